@@ -1,0 +1,49 @@
+#pragma once
+// The state of one reconciliation. The program keeps exactly one (see
+// programState()); every routine takes the state it works on as an argument.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "amount/real48.h"
+
+namespace quorvane {
+
+inline constexpr int kSlotCount = 51;      // slots 0..50 of the value and flag arrays
+inline constexpr int kMaxEntries = 30;     // the numbers list holds at most 30 entries
+inline constexpr int kHexDigitSlots = 11;  // slots 0..10 of the hexadecimal digit buffer
+
+struct ReconcileState {
+    // Slot i: the value of entry i as last loaded by a run.
+    std::array<Real48, kSlotCount> EntryValues{};
+    // Slot i: 1 where entry i belongs to the combination under test, else 0.
+    std::array<std::int32_t, kSlotCount> SelectionFlags{};
+    // Hexadecimal digits of the combination number, least significant first;
+    // slots without a digit hold 'g'. Zeroed until the first mask is built.
+    std::array<char, kHexDigitSlots> HexDigitBuffer{};
+    // Binary digits of the combination number, most significant first.
+    std::string BinaryDigitText;
+
+    std::int32_t EntryCount = 0;     // entries in the numbers list
+    std::int32_t RunEntryCount = 0;  // n, the entries taking part in the current run
+    Real48 TargetSum;
+    Real48 Variance;
+    Real48 PossibleTotal;            // total of the entries loaded by the last run
+    Real48 CombinationTotal;         // total of the matched combination being listed
+    bool SuccessFound = false;       // a match has been listed since the last reset
+    bool StopRequested = false;      // Stop was pressed; the run ends at its next check
+
+    // n * n, kept at the start of each run for the hidden TotCombLabel.
+    std::int32_t PredictedCombinations = 0;
+
+    // A run is in progress (its event handling may call other handlers).
+    bool RunInProgress = false;
+    // Counts the resets; a run that sees it change ends without final captions.
+    std::uint64_t ResetGeneration = 0;
+};
+
+// The program's one reconciliation state, living as long as the program.
+ReconcileState& programState();
+
+}  // namespace quorvane

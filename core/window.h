@@ -1,0 +1,59 @@
+#pragma once
+// The operations the reconciliation logic performs on the main window's
+// controls. The Qt window, the command-line front end and the tests' recording
+// window each implement them; the logic never sees anything else of a window.
+
+#include <string>
+
+namespace quorvane {
+
+// The three edit fields.
+enum class EditField { Edit1, SumStr, VaryEdit };
+
+// The labels whose caption the logic writes.
+enum class Caption { Label4, PossTot, CombTot, NumofNum, CombLabel, TotCombLabel };
+
+// The answer of a confirmation box; Neither when it was closed by its close box.
+enum class Answer { Yes, No, Neither };
+
+class WindowOperations {
+public:
+    virtual ~WindowOperations() = default;
+
+    // Edit fields.
+    virtual std::string editText(EditField field) const = 0;
+    virtual void setEditText(EditField field, const std::string& text) = 0;
+    virtual void focusEdit1() = 0;
+
+    // Label captions (write only).
+    virtual void setCaption(Caption label, const std::string& text) = 0;
+
+    // ListBox1, the numbers list; entries count from 0 at the top.
+    virtual void numbersAppend(const std::string& text) = 0;
+    virtual void numbersRemove(int index) = 0;
+    virtual void numbersClear() = 0;
+    virtual int numbersCount() const = 0;
+    virtual std::string numbersText(int index) const = 0;
+    virtual int numbersSelected() const = 0;  // -1 when none is selected
+    virtual void numbersSelect(int index) = 0;
+
+    // ListBox2, the result list.
+    virtual void resultsAppend(const std::string& text) = 0;
+    virtual void resultsClear() = 0;
+
+    // Gauge1; the gauge holds its progress between 0 and its maximum.
+    virtual void setGaugeMax(int maximum) = 0;
+    virtual int gaugeMax() const = 0;
+    virtual void setGaugeProgress(int progress) = 0;
+
+    // Modal boxes: an information box with one OK button, and a confirmation
+    // box with Yes and No.
+    virtual void showInformation(const std::string& text) = 0;
+    virtual Answer confirm(const std::string& question) = 0;
+
+    // Handles every pending window event and returns; during a search this is
+    // where Stop, Clear and the menu commands run.
+    virtual void processEvents() = 0;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs that are missing, then
+# configures and builds Quorvane in ./build (a second call reuses the build).
+# Usage: scripts/setup.sh [extra packages...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  g++ cmake make pkgconf
+  qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  "$@"
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+long=OFF
+[ "${CI:-}" = "true" ] && long=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORVANE_LONG_TESTS="$long" >/dev/null
+cmake --build build -j2
