@@ -1,6 +1,8 @@
 # quorvane_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # Builds one GoogleTest program with strict warnings, links the given library
-# aliases and registers every test case with CTest.
+# aliases and registers every test case with CTest. The cases are listed when
+# ctest runs, not at build time, so a test program that needs Qt's offscreen
+# platform is never started without it.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -11,5 +13,5 @@ function(quorvane_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
