@@ -1,0 +1,117 @@
+#include "amount/real48.h"
+
+#include <cstring>
+
+namespace quorvane {
+
+namespace {
+
+// The x87 extended layout: a 64-bit significand with an explicit integer bit
+// (bit 63), then 15 exponent bits biased by 16383 and the sign bit.
+constexpr int kWideBias = 16383;
+constexpr int kStoredBias = 129;
+constexpr int kDroppedBits = 64 - 40;  // significand bits that do not fit 40
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
+
+struct WideParts {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+};
+
+WideParts splitWide(Wide x) {
+    WideParts p{};
+    std::memcpy(&p.significand, &x, sizeof p.significand);
+    std::memcpy(&p.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8,
+                sizeof p.signAndExponent);
+    return p;
+}
+
+Wide joinWide(std::uint64_t significand, std::uint16_t signAndExponent) {
+    Wide x = 0;
+    std::memcpy(&x, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent,
+                sizeof signAndExponent);
+    return x;
+}
+
+}  // namespace
+
+Real48 Real48::fromWide(Wide x) {
+    const WideParts p = splitWide(x);
+    const int wideExponent = p.signAndExponent & 0x7FFF;
+    const bool negative = (p.signAndExponent & 0x8000) != 0;
+    if (wideExponent == 0) {
+        // Zero or a denormal of the wider type (below 2^-16382): both far
+        // below 2^-128, so both store as zero.
+        return Real48{};
+    }
+    if (wideExponent == 0x7FFF || (p.significand >> 63) == 0) {
+        // Infinity, NaN, or an unnormal encoding the FPU refuses.
+        throw FloatOverflowError();
+    }
+    // Nearest 40-bit significand, a tie away from zero: add the highest
+    // dropped bit to what is kept. The magnitude is rounded, so this is away
+    // from zero for either sign.
+    std::uint64_t kept = (p.significand >> kDroppedBits) +
+                         ((p.significand >> (kDroppedBits - 1)) & 1U);
+    int exponent = wideExponent - kWideBias;  // value = 1.f * 2^exponent
+    if (kept == (std::uint64_t{1} << 40)) {
+        // 1.11...1 rounded up to 10.0: one binade higher.
+        kept >>= 1;
+        ++exponent;
+    }
+    // Range test on the rounded magnitude: below 2^-128 is zero, 2^127 and
+    // above overflows, so the biased exponent lies in 1..255.
+    if (exponent < -kStoredBias + 1) {
+        return Real48{};
+    }
+    if (exponent >= 127) {
+        throw FloatOverflowError();
+    }
+    const std::uint64_t fraction = kept & kFractionMask;
+    Real48 r;
+    r.bytes_[0] = static_cast<std::uint8_t>(exponent + kStoredBias);
+    r.bytes_[1] = static_cast<std::uint8_t>(fraction);
+    r.bytes_[2] = static_cast<std::uint8_t>(fraction >> 8);
+    r.bytes_[3] = static_cast<std::uint8_t>(fraction >> 16);
+    r.bytes_[4] = static_cast<std::uint8_t>(fraction >> 24);
+    r.bytes_[5] = static_cast<std::uint8_t>((fraction >> 32) | (negative ? 0x80U : 0U));
+    return r;
+}
+
+Wide Real48::toWide() const {
+    if (bytes_[0] == 0) {
+        return 0;
+    }
+    const std::uint64_t fraction = std::uint64_t{bytes_[1]} | (std::uint64_t{bytes_[2]} << 8) |
+                                   (std::uint64_t{bytes_[3]} << 16) |
+                                   (std::uint64_t{bytes_[4]} << 24) |
+                                   (std::uint64_t{bytes_[5] & 0x7FU} << 32);
+    const std::uint64_t significand = ((std::uint64_t{1} << 39) | fraction) << kDroppedBits;
+    // The stored exponent range 2^-128..2^126 lies well inside the wider
+    // type's normal range, so every 48-bit real is exactly one normal value.
+    const unsigned exponent = static_cast<unsigned>(bytes_[0] - kStoredBias + kWideBias);
+    const unsigned sign = (bytes_[5] & 0x80U) != 0 ? 0x8000U : 0U;
+    return joinWide(significand, static_cast<std::uint16_t>(sign | exponent));
+}
+
+Real48 operator+(Real48 a, Real48 b) { return Real48::fromWide(a.toWide() + b.toWide()); }
+
+Real48 operator-(Real48 a, Real48 b) { return Real48::fromWide(a.toWide() - b.toWide()); }
+
+Real48 operator-(Real48 a) {
+    if (a.isZero()) {
+        return a;
+    }
+    Real48::Bytes b = a.bytes();
+    b[5] = static_cast<std::uint8_t>(b[5] ^ 0x80U);
+    return Real48::fromBytes(b);
+}
+
+Real48 abs(Real48 a) { return a.isNegative() ? -a : a; }
+
+Real48 timesFlag(Real48 a, std::int32_t flag) {
+    return Real48::fromWide(a.toWide() * static_cast<Wide>(flag));
+}
+
+}  // namespace quorvane
