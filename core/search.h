@@ -1,5 +1,8 @@
 #pragma once
-// The search run.
+// The search run: Run loads the amounts of the numbers list, reads the
+// tolerance and the target, and tests the combinations from the one of all
+// entries down to entry 0 alone, reporting each match and asking whether to
+// go on.
 
 #include <cstdint>
 
@@ -21,29 +24,70 @@ struct SearchResult {
 };
 
 // The combination loop over K = total, total-1, ..., 1 for a run over n
-// entries whose EntryValues, TargetSum and Variance are loaded. Throws
-// FloatOverflowError where a sum or difference overflows.
+// entries whose EntryValues, TargetSum and Variance are loaded and whose
+// RunEntryCount is n; the gauge maximum is already set. For each K: the flags
+// of K, the sum of all n slots (entry x flag) in list order rounded after every
+// addition, the match test (sum == TargetSum, or |sum - TargetSum| <= Variance),
+// on a match ShowMatch and the continue question (No ends the search, Yes or
+// no answer counts the combination as passed over), the gauge at
+// GaugeProgressFor(Tried, total, gaugeMax()), and processEvents. After each
+// combination the loop ends when Tried reaches total, on No, on StopRequested,
+// or (with Cleared set) when ResetGeneration changed since the loop began.
+// total == 0 (the empty list) tests nothing and returns {0, false, false}.
+// Throws FloatOverflowError where a sum or difference overflows; what was
+// listed before stays.
 using SearchLoop = SearchResult (*)(ReconcileState& state, WindowOperations& window,
                                     std::int32_t n, std::int32_t total);
 
 // The reference loop: every combination built by SetSelectionFlags and summed
 // over all n slots, with the gauge moved and events handled after each one.
+// Example: entries 10, 20, 30, target 30, variance 0, total 7: K = 7, 6, 5 fail
+// and K = 4 (30 alone) matches; answering No gives {Tried 3, AnyMatch true},
+// answering Yes to every question gives {Tried 7, AnyMatch true} (K = 3,
+// 10 + 20, matches too).
 SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window,
                            std::int32_t n, std::int32_t total);
 
+// The loop run1Click uses when none is given: the one place to switch the
+// program to another engine.
+SearchLoop defaultSearchLoop();
+
 // The gauge progress shown after `tried` of `total` combinations on a gauge
-// whose maximum is `maximum`: tried * maximum / total in 64-bit integers
-// (0 when total is 0), which equals tried whenever maximum == total.
+// whose maximum is `maximum`: tried * maximum / total in 64-bit integers,
+// truncated (0 when total is 0), which equals tried whenever maximum == total.
+// The product stays below 2^30 * 10^6 < 2^50, so it never overflows.
+//   (3, 7, 7)                        -> 3        maximum == total: tried itself
+//   (536870912, 1073741823, 1000000) -> 500000   half of a 30-entry search
+//   (1073741823, 1073741823, 1000000)-> 1000000  the whole search
+//   (1, 2, 1)                        -> 0        exactly one half truncates down
+//   (5, 0, 0)                        -> 0        no combinations: nothing to show
 int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum);
 
-// The Run button, with the loop it uses (the program's default when omitted).
+// The Run button, with the loop it uses (defaultSearchLoop() when omitted).
+// Does nothing while a run is in progress (Run pressed from inside a run's
+// event handling). Otherwise: "Please Enter a Sum value" for an empty SumStr,
+// "Success achieved, click the Clear button." after a match; else the run:
+// LoadEntryValues, Label4 emptied, Variance from VaryEdit, TargetSum from
+// SumStr, n and RunEntryCount from the list, n * n into TotCombLabel, the gauge
+// maximum (1,000,000 above 20 entries, else 2^n - 1), pending events once,
+// the loop, then the gauge filled and CombLabel "Tried of Total" after a match,
+// or CombLabel "Total" and Label4 "Solution Not Found" without one. A Clear
+// during the run ends it without the gauge filled or final captions. A text
+// that is no number throws ConversionError (the entries are parsed first, then
+// VaryEdit, then SumStr), an amount out of range FloatOverflowError; what was
+// done before stays. RunInProgress is true while the run lasts and false
+// however it ends.
 void run1Click(ReconcileState& state, WindowOperations& window);
 void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop);
 
-// Loads the texts of the numbers list into EntryValues and totals them.
+// Loads the texts of the numbers list into EntryValues and totals them: for
+// each of the EntryCount entries, top first, select it, parse it into its slot
+// and add it to PossibleTotal (which starts from 0 at each load), showing the
+// total in PossTot with two decimals. A bad text throws ConversionError with
+// the entries above it loaded and the bad one selected.
 void LoadEntryValues(ReconcileState& state, WindowOperations& window);
 
-// The Stop button.
+// The Stop button: StopRequested, then the information "Stop Button Pressed".
 void StopSpeedButton1Click(ReconcileState& state, WindowOperations& window);
 
 }  // namespace quorvane

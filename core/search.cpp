@@ -1,0 +1,156 @@
+#include "core/search.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "amount/real48.h"
+#include "amount/text.h"
+#include "core/mask.h"
+#include "core/match.h"
+#include "core/number_list.h"
+
+namespace quorvane {
+
+namespace {
+
+// With more than 20 entries the gauge counts in millionths of the search.
+constexpr int kLargeGaugeMaximum = 1'000'000;
+constexpr std::int32_t kLargeGaugeEntries = 20;
+
+// Marks the state as running for as long as run1Click is on the stack, however
+// it leaves (a conversion or overflow error propagates to the front end).
+class RunInProgressGuard {
+public:
+    explicit RunInProgressGuard(ReconcileState& state) : state_(state) { state_.RunInProgress = true; }
+    ~RunInProgressGuard() { state_.RunInProgress = false; }
+    RunInProgressGuard(const RunInProgressGuard&) = delete;
+    RunInProgressGuard& operator=(const RunInProgressGuard&) = delete;
+
+private:
+    ReconcileState& state_;
+};
+
+// The total of the combination in SelectionFlags: every one of the n slots is
+// added in list order, each multiplied by its flag, rounding after every addition.
+Real48 combinationSum(const ReconcileState& state, std::int32_t n) {
+    Real48 sum;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        sum = sum + timesFlag(state.EntryValues[i], state.SelectionFlags[i]);
+    }
+    return sum;
+}
+
+bool matchesTarget(const ReconcileState& state, Real48 sum) {
+    Real48 diff = sum - state.TargetSum;
+    if (diff < Real48()) diff = -diff;
+    return sum == state.TargetSum || diff <= state.Variance;
+}
+
+void writeFinalCaptions(WindowOperations& window, const SearchResult& result, std::int32_t total) {
+    window.setGaugeProgress(window.gaugeMax());
+    if (result.AnyMatch) {
+        window.setCaption(Caption::CombLabel, formatCount(result.Tried) + " of " + formatCount(total));
+    } else {
+        window.setCaption(Caption::CombLabel, formatCount(total));
+        window.setCaption(Caption::Label4, kNotFoundStatus);
+    }
+}
+
+}  // namespace
+
+SearchLoop defaultSearchLoop() { return &SearchLiteral; }
+
+int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum) {
+    if (total <= 0) return 0;
+    return static_cast<int>(tried * maximum / total);
+}
+
+SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                           std::int32_t total) {
+    const std::uint64_t generation = state.ResetGeneration;
+    const int maximum = window.gaugeMax();
+    SearchResult result;
+    bool userStopped = false;
+    // The empty list has no combination to test: the loop then never starts.
+    while (total - result.Tried > 0) {
+        const std::int32_t k = total - result.Tried;
+        SetSelectionFlags(state, k);
+        const Real48 sum = combinationSum(state, n);
+        if (matchesTarget(state, sum)) {
+            result.AnyMatch = true;
+            ShowMatch(state, window);
+            if (window.confirm(kContinueQuestion) == Answer::No) userStopped = true;
+            else ++result.Tried;  // Yes, or the box closed without an answer
+        } else {
+            ++result.Tried;
+        }
+        window.setGaugeProgress(GaugeProgressFor(result.Tried, total, maximum));
+        window.processEvents();
+        if (state.ResetGeneration != generation) {
+            result.Cleared = true;
+            break;
+        }
+        if (userStopped || state.StopRequested) break;
+    }
+    return result;
+}
+
+void LoadEntryValues(ReconcileState& state, WindowOperations& window) {
+    // Every load starts the total afresh, so an entry is never counted twice.
+    if (state.EntryCount > kMaxEntries) throw std::length_error("more than 30 entries in the numbers list");
+    state.PossibleTotal = Real48();
+    window.setCaption(Caption::PossTot, formatAmount(state.PossibleTotal));
+    for (std::int32_t i = 0; i < state.EntryCount; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        window.numbersSelect(i);
+        state.EntryValues[slot] = parseAmount(window.numbersText(i));
+        state.PossibleTotal = state.PossibleTotal + state.EntryValues[slot];
+        window.setCaption(Caption::PossTot, formatAmount(state.PossibleTotal));
+    }
+}
+
+void run1Click(ReconcileState& state, WindowOperations& window) {
+    run1Click(state, window, defaultSearchLoop());
+}
+
+void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop) {
+    if (state.RunInProgress) return;  // Run pressed from inside a run's event handling
+    state.StopRequested = false;
+    if (window.editText(EditField::SumStr).empty()) {
+        window.showInformation(kEnterSumMessage);
+        return;
+    }
+    if (state.SuccessFound) {
+        window.showInformation(kSuccessLockMessage);
+        return;
+    }
+    RunInProgressGuard running(state);
+    const std::uint64_t generation = state.ResetGeneration;
+
+    LoadEntryValues(state, window);
+    window.setCaption(Caption::Label4, "");
+    state.Variance = parseAmount(window.editText(EditField::VaryEdit));
+    state.TargetSum = parseAmount(window.editText(EditField::SumStr));
+
+    const std::int32_t n = window.numbersCount();
+    if (n > kMaxEntries) throw std::length_error("more than 30 entries in the numbers list");
+    state.RunEntryCount = n;
+    state.PredictedCombinations = n * n;
+    window.setCaption(Caption::TotCombLabel, formatCount(state.PredictedCombinations));
+
+    const std::int32_t total = static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
+    window.setGaugeMax(n > kLargeGaugeEntries ? kLargeGaugeMaximum : total);
+    window.processEvents();
+    if (state.ResetGeneration != generation) return;  // Clear pressed before the first combination
+
+    const SearchResult result = loop(state, window, n, total);
+    if (result.Cleared) return;
+    writeFinalCaptions(window, result, total);
+}
+
+void StopSpeedButton1Click(ReconcileState& state, WindowOperations& window) {
+    state.StopRequested = true;
+    window.showInformation(kStopMessage);
+}
+
+}  // namespace quorvane
