@@ -45,20 +45,40 @@ public:
 
     // Rounds x to the 48-bit real and range-tests the result (see above).
     // Throws FloatOverflowError for a rounded magnitude of 2^127 or more
-    // (and for infinities and NaNs).
+    // (and for infinities and NaNs). No heap allocation; throws only then.
+    //   fromWide(1)                 -> 81 00 00 00 00 00   (bytes 0..5, hex)
+    //   fromWide(-1)                -> 81 00 00 00 00 80
+    //   fromWide(0.5)               -> 80 00 00 00 00 00
+    //   fromWide(10.1L)             -> 84 9A 99 99 99 21   (10.1 = 1.2625 * 2^3)
+    //   fromWide(1 + 2^-40)         -> 81 01 00 00 00 00   a tie: away from zero
+    //                                  (ties to even would have given 1)
+    //   fromWide(-(1 + 2^-40))      -> 81 01 00 00 00 80
+    //   fromWide(2 - 2^-40)         -> 82 00 00 00 00 00   a tie that carries into
+    //                                  the exponent
+    //   fromWide(2^-128)            -> 01 00 00 00 00 00   the smallest magnitude
+    //   fromWide(2^-128 - 2^-169)   -> 01 00 00 00 00 00   rounds up to 2^-128 first
+    //   fromWide(2^-129)            -> 00 00 00 00 00 00   below the range: zero
+    //   fromWide(2^127 - 2^87)      -> FF FF FF FF FF 7F   the largest magnitude
+    //   fromWide(2^127 - 2^86)      -> throws FloatOverflowError (a tie, rounds
+    //                                  up to 2^127)
+    //   fromWide(2^127)             -> throws FloatOverflowError
     static Real48 fromWide(Wide x);
 
     // Takes six stored bytes as they are (a byte 0 of 0 reads as zero).
     static constexpr Real48 fromBytes(const Bytes& b) { Real48 r; r.bytes_ = b; return r; }
 
-    // The exact value in the wider type (every 48-bit real is representable).
+    // The exact value in the wider type (every 48-bit real is representable:
+    // 40 significant bits fit 64, and 2^-128..2^127 lies inside the wider
+    // type's normal range). fromWide(r.toWide()) == r for every r.
+    //   bytes 84 9A 99 99 99 21 -> 0xA.1999999A p0 = 10.1000000000058207660913...
     Wide toWide() const;
 
     constexpr const Bytes& bytes() const { return bytes_; }
     constexpr bool isZero() const { return bytes_[0] == 0; }
     constexpr bool isNegative() const { return bytes_[0] != 0 && (bytes_[5] & 0x80) != 0; }
 
-    // Equality by stored bits.
+    // Equality by stored bits. fromWide gives every value one pattern (zero
+    // is only all six bytes 0), so this is also equality of values.
     friend constexpr bool operator==(const Real48& a, const Real48& b) { return a.bytes_ == b.bytes_; }
     // Ordering by value.
     friend std::partial_ordering operator<=>(const Real48& a, const Real48& b) {
@@ -70,6 +90,16 @@ private:
 };
 
 // Arithmetic in the wider type, each result stored with the rounding above.
+// The wider result is itself rounded (to 64 bits, ties to even) before it is
+// stored, a double rounding that the stored totals depend on.
+//   10.10 + 20.20 -> 85 67 66 66 66 72, 2^-35 above 30.30 (85 66 66 66 66 72):
+//                    so a total of these two never equals the amount 30.30
+//   10.10 + 20.10 == 30.20 and 12.50 + 7.50 == 20 (same six bytes)
+//   10.00 + 10.05 is 0xA.0666666668 p1 in the wider type, a tie at 40 bits:
+//                    stored away from zero as 0xA.066666667 p1, so
+//   (10.00 + 10.05) - 20 -> 7C 00 CE CC CC 4C = 0.0500000000174622982740...,
+//                    above 0.05 as stored (7C CD CC CC CC 4C = 0.05000000000001136...)
+//   largest + largest -> throws FloatOverflowError
 Real48 operator+(Real48 a, Real48 b);   // may throw FloatOverflowError
 Real48 operator-(Real48 a, Real48 b);   // may throw FloatOverflowError
 Real48 operator-(Real48 a);             // exact: flips the sign bit (zero stays zero)
