@@ -1,0 +1,391 @@
+#include "core/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "amount/errors.h"
+#include "core/mask.h"
+#include "core/match.h"
+
+namespace quorvane {
+
+// ---------------------------------------------------------------------------
+// Why the fast search finds exactly the literal run's matches
+//
+// 1. The amounts as wider numbers. Every amount is held as its exact value in
+//    the wider type (toWide is exact), and every stored addition x + v is
+//    computed as StoreWide(x + v): the same wider addition as operator+ and
+//    the same rounding as fromWide, so each partial sum is bit for bit the one
+//    the literal run computes. Entries outside the combination add zero in the
+//    literal run, and store(x + 0) = x for every stored x, so the literal sum
+//    of K is the left fold over the entries of K alone, entry 0 first.
+//
+// 2. Monotone steps. x -> x + v in the wider type rounds to nearest, and
+//    StoreWide rounds to nearest again and sets magnitudes below 2^-128 to
+//    zero; each of these is non-decreasing, so each step x -> store(x + v) is
+//    non-decreasing in x (ties included: 1 + 2^-40 stores as 1 + 2^-39, and
+//    every wider number below it stores as 1 + 2^-39 or less). A fold over a
+//    fixed list of entries is a composition of such steps: non-decreasing.
+//
+// 3. The split. With entries 0..m-1 in the low half, K = high * 2^m + low and
+//    the fold runs through the low entries first: Sum(K) = F_high(L(low)),
+//    where L(low) is the fold over the low entries of `low` starting from 0
+//    and F_high the fold over the high entries of `high`, non-decreasing by 2.
+//
+// 4. The match test. The literal run matches when Sum == T (stored bits) or
+//    |D| <= V, with D = store(Sum - T), T the target and V the variance.
+//    Sums and T are canonical (zero has all six bytes 0), so bit equality is
+//    equality of values. D is non-decreasing in Sum (2 again) and D(T) = 0.
+//    Let  A(S) = S >= T or D(S) >= -V   and   B(S) = S > T and D(S) > V.
+//    Both are non-decreasing in S (false, then true), and match = A and not B:
+//      V >= 0: S >= T gives D >= 0 >= -V, so A is D >= -V; D > V >= 0 needs
+//              S > T, so B is D > V; A and not B is -V <= D <= V, which also
+//              holds at S == T.
+//      V < 0:  |D| <= V never holds, so match is S == T. D >= -V > 0 needs
+//              S > T, so A is S >= T; S > T gives D >= 0 > V, so B is S > T;
+//              A and not B is S == T.
+//    Example: T = 20, V = 0.05 (stored about 0.0500000000000114). S = 20.05
+//    (10.00 + 10.05) gives D about 0.0500000000175 > V: B holds, no match.
+//    S = 19.96 gives D about -0.04 >= -V: A holds, B does not: a match. And with V = 0 the sums matching T = 2^-128 include T + 2^-167:
+//    D = 2^-167 stores as zero. Nothing in the argument assumes V >= 0,
+//    D != 0 or Sum != T.
+//
+// 5. The interval. For a fixed high pattern, A(F_high(L)) and B(F_high(L))
+//    are non-decreasing in L (3 and 4), so over the ascending table of
+//    distinct low partial sums the matching ranks form one interval
+//    [first, end): first is the first rank where A holds, end the first rank
+//    from there where B holds. Each is found by galloping from a guess (the
+//    plain wider sums) and binary search; a guess only saves probes, every
+//    answer is decided by exact folds. Equal low sums fold alike, so every
+//    low pattern of a matching rank matches and no other does.
+//
+// 6. The order. The literal run tests K from Total down to 1. The high
+//    patterns go descending, and within one the matching low patterns are
+//    reported descending: that is descending K. Between two reported matches
+//    every combination failed the test, so Tried moves as in the literal run.
+//
+// 7. Overflow. If the magnitudes of the entries and the target add up to less
+//    than 2^126 (the wider sum used for that check is at most 31 * 2^-64
+//    relative below the exact one), every stored addition grows a partial sum
+//    by at most a factor 1 + 2^-39 over the sum of magnitudes so far, so after
+//    at most 30 additions a sum stays below 2^126 * (1 + 2^-34), and a
+//    difference below 2^127 before and after rounding: no FloatOverflowError
+//    can occur. Otherwise the literal run decides where the error is raised.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The x87 extended layout: a 64-bit significand with an explicit integer bit
+// (bit 63), then 15 exponent bits biased by 16383 and the sign bit.
+constexpr int kWideBias = 16383;
+constexpr int kSmallestExponent = -128;  // 2^-128, the smallest stored magnitude
+constexpr int kOverflowExponent = 127;   // 2^127 and above overflow
+constexpr int kDroppedBits = 64 - 40;
+constexpr std::uint64_t kCarriedOut = std::uint64_t{1} << 40;
+
+using Clock = std::chrono::steady_clock;
+// Pending events are handled after about this much search work; the window
+// stays live well inside 20 ms.
+constexpr auto kEventInterval = std::chrono::milliseconds(10);
+// The clock is read after every 16 high patterns (a few microseconds each).
+constexpr std::uint32_t kClockCheckMask = 15;
+
+// ---- The match test in its two monotone halves (see 4 above) ----------------
+
+class MatchTest {
+public:
+    MatchTest(Wide target, Wide variance) : target_(target), variance_(variance) {}
+
+    // A: the sum is at or above the lower edge of the matching sums.
+    bool reachesLowEdge(Wide sum) const {
+        return sum >= target_ || StoreWide(sum - target_) >= -variance_;
+    }
+    // B: the sum is above the upper edge of the matching sums.
+    bool passesHighEdge(Wide sum) const {
+        return sum > target_ && StoreWide(sum - target_) > variance_;
+    }
+    // Where the edges lie, roughly; only used as the start of a search.
+    Wide lowEdgeGuess() const { return target_ - std::max(variance_, Wide{0}); }
+    Wide highEdgeGuess() const { return target_ + std::max(variance_, Wide{0}); }
+
+private:
+    Wide target_;
+    Wide variance_;
+};
+
+// The first rank in [lo, hi) where the non-decreasing predicate holds (hi when
+// none): gallops from the guess, then halves what is left.
+template <class Predicate>
+std::size_t firstTrue(std::size_t lo, std::size_t hi, std::size_t guess, Predicate holds) {
+    guess = std::clamp(guess, lo, hi);
+    // Ranks below `lo` fail and ranks from `hi` on hold; the answer lies in [lo, hi].
+    if (guess == hi || holds(guess)) {
+        hi = guess;
+        for (std::size_t step = 1; hi > lo; step *= 2) {
+            const std::size_t probe = hi - std::min(step, hi - lo);
+            if (!holds(probe)) {
+                lo = probe + 1;
+                break;
+            }
+            hi = probe;
+        }
+    } else {
+        lo = guess + 1;
+        for (std::size_t step = 1; lo < hi; step *= 2) {
+            const std::size_t probe = lo + std::min(step, hi - lo) - 1;
+            if (holds(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+        }
+    }
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (holds(mid)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+// ---- The low half: every low partial sum, sorted ------------------------------
+
+struct LowHalf {
+    std::vector<Wide> sums;                 // the distinct low partial sums, ascending
+    std::vector<std::uint32_t> firstOf;     // per rank, where its patterns start; one more at the end
+    std::vector<std::uint32_t> patterns;    // the low patterns, ascending by their sum
+    std::vector<std::uint32_t> rankOf;      // per low pattern, the rank of its sum
+};
+
+LowHalf buildLowHalf(const std::vector<Wide>& entries, int lowCount) {
+    const std::uint32_t size = std::uint32_t{1} << lowCount;
+    struct Partial {
+        Wide sum;
+        std::uint32_t pattern;
+    };
+    std::vector<Partial> partial(size);
+    partial[0] = {0, 0};
+    for (std::uint32_t pattern = 1; pattern < size; ++pattern) {
+        // The highest entry of the pattern is the last one added.
+        const auto top = static_cast<int>(std::bit_width(pattern)) - 1;
+        const std::uint32_t rest = pattern & ~(std::uint32_t{1} << top);
+        partial[pattern] = {StoreWide(partial[rest].sum + entries[static_cast<std::size_t>(top)]), pattern};
+    }
+    std::sort(partial.begin(), partial.end(),
+              [](const Partial& a, const Partial& b) { return a.sum < b.sum; });
+
+    LowHalf low;
+    low.patterns.reserve(size);
+    low.rankOf.resize(size);
+    for (const Partial& p : partial) {
+        if (low.sums.empty() || low.sums.back() != p.sum) {
+            low.sums.push_back(p.sum);
+            low.firstOf.push_back(static_cast<std::uint32_t>(low.patterns.size()));
+        }
+        low.rankOf[p.pattern] = static_cast<std::uint32_t>(low.sums.size() - 1);
+        low.patterns.push_back(p.pattern);
+    }
+    low.firstOf.push_back(static_cast<std::uint32_t>(low.patterns.size()));
+    return low;
+}
+
+// ---- One fast search ------------------------------------------------------------
+
+class FastSearch {
+public:
+    FastSearch(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total)
+        : state_(state),
+          window_(window),
+          total_(total),
+          lowCount_(n / 2),
+          highCount_(n - n / 2),
+          maximum_(window.gaugeMax()),
+          generation_(state.ResetGeneration),
+          test_(state.TargetSum.toWide(), state.Variance.toWide()) {
+        entries_.reserve(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            entries_.push_back(state.EntryValues[i].toWide());
+        }
+    }
+
+    SearchResult run() {
+        lastEvents_ = Clock::now();
+        low_ = buildLowHalf(entries_, lowCount_);
+        for (std::uint32_t high = std::uint32_t{1} << highCount_; high-- > 0;) {
+            if (searchHighPattern(high)) return result_;
+            if (high == 0) break;
+            if ((high & kClockCheckMask) == 0 && Clock::now() - lastEvents_ >= kEventInterval) {
+                if (pauseBefore(high)) return result_;
+            }
+        }
+        // Every combination tested; the literal run handles events after the last one.
+        result_.Tried = total_;
+        if (pausedAfter_ != 1) {
+            SetSelectionFlags(state_, 1);
+            handleEvents(1);
+        }
+        return result_;
+    }
+
+private:
+    // Tests every combination of one high pattern; true when the search ends.
+    bool searchHighPattern(std::uint32_t high) {
+        std::array<Wide, kMaxEntries> steps{};
+        std::size_t stepCount = 0;
+        Wide roughHigh = 0;
+        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
+            const auto entry = static_cast<std::size_t>(lowCount_ + std::countr_zero(bits));
+            steps[stepCount++] = entries_[entry];
+            roughHigh += entries_[entry];
+        }
+        // The exact final sum for the low partial sum of a rank: the rest of
+        // the fold, in list order.
+        auto finalSum = [&](std::size_t rank) {
+            Wide sum = low_.sums[rank];
+            for (std::size_t i = 0; i < stepCount; ++i) sum = StoreWide(sum + steps[i]);
+            return sum;
+        };
+        const std::vector<Wide>& sums = low_.sums;
+        const std::size_t size = sums.size();
+
+        const auto lowGuess = static_cast<std::size_t>(
+            std::lower_bound(sums.begin(), sums.end(), test_.lowEdgeGuess() - roughHigh) - sums.begin());
+        const std::size_t first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
+            return test_.reachesLowEdge(finalSum(rank));
+        });
+        if (first == size) return false;
+        const auto highGuess = static_cast<std::size_t>(
+            std::upper_bound(sums.begin(), sums.end(), test_.highEdgeGuess() - roughHigh) - sums.begin());
+        const std::size_t end = firstTrue(first, size, highGuess, [&](std::size_t rank) {
+            return test_.passesHighEdge(finalSum(rank));
+        });
+        if (first == end) return false;
+        return reportRanks(high, first, end);
+    }
+
+    // Reports the low patterns whose sums have a rank in [first, end), in
+    // descending order; true when the search ends.
+    bool reportRanks(std::uint32_t high, std::size_t first, std::size_t end) {
+        const std::uint32_t from = low_.firstOf[first];
+        const std::uint32_t to = low_.firstOf[end];
+        matched_.assign(low_.patterns.begin() + from, low_.patterns.begin() + to);
+        std::sort(matched_.begin(), matched_.end(), std::greater<>());
+        for (const std::uint32_t pattern : matched_) {
+            const std::uint32_t k = (high << lowCount_) | pattern;
+            if (k == 0) continue;  // the empty combination is not tested
+            if (reportMatch(static_cast<std::int32_t>(k))) return true;
+        }
+        return false;
+    }
+
+    // The literal run's steps for a matching combination; true when the search ends.
+    bool reportMatch(std::int32_t k) {
+        result_.Tried = total_ - k;  // every combination above k failed the test
+        SetSelectionFlags(state_, k);
+        result_.AnyMatch = true;
+        ShowMatch(state_, window_);
+        const bool declined = window_.confirm(kContinueQuestion) == Answer::No;
+        if (!declined) ++result_.Tried;  // Yes, or the box closed without an answer
+        return handleEvents(k) || declined;
+    }
+
+    // A pause between high patterns: every combination from the high pattern
+    // `high` upward has been tested. True when the search ends.
+    bool pauseBefore(std::uint32_t high) {
+        const auto lastTested = static_cast<std::int32_t>(high << lowCount_);
+        result_.Tried = total_ - lastTested + 1;
+        SetSelectionFlags(state_, lastTested);
+        return handleEvents(lastTested);
+    }
+
+    // The gauge and the pending events after the combination `lastTested`,
+    // then the literal run's checks. True when the search ends.
+    bool handleEvents(std::int32_t lastTested) {
+        window_.setGaugeProgress(GaugeProgressFor(result_.Tried, total_, maximum_));
+        window_.processEvents();
+        pausedAfter_ = lastTested;
+        lastEvents_ = Clock::now();
+        if (state_.ResetGeneration != generation_) {
+            result_.Cleared = true;
+            return true;
+        }
+        return state_.StopRequested;
+    }
+
+    ReconcileState& state_;
+    WindowOperations& window_;
+    const std::int32_t total_;
+    const int lowCount_;
+    const int highCount_;
+    const int maximum_;
+    const std::uint64_t generation_;
+    const MatchTest test_;
+    std::vector<Wide> entries_;
+    LowHalf low_;
+    std::vector<std::uint32_t> matched_;
+    SearchResult result_;
+    std::int32_t pausedAfter_ = 0;  // the combination after which events were last handled
+    Clock::time_point lastEvents_;
+};
+
+bool isCanonical(Real48 value) { return Real48::fromWide(value.toWide()) == value; }
+
+}  // namespace
+
+Wide StoreWide(Wide x) {
+    // The same steps as Real48::fromWide, ending in the wider number that
+    // toWide would rebuild from the six bytes: significand kept << 24 (kept
+    // has its bit 39 set, the implicit leading 1), exponent and sign as they are.
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &x, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
+    const int wideExponent = signAndExponent & 0x7FFF;
+    if (wideExponent == 0) return 0;  // zero, or far below 2^-128
+    if (wideExponent == 0x7FFF || (significand >> 63) == 0) throw FloatOverflowError();
+    std::uint64_t kept = (significand >> kDroppedBits) + ((significand >> (kDroppedBits - 1)) & 1U);
+    int exponent = wideExponent - kWideBias;
+    if (kept == kCarriedOut) {
+        kept >>= 1;
+        ++exponent;
+    }
+    if (exponent < kSmallestExponent) return 0;
+    if (exponent >= kOverflowExponent) throw FloatOverflowError();
+    const std::uint64_t rounded = kept << kDroppedBits;
+    const auto roundedSignAndExponent =
+        static_cast<std::uint16_t>((signAndExponent & 0x8000U) | static_cast<unsigned>(exponent + kWideBias));
+    Wide result = 0;
+    std::memcpy(&result, &rounded, sizeof rounded);
+    std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &roundedSignAndExponent,
+                sizeof roundedSignAndExponent);
+    return result;
+}
+
+bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
+    Wide magnitude = std::fabs(state.TargetSum.toWide());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(std::clamp(n, 0, kSlotCount)); ++i) {
+        magnitude += std::fabs(state.EntryValues[i].toWide());
+    }
+    return magnitude >= 0x1p126L;
+}
+
+SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                        std::int32_t total) {
+    // The literal run where the fast one would not be provably the same: no
+    // entries, an unexpected count, a Stop already pressed (the literal run
+    // then tests the first combination only), a target whose bits are not
+    // the canonical ones, or a possible overflow.
+    const bool usual = n >= 1 && n <= kMaxEntries && total == static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
+    if (!usual || state.StopRequested || !isCanonical(state.TargetSum) || OverflowPossible(state, n)) {
+        return SearchLiteral(state, window, n, total);
+    }
+    return FastSearch(state, window, n, total).run();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,66 @@
+#pragma once
+// The fast exact search: the combination loop of the Run button, giving the
+// same matches in the same order as SearchLiteral, in milliseconds instead of
+// hours.
+//
+// How: the entries are split into a low half (entries 0..m-1, the low bits of
+// the combination number K) and a high half (entries m..n-1). A combination's
+// sum is the left fold x -> store(x + v) over its entries in list order, so it
+// runs through the low half first: its low partial sum is one of 2^m values,
+// computed once. For a fixed high pattern the rest of the fold is a monotone
+// function of that low partial sum, so the low partial sums that match form
+// one interval of the sorted table, found by galloping and binary search.
+// The high patterns go descending, and within each the matching low patterns
+// are reported descending, which is the literal run's order of K.
+
+#include <cstdint>
+
+#include "amount/real48.h"
+#include "core/search.h"
+#include "core/state.h"
+#include "core/window.h"
+
+namespace quorvane {
+
+// The combination loop (a SearchLoop): identical in what can be observed to
+// SearchLiteral (matches, their order, the listed values, CombTot, Tried, the
+// questions and the handling of their answers, the flags and digit texts left
+// behind by SetSelectionFlags), except that pending events are handled after
+// every match and about every 10 ms of search work instead of after every
+// combination, and the gauge moves with them.
+//
+// Examples, each entry list with variance 0:
+//   10, 20, 30, target 30: K = 4 (30) matches, then K = 3 (10 + 20); answering
+//     No to the first question gives Tried 3, Yes to every one Tried 7.
+//   549755813888 (2^39), 0.5, 0.5, target 549755813889: every addition that
+//     lands halfway between two amounts rounds away from zero, so the sum of
+//     all three (K = 7) is 549755813890 and does not match; K = 5 and K = 3
+//     (2^39 + 0.5, a tie, rounds to 2^39 + 1) match, in that order.
+//   1E38, -1E38, 1E38, target 0: K = 7 gives 1E38, K = 6 gives 0 and matches;
+//     after Yes, K = 5 (1E38 + 1E38) overflows: FloatOverflowError, thrown
+//     where the literal run throws it (such lists take the literal run).
+SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                        std::int32_t total);
+
+// True when an overflow is possible somewhere in the search: the magnitudes of
+// the first n entries and of the target add up to 2^126 or more. Below that no
+// sum and no difference can reach 2^127 (see engine.cpp), and SearchFast runs
+// its fast path; otherwise it runs SearchLiteral.
+//   entries 1E37 x 8, target 0: 8E37 < 2^126 (about 8.5E37)  -> false
+//   entries 1E37 x 9, target 0: 9E37 >= 2^126                -> true
+//   entries 5E37, target -4E37: 9E37                         -> true
+bool OverflowPossible(const ReconcileState& state, std::int32_t n);
+
+// The stored value of a wider number as a wider number again:
+// Real48::fromWide(x).toWide(), bit for bit, without the six bytes between.
+// Nearest 40-bit significand, a tie away from zero; below 2^-128 zero;
+// throws FloatOverflowError at 2^127 and above.
+//   1 + 2^-41            -> 1               (below the halfway point)
+//   1 + 2^-40            -> 1 + 2^-39       (a tie: away from zero)
+//   -(1 + 2^-40)         -> -(1 + 2^-39)    (a tie: away from zero)
+//   2^-128 * (1 - 2^-40) -> 0               (exact in 40 bits, below the range)
+//   2^-128 * (1 - 2^-41) -> 2^-128          (a tie rounds up into the range)
+//   2^127                -> FloatOverflowError
+Wide StoreWide(Wide x);
+
+}  // namespace quorvane
