@@ -1,0 +1,165 @@
+#include "cli/arguments.h"
+
+#include <limits>
+
+#ifndef QUORVANE_VERSION
+#define QUORVANE_VERSION "unknown"
+#endif
+
+namespace quorvane::cli {
+namespace {
+
+enum class Option { Sum, Variance, Max, Help, Version, Unknown };
+
+Option optionNamed(std::string_view name) {
+    if (name == "--sum") return Option::Sum;
+    if (name == "--variance") return Option::Variance;
+    if (name == "--max") return Option::Max;
+    if (name == "--help") return Option::Help;
+    if (name == "--version") return Option::Version;
+    return Option::Unknown;
+}
+
+bool takesValue(Option option) {
+    return option == Option::Sum || option == Option::Variance || option == Option::Max;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+class Parser {
+public:
+    explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+
+    ParsedArguments run() {
+        bool amountsOnly = false;
+        for (next_ = 0; next_ < args_.size() && result_.action == Action::Run;) {
+            std::string_view arg = args_[next_++];
+            if (amountsOnly || !arg.starts_with("--")) {
+                result_.options.amounts.emplace_back(arg);
+            } else if (arg == "--") {
+                amountsOnly = true;
+            } else {
+                option(arg);
+            }
+        }
+        return result_;
+    }
+
+private:
+    void fail(std::string message) {
+        result_.action = Action::UsageError;
+        result_.error = std::move(message);
+    }
+
+    // One argument beginning with "--": "--name=value", "--name value" or a flag.
+    void option(std::string_view arg) {
+        std::size_t equals = arg.find('=');
+        std::string_view name = arg.substr(0, equals);
+        Option which = optionNamed(name);
+        if (which == Option::Unknown || (!takesValue(which) && equals != std::string_view::npos)) {
+            fail("unknown option " + quoted(arg));
+            return;
+        }
+        if (which == Option::Help) { result_.action = Action::Help; return; }
+        if (which == Option::Version) { result_.action = Action::Version; return; }
+
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (next_ < args_.size() && !args_[next_].starts_with("--")) {
+            // A value never begins with "--": "--sum --max=1" lacks the sum.
+            value = args_[next_++];
+        } else {
+            fail(quoted(name) + " needs a value");
+            return;
+        }
+        store(which, name, value);
+    }
+
+    void store(Option which, std::string_view name, std::string_view value) {
+        CliOptions& o = result_.options;
+        bool given = (which == Option::Sum && o.sum) || (which == Option::Variance && o.variance) ||
+                     (which == Option::Max && o.maxMatches);
+        if (given) {
+            fail(quoted(name) + " given twice");
+        } else if (which == Option::Sum) {
+            o.sum = std::string(value);
+        } else if (which == Option::Variance) {
+            o.variance = std::string(value);
+        } else if (auto n = parseMaxMatches(value)) {
+            o.maxMatches = *n;
+        } else {
+            fail("\"--max\" needs a whole number from 1 up, not " + quoted(value));
+        }
+    }
+
+    std::span<const std::string_view> args_;
+    std::size_t next_ = 0;
+    ParsedArguments result_;
+};
+
+}  // namespace
+
+std::vector<std::string_view> argumentsOf(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
+}
+
+ParsedArguments parseArguments(std::span<const std::string_view> args) { return Parser(args).run(); }
+
+std::optional<std::int64_t> parseMaxMatches(std::string_view text) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    if (text.empty()) return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        int digit = c - '0';
+        n = (n > (kMax - digit) / 10) ? kMax : n * 10 + digit;
+    }
+    if (n == 0) return std::nullopt;
+    return n;
+}
+
+std::string usageLine() {
+    return std::string("usage: ") + kProgramName +
+           " --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]";
+}
+
+std::string helpText() {
+    return usageLine() + "\n" +
+           "\n"
+           "Finds the combinations of the amounts whose total equals the sum, or lies\n"
+           "within the variance of it, testing the combination of all amounts first.\n"
+           "\n"
+           "  --sum=TEXT       the sum sought (required)\n"
+           "  --variance=TEXT  the tolerance around the sum (default 0: exact totals only)\n"
+           "  --max=N          stop after the N-th match (default: list every match)\n"
+           "  --help           show this help and exit\n"
+           "  --version        show the version and exit\n"
+           "\n"
+           "Up to 30 amounts, each of digits, \".\", \"/\" and \"-\" only (not \"0\"), as\n"
+           "arguments or, when none is given, one per line on standard input (blank\n"
+           "lines are skipped). Arguments after \"--\" and arguments not beginning with\n"
+           "\"--\" are amounts: -3 is an amount.\n"
+           "\n"
+           "Each match is printed as it is found: its amounts, then \"-----\". After the\n"
+           "search: \"Total: \", \"Combination total: \", \"Combination: \" and \"Status: \" lines.\n"
+           "\n"
+           "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
+           "amount that cannot be added, a missing sum, or an amount that is not a\n"
+           "number or out of range (the message is on standard error).\n"
+           "\n"
+           "Example:\n"
+           "  $ " + kProgramName + " --sum=30 --max=1 10 20 30\n"
+           "  30.00\n"
+           "  -----\n"
+           "  Total: 60.00\n"
+           "  Combination total: 30.00\n"
+           "  Combination: 3 of 7\n"
+           "  Status: Success\n";
+}
+
+std::string versionText() { return std::string(kProgramName) + " " + QUORVANE_VERSION + "\n"; }
+
+}  // namespace quorvane::cli

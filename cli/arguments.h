@@ -1,0 +1,59 @@
+#pragma once
+// The command line of quorvane-cli:
+//   quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]
+// Options begin with "--"; every other argument, and every argument after
+// "--", is an amount ("-3" is an amount, not an option).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::cli {
+
+inline constexpr const char* kProgramName = "quorvane-cli";
+
+// What the command line asks for.
+struct CliOptions {
+    std::optional<std::string> sum;       // the text for SumStr; absent leaves it empty
+    std::optional<std::string> variance;  // the text for VaryEdit; absent leaves the reset's "0"
+    // --max=N: the N-th match is answered No; absent answers every match Yes.
+    std::optional<std::int64_t> maxMatches;
+    std::vector<std::string> amounts;     // in the order given; empty means read standard input
+};
+
+enum class Action { Run, Help, Version, UsageError };
+
+struct ParsedArguments {
+    Action action = Action::Run;
+    CliOptions options;
+    std::string error;  // for UsageError: what was wrong, e.g. unknown option "--foo"
+};
+
+// Parses the arguments after the program name, left to right; the first
+// --help, --version or mistake decides. Strict:
+//   {"--sum=30", "10", "20"}       -> Run, sum "30", amounts {"10", "20"}
+//   {"--sum", "-30", "-3"}         -> Run, sum "-30", amounts {"-3"}
+//   {"--sum=1", "--", "--max=2"}   -> Run, amounts {"--max=2"}
+//   {"--max=0"} / {"--max=1.5"}    -> UsageError (N is a whole number from 1 up)
+//   {"--max=99999999999999999999"} -> Run, maxMatches = INT64_MAX (no limit in effect)
+//   {"--sum"} / {"--sum", "--max=1"} -> UsageError: "--sum" needs a value
+//   {"--sum=1", "--sum=2"}         -> UsageError: given twice
+//   {"--frob"} / {"--help=x"}      -> UsageError: unknown option
+std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
+ParsedArguments parseArguments(std::span<const std::string_view> args);
+
+// Parses N of --max: digits only, at least 1; saturates at INT64_MAX.
+//   "1" -> 1, "007" -> 7, "0" -> none, "" -> none, "+1" -> none, "1e3" -> none
+std::optional<std::int64_t> parseMaxMatches(std::string_view text);
+
+// "usage: quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]"
+std::string usageLine();
+// The full --help text, ending in a newline.
+std::string helpText();
+// "quorvane-cli <version>\n"
+std::string versionText();
+
+}  // namespace quorvane::cli

@@ -1,0 +1,77 @@
+#include "cli/terminal_window.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvane::cli {
+
+TerminalWindow::TerminalWindow(std::ostream& out, ProgressLine& progress,
+                               std::optional<std::int64_t> maxMatches)
+    : out_(out), progress_(progress), maxMatches_(maxMatches) {}
+
+std::string TerminalWindow::editText(EditField field) const {
+    return edits_[static_cast<std::size_t>(field)];
+}
+
+void TerminalWindow::setEditText(EditField field, const std::string& text) {
+    edits_[static_cast<std::size_t>(field)] = text;
+}
+
+void TerminalWindow::setCaption(Caption label, const std::string& text) { captions_[label] = text; }
+
+std::string TerminalWindow::caption(Caption label) const {
+    auto found = captions_.find(label);
+    return found == captions_.end() ? std::string() : found->second;
+}
+
+void TerminalWindow::numbersAppend(const std::string& text) { numbers_.push_back(text); }
+
+void TerminalWindow::numbersRemove(int index) {
+    if (index < 0 || index >= numbersCount()) return;
+    numbers_.erase(numbers_.begin() + index);
+    if (selected_ == index) selected_ = -1;
+    else if (selected_ > index) --selected_;
+}
+
+void TerminalWindow::numbersClear() {
+    numbers_.clear();
+    selected_ = -1;
+}
+
+int TerminalWindow::numbersCount() const { return static_cast<int>(numbers_.size()); }
+
+std::string TerminalWindow::numbersText(int index) const {
+    return numbers_.at(static_cast<std::size_t>(index));
+}
+
+void TerminalWindow::numbersSelect(int index) {
+    selected_ = (index >= 0 && index < numbersCount()) ? index : -1;
+}
+
+void TerminalWindow::resultsAppend(const std::string& text) {
+    progress_.clear();
+    out_ << text << '\n' << std::flush;
+}
+
+void TerminalWindow::setGaugeMax(int maximum) {
+    gaugeMax_ = std::max(maximum, 0);
+    gaugeProgress_ = std::min(gaugeProgress_, gaugeMax_);
+}
+
+void TerminalWindow::setGaugeProgress(int progress) {
+    gaugeProgress_ = std::clamp(progress, 0, gaugeMax_);
+    progress_.update(gaugeProgress_, gaugeMax_, questionsAsked_);
+}
+
+void TerminalWindow::showInformation(const std::string& text) { information_.push_back(text); }
+
+std::vector<std::string> TerminalWindow::takeInformation() { return std::exchange(information_, {}); }
+
+Answer TerminalWindow::confirm(const std::string& /*question*/) {
+    ++questionsAsked_;
+    return (maxMatches_ && questionsAsked_ >= *maxMatches_) ? Answer::No : Answer::Yes;
+}
+
+void TerminalWindow::processEvents() { progress_.update(gaugeProgress_, gaugeMax_, questionsAsked_); }
+
+}  // namespace quorvane::cli

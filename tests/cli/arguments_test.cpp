@@ -1,0 +1,104 @@
+// The command line parser and the terminal's answers to the continue question.
+#include "cli/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <sstream>
+
+#include "cli/terminal_window.h"
+
+namespace {
+
+using quorvane::Answer;
+using quorvane::cli::Action;
+using quorvane::cli::parseArguments;
+using quorvane::cli::parseMaxMatches;
+using quorvane::cli::ParsedArguments;
+
+ParsedArguments parse(std::initializer_list<std::string_view> args) {
+    std::vector<std::string_view> all(args);
+    return parseArguments(all);
+}
+
+TEST(Issue5_Arguments, HeaderExamples) {
+    ParsedArguments a = parse({"--sum=30", "10", "20"});
+    EXPECT_EQ(a.action, Action::Run);
+    EXPECT_EQ(a.options.sum, "30");
+    EXPECT_EQ(a.options.amounts, (std::vector<std::string>{"10", "20"}));
+    EXPECT_FALSE(a.options.variance.has_value());
+    EXPECT_FALSE(a.options.maxMatches.has_value());
+
+    ParsedArguments b = parse({"--sum", "-30", "-3"});
+    EXPECT_EQ(b.action, Action::Run);
+    EXPECT_EQ(b.options.sum, "-30");
+    EXPECT_EQ(b.options.amounts, (std::vector<std::string>{"-3"}));
+
+    ParsedArguments c = parse({"--sum=1", "--", "--max=2"});
+    EXPECT_EQ(c.action, Action::Run);
+    EXPECT_EQ(c.options.amounts, (std::vector<std::string>{"--max=2"}));
+    EXPECT_FALSE(c.options.maxMatches.has_value());
+
+    ParsedArguments d = parse({"--max=99999999999999999999"});
+    EXPECT_EQ(d.action, Action::Run);
+    EXPECT_EQ(d.options.maxMatches, std::numeric_limits<std::int64_t>::max());
+
+    EXPECT_EQ(parse({"--max=0"}).action, Action::UsageError);
+    EXPECT_EQ(parse({"--max=1.5"}).action, Action::UsageError);
+    EXPECT_EQ(parse({"--sum"}).error, "\"--sum\" needs a value");
+    EXPECT_EQ(parse({"--sum", "--max=1"}).error, "\"--sum\" needs a value");
+    EXPECT_EQ(parse({"--sum=1", "--sum=2"}).error, "\"--sum\" given twice");
+    EXPECT_EQ(parse({"--frob"}).error, "unknown option \"--frob\"");
+    EXPECT_EQ(parse({"--help=x"}).error, "unknown option \"--help=x\"");
+}
+
+TEST(Issue5_Arguments, VarianceAndMaxInBothForms) {
+    ParsedArguments a = parse({"--variance", "0.05", "--max", "3", "--sum=", "7"});
+    EXPECT_EQ(a.action, Action::Run);
+    EXPECT_EQ(a.options.variance, "0.05");
+    EXPECT_EQ(a.options.maxMatches, 3);
+    EXPECT_EQ(a.options.sum, "");  // given, and empty: the run asks for a sum
+    EXPECT_EQ(a.options.amounts, (std::vector<std::string>{"7"}));
+}
+
+TEST(Issue5_Arguments, FirstOfHelpVersionOrMistakeDecides) {
+    EXPECT_EQ(parse({"--version", "--help"}).action, Action::Version);
+    EXPECT_EQ(parse({"--help", "--frob"}).action, Action::Help);
+    EXPECT_EQ(parse({"--frob", "--help"}).action, Action::UsageError);
+}
+
+TEST(Issue5_MaxMatches, HeaderExamples) {
+    EXPECT_EQ(parseMaxMatches("1"), 1);
+    EXPECT_EQ(parseMaxMatches("007"), 7);
+    EXPECT_EQ(parseMaxMatches("0"), std::nullopt);
+    EXPECT_EQ(parseMaxMatches(""), std::nullopt);
+    EXPECT_EQ(parseMaxMatches("+1"), std::nullopt);
+    EXPECT_EQ(parseMaxMatches("1e3"), std::nullopt);
+}
+
+TEST(Issue5_MaxMatches, SaturatesAtTheLargestCount) {
+    EXPECT_EQ(parseMaxMatches("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(parseMaxMatches("9223372036854775808"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(parseMaxMatches("922337203685477580"), 922337203685477580);
+}
+
+// ---- The continue question ------------------------------------------------
+
+std::vector<Answer> answersOf(std::optional<std::int64_t> maxMatches, int questions) {
+    std::ostringstream out, err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, maxMatches);
+    std::vector<Answer> answers;
+    for (int i = 0; i < questions; ++i) answers.push_back(window.confirm("Success..Continue Searching?"));
+    return answers;
+}
+
+TEST(Issue5_ContinueQuestion, YesUntilTheMaxThMatch) {
+    using enum Answer;
+    EXPECT_EQ(answersOf(std::nullopt, 4), (std::vector<Answer>{Yes, Yes, Yes, Yes}));
+    EXPECT_EQ(answersOf(1, 1), (std::vector<Answer>{No}));
+    EXPECT_EQ(answersOf(3, 3), (std::vector<Answer>{Yes, Yes, No}));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// quorvane-cli run as a process: what a script sees on standard output and
+// standard error, and the exit status.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/run_program.h"
+
+namespace {
+
+using quorvane::testing::lines;
+using quorvane::testing::ProgramRun;
+using quorvane::testing::runProgram;
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string caseName(const ::testing::TestParamInfo<Case>& row) { return row.param.name; }
+
+class CliRun : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CliRun, WritesExactlyThisAndExits) {
+    const Case& c = GetParam();
+    ProgramRun run = runProgram(c.args, c.input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+std::string summary(const char* total, const char* combinationTotal, const char* combination,
+                    const char* status) {
+    return lines({std::string("Total: ") + total, std::string("Combination total: ") + combinationTotal,
+                  std::string("Combination: ") + combination, std::string("Status: ") + status});
+}
+
+// Searches that run to their end: exit 0 with a match, 1 without.
+INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
+    Case{"TheExampleStopsAtTheFirstMatch", {"--sum=30", "--max=1", "10", "20", "30"}, "", 0,
+         lines({"30.00", "-----"}) + summary("60.00", "30.00", "3 of 7", "Success"), ""},
+    Case{"WithoutMaxEveryMatchIsListed", {"--sum=30", "10", "20", "30"}, "", 0,
+         lines({"30.00", "-----", "10.00", "20.00", "-----"}) + summary("60.00", "30.00", "7 of 7", "Success"), ""},
+    Case{"MaxTwoStopsAtTheSecondMatch", {"--sum=30", "--max=2", "10", "20", "30"}, "", 0,
+         lines({"30.00", "-----", "10.00", "20.00", "-----"}) + summary("60.00", "30.00", "4 of 7", "Success"), ""},
+    Case{"MaxAboveTheMatchesFoundListsThemAll", {"--max=99999999999999999999", "--sum=30", "10", "20", "30"}, "", 0,
+         lines({"30.00", "-----", "10.00", "20.00", "-----"}) + summary("60.00", "30.00", "7 of 7", "Success"), ""},
+    Case{"AmountsFromStandardInput", {"--sum", "30", "--max", "1"}, "10\r\n\n \t\n20\r\n30", 0,
+         lines({"30.00", "-----"}) + summary("60.00", "30.00", "3 of 7", "Success"), ""},
+    Case{"NoAmountArgumentAfterDashDashReadsStandardInput", {"--sum=30", "--max=1", "--"}, "10\n20\n30\n", 0,
+         lines({"30.00", "-----"}) + summary("60.00", "30.00", "3 of 7", "Success"), ""},
+    Case{"NoMatchExitsOne", {"--sum=100", "10", "20", "30"}, "", 1,
+         summary("60.00", "0", "7", "Solution Not Found"), ""},
+    Case{"DashThreeIsAnAmount", {"--sum", "-1", "-3", "2"}, "", 0,
+         lines({"-3.00", "2.00", "-----"}) + summary("-1.00", "-1.00", "3 of 3", "Success"), ""},
+    // 10.00 + 10.05 lies about 0.0500000000175 from 20 after rounding to 40
+    // bits, just above 0.05 rounded (about 0.0500000000000114).
+    Case{"VarianceTooSmallByTheRounding", {"--sum=20", "--variance=0.05", "10.00", "10.05"}, "", 1,
+         summary("20.05", "0", "3", "Solution Not Found"), ""},
+    Case{"VarianceWideEnough", {"--sum=20", "--variance=0.06", "10.00", "10.05"}, "", 0,
+         lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
+    Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("", "0", "0", "Solution Not Found"), ""}),
+    caseName);
+
+const std::string kNotAmountChars = "an amount holds only digits, \".\", \"/\" and \"-\"";
+
+std::vector<std::string> thirtyOneAmounts() {
+    std::vector<std::string> args{"--sum=1"};
+    for (int i = 1; i <= 31; ++i) args.push_back(std::to_string(i));
+    return args;
+}
+
+// Amounts that Add would drop or refuse: the command stops before searching.
+INSTANTIATE_TEST_SUITE_P(Issue5_AmountsNotAdded, CliRun, ::testing::Values(
+    Case{"Comma", {"--sum=1", "5", "1,000"}, "", 2, "",
+         lines({"quorvane-cli: amount 2 \"1,000\" not added: " + kNotAmountChars})},
+    Case{"Exponent", {"--sum=1", "1e3"}, "", 2, "",
+         lines({"quorvane-cli: amount 1 \"1e3\" not added: " + kNotAmountChars})},
+    Case{"Zero", {"--sum=1", "0"}, "", 2, "",
+         lines({"quorvane-cli: amount 1 \"0\" not added: \"0\" is not accepted as an amount"})},
+    Case{"EmptyArgument", {"--sum=1", ""}, "", 2, "",
+         lines({"quorvane-cli: amount 1 \"\" not added: an amount cannot be empty"})},
+    Case{"ShortOptionLooksLikeAnAmount", {"--sum=1", "-h"}, "", 2, "",
+         lines({"quorvane-cli: amount 1 \"-h\" not added: " + kNotAmountChars + " (options begin with \"--\")"})},
+    Case{"OptionAfterDashDashIsAnAmount", {"--sum=1", "--", "5", "--max=2"}, "", 2, "",
+         lines({"quorvane-cli: amount 2 \"--max=2\" not added: " + kNotAmountChars})},
+    Case{"SpaceOnALineOfInput", {"--sum=1"}, "1\n\n5 \n7\n", 2, "",
+         lines({"quorvane-cli: line 3 \"5 \" not added: " + kNotAmountChars})},
+    Case{"TheThirtyFirst", thirtyOneAmounts(), "", 2, "",
+         lines({"quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached"})}),
+    caseName);
+
+// Messages and amount errors of the run: exit 2, the summary is not written.
+INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
+    Case{"NoSum", {"10", "20"}, "", 2, "", lines({"Please Enter a Sum value"})},
+    Case{"EmptySum", {"--sum=", "10"}, "", 2, "", lines({"Please Enter a Sum value"})},
+    Case{"AmountNotANumber", {"--sum=3", "1", "1/2"}, "", 2, "",
+         lines({"'1/2' is not a valid floating point value."})},
+    Case{"SumNotANumber", {"--sum=abc", "1"}, "", 2, "", lines({"'abc' is not a valid floating point value."})},
+    Case{"LoneMinusFromStandardInput", {"--sum=3"}, "1\n2\n-\n", 2, "",
+         lines({"'-' is not a valid floating point value."})},
+    Case{"EmptyVariance", {"--sum=1", "--variance=", "1"}, "", 2, "",
+         lines({"'' is not a valid floating point value."})}),
+    caseName);
+
+std::string usageError(const std::string& first) {
+    return lines({"quorvane-cli: " + first,
+                  "usage: quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]",
+                  "Try \"quorvane-cli --help\" for more."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Issue5_UsageErrors, CliRun, ::testing::Values(
+    Case{"UnknownOption", {"--sum=1", "--frob", "5"}, "", 2, "", usageError("unknown option \"--frob\"")},
+    Case{"ValueForAFlag", {"--help=x"}, "", 2, "", usageError("unknown option \"--help=x\"")},
+    Case{"SumWithoutValue", {"5", "--sum"}, "", 2, "", usageError("\"--sum\" needs a value")},
+    Case{"OptionWhereTheValueShouldBe", {"--sum", "--max=1", "5"}, "", 2, "", usageError("\"--sum\" needs a value")},
+    Case{"SumTwice", {"--sum=1", "--sum=2", "5"}, "", 2, "", usageError("\"--sum\" given twice")},
+    Case{"MaxZero", {"--sum=1", "--max=0", "5"}, "", 2, "",
+         usageError("\"--max\" needs a whole number from 1 up, not \"0\"")},
+    Case{"MaxNegative", {"--sum=1", "--max", "-1", "5"}, "", 2, "",
+         usageError("\"--max\" needs a whole number from 1 up, not \"-1\"")},
+    Case{"MaxFraction", {"--sum=1", "--max=1.5", "5"}, "", 2, "",
+         usageError("\"--max\" needs a whole number from 1 up, not \"1.5\"")},
+    Case{"MaxEmpty", {"--sum=1", "--max=", "5"}, "", 2, "",
+         usageError("\"--max\" needs a whole number from 1 up, not \"\"")}),
+    caseName);
+
+// 1e38 + 1e38 passes 2^127 (about 1.7e38). The first combination, all three
+// entries, sums -1e38 + 1e38 + 1e38 = 1e38 exactly and matches; the second,
+// entries 1 and 2, overflows at its second addition.
+TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
+    const std::string big = "1" + std::string(38, '0');
+    ProgramRun run = runProgram({"--sum=" + big, "-" + big, big, big});
+    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----"}));
+    EXPECT_EQ(run.err, lines({"Floating point overflow."}));
+    EXPECT_EQ(run.status, 2);
+}
+
+// ---- --help and --version ---------------------------------------------------
+
+// The example of the help text, run: its output is the output shown.
+TEST(Issue5_CliHelp, HelpShowsUsageAndAnExampleThatHolds) {
+    ProgramRun help = runProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    ASSERT_TRUE(help.out.starts_with(
+        "usage: quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]\n"));
+
+    const std::string prompt = "  $ quorvane-cli ";
+    std::size_t at = help.out.find(prompt);
+    ASSERT_NE(at, std::string::npos) << help.out;
+    std::istringstream rest(help.out.substr(at + prompt.size()));
+    std::string commandLine;
+    std::getline(rest, commandLine);
+    std::vector<std::string> args;
+    std::istringstream words(commandLine);
+    for (std::string word; words >> word;) args.push_back(word);
+    std::string shown;
+    for (std::string line; std::getline(rest, line) && line.starts_with("  ");) shown += line.substr(2) + "\n";
+
+    ProgramRun example = runProgram(args);
+    EXPECT_EQ(example.out, shown);
+    EXPECT_EQ(example.status, 0);
+}
+
+TEST(Issue5_CliHelp, HelpWinsOverTheRestWhenItComesFirst) {
+    ProgramRun run = runProgram({"--help", "--frob"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("usage: quorvane-cli ")) << run.out;
+}
+
+TEST(Issue5_CliHelp, VersionIsTheProjectVersion) {
+    ProgramRun run = runProgram({"--version"});
+    EXPECT_EQ(run.out, std::string("quorvane-cli ") + QUORVANE_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+}  // namespace

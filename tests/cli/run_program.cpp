@@ -1,0 +1,94 @@
+#include "tests/cli/run_program.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef QUORVANE_CLI_PROGRAM
+#error "QUORVANE_CLI_PROGRAM must name the built quorvane-cli"
+#endif
+
+namespace quorvane::testing {
+namespace {
+
+// A file in the temporary folder, removed when this goes out of scope.
+class TempFile {
+public:
+    TempFile() {
+        std::string pattern = "/tmp/quorvane-cli-test-XXXXXX";
+        int fd = mkstemp(pattern.data());
+        if (fd < 0) throw std::runtime_error("mkstemp failed");
+        close(fd);
+        path_ = pattern;
+    }
+    ~TempFile() { std::remove(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    void write(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
+    std::string read() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+private:
+    std::string path_;
+};
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& t : texts) pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input,
+                      const std::vector<std::string>& environment) {
+    TempFile in, out, err;
+    in.write(input);
+
+    std::vector<std::string> argv{QUORVANE_CLI_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envp = environment;
+    std::vector<char*> argvPointers = pointersTo(argv);
+    std::vector<char*> envPointers = pointersTo(envp);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, in.path().c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, argvPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    ProgramRun run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = out.read();
+    run.err = err.read();
+    return run;
+}
+
+std::string lines(const std::vector<std::string>& each) {
+    std::string all;
+    for (const std::string& line : each) all += line + "\n";
+    return all;
+}
+
+}  // namespace quorvane::testing

@@ -1,0 +1,25 @@
+#pragma once
+// Runs the built quorvane-cli as a separate process, the way a script does.
+
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+
+struct ProgramRun {
+    int status = -1;  // the exit status; -1 when the program did not exit normally
+    std::string out;  // all of standard output
+    std::string err;  // all of standard error
+};
+
+// Starts the program with `args` (after the program name), `input` on standard
+// input and the locale "C" (so "." is the decimal separator), waits for it and
+// returns what it wrote. Standard input, output and error are files, never a
+// terminal.
+ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
+                      const std::vector<std::string>& environment = {"LC_ALL=C"});
+
+// The lines, each ending in "\n", joined: lines({"a", "b"}) == "a\nb\n".
+std::string lines(const std::vector<std::string>& each);
+
+}  // namespace quorvane::testing
