@@ -1,0 +1,19 @@
+#include "ui/app_shell.h"
+
+#include <QStyleFactory>
+
+#include "amount/text.h"
+#include "ui/fonts.h"
+#include "ui/pictures.h"
+
+namespace quorvane::ui {
+
+void prepareApplication(QApplication& application) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    installFontSubstitutions();
+    application.setWindowIcon(applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    refreshDecimalSeparator();
+}
+
+}  // namespace quorvane::ui
