@@ -70,7 +70,7 @@ public:
     // The exact value in the wider type (every 48-bit real is representable:
     // 40 significant bits fit 64, and 2^-128..2^127 lies inside the wider
     // type's normal range). fromWide(r.toWide()) == r for every r.
-    //   bytes 84 9A 99 99 99 21 -> 0xA.1999999A p0 = 10.1000000000058207660913...
+    //   bytes 84 9A 99 99 99 21 -> 0xA.19999999A p0 = 10.1000000000058207660913...
     Wide toWide() const;
 
     constexpr const Bytes& bytes() const { return bytes_; }
