@@ -377,6 +377,12 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
 
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
                         std::int32_t total) {
+    if (n <= kLiteralEntryLimit) return SearchLiteral(state, window, n, total);
+    return SearchSplit(state, window, n, total);
+}
+
+SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                         std::int32_t total) {
     // The literal run where the fast one would not be provably the same: no
     // entries, an unexpected count, a Stop already pressed (the literal run
     // then tests the first combination only), a target whose bits are not

@@ -39,8 +39,19 @@ namespace quorvane {
 //   1E38, -1E38, 1E38, target 0: K = 7 gives 1E38, K = 6 gives 0 and matches;
 //     after Yes, K = 5 (1E38 + 1E38) overflows: FloatOverflowError, thrown
 //     where the literal run throws it (such lists take the literal run).
+// Lists of up to kLiteralEntryLimit entries take the literal run itself: it
+// is done within milliseconds there and handles events after every combination.
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
                         std::int32_t total);
+
+inline constexpr std::int32_t kLiteralEntryLimit = 10;
+
+// SearchFast without that hand-over: the split search for every list where it
+// is provably the same as the literal run (at least one entry, no possible
+// overflow, no Stop pressed before the first combination, a canonical target),
+// the literal run otherwise. The differential tests run it from one entry up.
+SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                         std::int32_t total);
 
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no

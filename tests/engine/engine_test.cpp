@@ -1,0 +1,344 @@
+// The fast search's own contract: its header examples, the store it computes
+// with, the overflow bound, and 30-entry runs with known answers.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "amount/errors.h"
+#include "amount/real48.h"
+#include "amount/text.h"
+#include "core/engine.h"
+#include "core/number_list.h"
+#include "core/search.h"
+#include "tests/engine/run_scenario.h"
+#include "tests/support/recording_window.h"
+
+namespace quorvane::enginetest {
+namespace {
+
+// gtest prints a row's name in place of its index.
+template <typename Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& row) {
+    return row.param.name;
+}
+
+constexpr std::int32_t kThirtyTotal = 1073741823;
+const std::string kSeparator = "-----";
+const std::string kTenTo38 = "1" + std::string(38, '0');
+
+Texts repeated(const Texts& group, int times) {
+    Texts all;
+    for (int i = 0; i < times; ++i) all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
+
+bool sameBits(Wide a, Wide b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// ---- StoreWide -------------------------------------------------------------------
+
+struct StoreCase {
+    std::string name;
+    Wide input;
+    Wide stored;
+};
+
+class StoreWideExamples : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(StoreWideExamples, RoundsAsTheStoredAmount) {
+    const StoreCase& c = GetParam();
+    EXPECT_TRUE(sameBits(StoreWide(c.input), c.stored));
+    EXPECT_TRUE(sameBits(StoreWide(c.input), Real48::fromWide(c.input).toWide()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderExamples, StoreWideExamples,
+    ::testing::Values(StoreCase{"BelowHalfway", 1 + std::ldexp(Wide{1}, -41), 1},
+                      StoreCase{"TieAwayFromZero", 1 + std::ldexp(Wide{1}, -40), 1 + std::ldexp(Wide{1}, -39)},
+                      StoreCase{"NegativeTieAwayFromZero", -(1 + std::ldexp(Wide{1}, -40)),
+                                -(1 + std::ldexp(Wide{1}, -39))},
+                      StoreCase{"ExactButBelowTheRange", std::ldexp(1 - std::ldexp(Wide{1}, -40), -128), 0},
+                      StoreCase{"TieRoundsUpIntoTheRange", std::ldexp(1 - std::ldexp(Wide{1}, -41), -128),
+                                std::ldexp(Wide{1}, -128)}),
+    rowName<StoreCase>);
+
+TEST(StoreWide, OverflowsAtTwoToThe127) {
+    EXPECT_THROW(StoreWide(std::ldexp(Wide{1}, 127)), FloatOverflowError);
+    EXPECT_THROW(StoreWide(-std::ldexp(Wide{1}, 127)), FloatOverflowError);
+    // Just below 2^127 the rounding carries up to 2^127: that overflows too.
+    EXPECT_THROW(StoreWide(std::ldexp(1 - std::ldexp(Wide{1}, -41), 127)), FloatOverflowError);
+}
+
+// Every wider number from random bits (exponents around the stored range,
+// many of them exact ties) stores to the same bits as Real48::fromWide.
+TEST(StoreWide, MatchesFromWideBitForBit) {
+    std::mt19937_64 gen(48);
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::uint64_t significand = gen() | (std::uint64_t{1} << 63);
+        if (i % 4 == 0) significand = (significand & ~std::uint64_t{0xFFFFFF}) | 0x800000;  // exactly halfway
+        if (i % 16 == 1) significand |= 0xFFFFFFFFFF000000;  // rounding carries into the next binade
+        const auto exponent = static_cast<std::uint16_t>(16383 - 135 + static_cast<int>(gen() % 270));
+        const auto sign = static_cast<std::uint16_t>((gen() & 1) << 15);
+        const auto signAndExponent = static_cast<std::uint16_t>(sign | exponent);
+        Wide x = 0;
+        std::memcpy(&x, &significand, 8);
+        std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent, 2);
+        bool referenceThrew = false;
+        Wide reference = 0;
+        try {
+            reference = Real48::fromWide(x).toWide();
+        } catch (const FloatOverflowError&) {
+            referenceThrew = true;
+        }
+        if (referenceThrew) {
+            ASSERT_THROW(StoreWide(x), FloatOverflowError) << "input " << static_cast<double>(x);
+        } else {
+            ASSERT_TRUE(sameBits(StoreWide(x), reference)) << "input " << static_cast<double>(x);
+        }
+    }
+}
+
+// ---- OverflowPossible ------------------------------------------------------------
+
+struct BoundCase {
+    std::string name;
+    Texts entries;
+    std::string target;
+    bool possible;
+};
+
+class OverflowBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(OverflowBound, AddsTheMagnitudesOfEntriesAndTarget) {
+    const BoundCase& c = GetParam();
+    ReconcileState state;
+    for (std::size_t i = 0; i < c.entries.size(); ++i) state.EntryValues[i] = parseAmount(c.entries[i]);
+    state.EntryValues[c.entries.size()] = parseAmount("1E38");  // beyond n: not counted
+    state.TargetSum = parseAmount(c.target);
+    EXPECT_EQ(OverflowPossible(state, static_cast<std::int32_t>(c.entries.size())), c.possible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderExamples, OverflowBound,
+    ::testing::Values(BoundCase{"EightTimesTenTo37", Texts(8, "1E37"), "0", false},
+                      BoundCase{"NineTimesTenTo37", Texts(9, "1E37"), "0", true},
+                      BoundCase{"TargetCountsByMagnitude", {"5E37"}, "-4E37", true},
+                      BoundCase{"SignsDoNotCancel", {"5E37", "-4E37"}, "0", true}),
+    rowName<BoundCase>);
+
+// ---- SearchFast's header examples, through the Run button ------------------------
+
+struct ExampleCase {
+    std::string name;
+    Scenario scenario;
+    Texts results;
+    std::string combLabel;
+    std::string error;
+};
+
+class SearchExamples : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(SearchExamples, SplitAndFastSearchGiveTheKnownRun) {
+    const ExampleCase& c = GetParam();
+    for (const SearchLoop loop : {&splitLoop, &fastLoop}) {
+        const Outcome out = runScenario(c.scenario, loop);
+        std::vector<std::string> results;
+        std::string combLabel = "0";
+        for (const std::string& line : out.log) {
+            if (line.starts_with("results append ")) results.push_back(line.substr(15));
+            if (line.starts_with("caption CombLabel = ")) combLabel = line.substr(20);
+        }
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(combLabel, c.combLabel);
+        EXPECT_EQ(out.error, c.error);
+    }
+}
+
+const std::string kTwoTo39 = "549755813888";
+const std::string kTwoTo39Text = formatAmount(parseAmount(kTwoTo39));
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderExamples, SearchExamples,
+    ::testing::Values(
+        ExampleCase{"TenTwentyThirty_No", {{"10", "20", "30"}, "30", "0", {Answer::No}},
+                    {"30.00", kSeparator}, "3 of 7", ""},
+        ExampleCase{"TenTwentyThirty_AllYes", {{"10", "20", "30"}, "30", "0", {}},
+                    {"30.00", kSeparator, "10.00", "20.00", kSeparator}, "7 of 7", ""},
+        // 2^39 + 0.5 is a tie and rounds to 2^39 + 1; adding the second 0.5
+        // is another tie, to 2^39 + 2: the sum of all three misses the target.
+        ExampleCase{"HalfwayAdditionsRoundAway", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}},
+                    {kTwoTo39Text, "0.50", kSeparator, kTwoTo39Text, "0.50", kSeparator}, "7 of 7", ""},
+        // K = 6 (-1E38 + 1E38) matches; after Yes, K = 5 (1E38 + 1E38) overflows.
+        ExampleCase{"OverflowAfterAMatch", {{kTenTo38, "-" + kTenTo38, kTenTo38}, "0", "0", {}},
+                    {formatAmount(parseAmount("-1E38")), formatAmount(parseAmount("1E38")), kSeparator}, "0",
+                    "Floating point overflow"}),
+    rowName<ExampleCase>);
+
+// ---- Thirty entries with known answers (the literal run would take hours) --------
+
+Texts powersOfTwo() {
+    Texts entries;
+    for (int i = 0; i < 30; ++i) entries.push_back(std::to_string(std::int64_t{1} << i));
+    return entries;
+}
+
+Texts oneToThirty() {
+    Texts entries;
+    for (int i = 1; i <= 30; ++i) entries.push_back(std::to_string(i));
+    return entries;
+}
+
+std::string captionFromLog(const Outcome& out, const std::string& label, const std::string& before) {
+    std::string value = before;
+    const std::string prefix = "caption " + label + " = ";
+    for (const std::string& line : out.log) {
+        if (line.starts_with(prefix)) value = line.substr(prefix.size());
+    }
+    return value;
+}
+
+Texts resultsFromLog(const Outcome& out) {
+    Texts results;
+    for (const std::string& line : out.log) {
+        if (line.starts_with("results append ")) results.push_back(line.substr(15));
+    }
+    return results;
+}
+
+// Entry i is 2^i, so the one combination summing to 123456789 is K = 123456789.
+TEST(ThirtyEntries, PowersOfTwoMatchTheirOwnCombinationNumber) {
+    const Outcome out = runScenario({powersOfTwo(), "123456789", "0", {Answer::No}}, &fastLoop);
+    Texts expected;
+    for (int i = 0; i < 30; ++i) {
+        if ((123456789 >> i) & 1) expected.push_back(formatAmount(parseAmount(std::to_string(std::int64_t{1} << i))));
+    }
+    expected.push_back(kSeparator);
+    EXPECT_EQ(resultsFromLog(out), expected);
+    EXPECT_EQ(out.result.Tried, kThirtyTotal - 123456789);
+    EXPECT_EQ(captionFromLog(out, "CombLabel", ""), "950285034 of 1073741823");
+    EXPECT_EQ(captionFromLog(out, "CombTot", ""), "123456789.00");
+    EXPECT_EQ(out.binaryDigits, "0111010110111100110100010101");
+    EXPECT_EQ(out.flags, flagsOf(123456789, 30));
+}
+
+TEST(ThirtyEntries, GoingOnAfterTheOnlyMatchTestsEveryCombination) {
+    const Outcome out = runScenario({powersOfTwo(), "123456789", "0", {Answer::Yes}}, &fastLoop);
+    EXPECT_EQ(resultsFromLog(out).size(), 17U);  // 16 powers and the separator
+    EXPECT_EQ(out.result.Tried, kThirtyTotal);
+    EXPECT_EQ(captionFromLog(out, "CombLabel", ""), "1073741823 of 1073741823");
+    EXPECT_EQ(out.binaryDigits, "0001");  // the last combination tested is entry 0 alone
+    EXPECT_EQ(out.flags, flagsOf(1, 30));
+    EXPECT_EQ(out.gaugeProgress, 1000000);
+}
+
+// Thirty ones and the target 15: the first matches in descending K are the
+// fifteen highest entries, then 14 of them with entry 14, then with entry 13
+// (the second and the third share the pattern of the high half).
+TEST(ThirtyEntries, EqualAmountsReportTheirMatchesInDescendingOrder) {
+    const Outcome out = runScenario({Texts(30, "1"), "15", "0", {Answer::Yes, Answer::Yes, Answer::No}}, &fastLoop);
+    Texts oneMatch(15, "1.00");
+    oneMatch.push_back(kSeparator);
+    EXPECT_EQ(resultsFromLog(out), repeated(oneMatch, 3));
+    constexpr std::int64_t third = (std::int64_t{1} << 30) - (std::int64_t{1} << 16) + (std::int64_t{1} << 13);
+    EXPECT_EQ(out.result.Tried, kThirtyTotal - third);
+    EXPECT_EQ(captionFromLog(out, "CombLabel", ""), "57343 of 1073741823");
+    EXPECT_EQ(captionFromLog(out, "CombTot", ""), "15.00");
+    EXPECT_EQ(out.flags, flagsOf(third, 30));
+}
+
+// 2^39 and 29 halves: with 2^39 every half is a tie and adds 1, so 2^39 + 3
+// is reached by 2^39 and three halves (exactly it would take six).
+TEST(ThirtyEntries, HalvesThatTieAtFortyBitsCountAsWholeOnes) {
+    Texts entries{kTwoTo39};
+    entries.insert(entries.end(), 29, "0.5");
+    const Outcome out = runScenario({entries, "549755813891", "0", {Answer::Yes, Answer::No}}, &fastLoop);
+    const Texts oneMatch{kTwoTo39Text, "0.50", "0.50", "0.50", kSeparator};
+    EXPECT_EQ(resultsFromLog(out), repeated(oneMatch, 2));
+    constexpr std::int64_t second = 1 + (std::int64_t{1} << 26) + (std::int64_t{1} << 28) + (std::int64_t{1} << 29);
+    EXPECT_EQ(out.result.Tried, kThirtyTotal - second);
+    EXPECT_EQ(captionFromLog(out, "CombTot", ""), formatAmount(parseAmount("549755813891")));
+    EXPECT_EQ(out.flags, flagsOf(second, 30));
+    EXPECT_EQ(out.binaryDigits, binaryOf(second));
+}
+
+TEST(ThirtyEntries, NoMatchTestsEveryCombination) {
+    const Outcome out = runScenario({oneToThirty(), "-1", "0", {}}, &fastLoop);
+    EXPECT_TRUE(resultsFromLog(out).empty());
+    EXPECT_EQ(out.result.Tried, kThirtyTotal);
+    EXPECT_FALSE(out.result.AnyMatch);
+    EXPECT_EQ(captionFromLog(out, "CombLabel", ""), "1073741823");
+    EXPECT_EQ(captionFromLog(out, "Label4", ""), "Solution Not Found");
+    EXPECT_EQ(out.binaryDigits, "0001");
+    EXPECT_EQ(out.gaugeProgress, 1000000);
+}
+
+// ---- Event handling during a 30-entry search -------------------------------------
+
+class ThirtyEntryRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearBtnClick(state, window);
+        for (const std::string& entry : oneToThirty()) {
+            window.userTypes(EditField::Edit1, entry);
+            AddBtnClick(state, window);
+        }
+        window.logEveryStep = false;
+        window.userTypes(EditField::SumStr, "-1");
+    }
+    // The combination number whose binary digits the state holds.
+    std::int64_t combinationInState() const { return std::stoll(state.BinaryDigitText, nullptr, 2); }
+
+    ReconcileState state;
+    support::RecordingWindow window;
+};
+
+// At every event handling inside the search, the flags and digit texts are
+// those of the last combination tested and the gauge shows the count tried.
+TEST_F(ThirtyEntryRun, EventsSeeTheLastCombinationTestedAndItsGauge) {
+    std::vector<std::string> faults;
+    window.onProcessEvents = [&](long call) {
+        if (call == 1) return;  // before the first combination
+        const std::int64_t k = combinationInState();
+        const std::int64_t tried = kThirtyTotal - k + 1;
+        if (window.gaugeProgress() != GaugeProgressFor(tried, kThirtyTotal, window.gaugeMax()))
+            faults.push_back("gauge " + std::to_string(window.gaugeProgress()) + " after K = " + std::to_string(k));
+        if (state.SelectionFlags != flagsOf(k, 30)) faults.push_back("flags after K = " + std::to_string(k));
+    };
+    run1Click(state, window, &SearchFast);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_GE(window.processEventsCalls(), 2);
+    EXPECT_EQ(window.caption(Caption::CombLabel), "1073741823");
+}
+
+TEST_F(ThirtyEntryRun, StopInsideTheSearchEndsIt) {
+    window.onProcessEvents = [&](long call) {
+        if (call == 2) StopSpeedButton1Click(state, window);
+    };
+    run1Click(state, window, &SearchFast);
+    EXPECT_EQ(window.processEventsCalls(), 2);
+    EXPECT_EQ(window.informations(), Texts{"Stop Button Pressed"});
+    EXPECT_EQ(window.caption(Caption::CombLabel), "1073741823");
+    EXPECT_EQ(window.caption(Caption::Label4), "Solution Not Found");
+    EXPECT_EQ(window.gaugeProgress(), 1000000);
+}
+
+TEST_F(ThirtyEntryRun, Issue3_ClearInsideTheSearchEndsItWithoutFinalCaptions) {
+    window.onProcessEvents = [&](long call) {
+        if (call == 2) ClearBtnClick(state, window);
+    };
+    run1Click(state, window, &SearchFast);
+    EXPECT_EQ(window.processEventsCalls(), 2);
+    EXPECT_FALSE(state.RunInProgress);
+    EXPECT_EQ(window.caption(Caption::CombLabel), "0");
+    EXPECT_EQ(window.caption(Caption::Label4), "");
+    EXPECT_EQ(window.gaugeProgress(), 0);
+    EXPECT_TRUE(window.numbers().empty());
+}
+
+}  // namespace
+}  // namespace quorvane::enginetest
