@@ -113,6 +113,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         // The messages a run can show ("Please Enter a Sum value", ...) all
         // mean it did not search as asked.
         std::vector<std::string> messages = window.takeInformation();
+        io.out.flush();  // with 2>&1 the messages come after the lines written before them
         for (const std::string& m : messages) io.err << m << '\n';
         if (!messages.empty()) return kExitFailure;
 
@@ -125,6 +126,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.
         progress.finish();
+        io.out.flush();
         for (const std::string& m : window.takeInformation()) io.err << m << '\n';
         io.err << messageForDisplay(error.what()) << '\n';
         return kExitFailure;
@@ -157,6 +159,7 @@ int runCommand(std::span<const std::string_view> args, ReconcileState& state, co
     try {
         return reconcile(parsed.options, state, streams);
     } catch (const std::exception& error) {
+        streams.out.flush();
         streams.err << kPrefix << "internal error: " << error.what() << '\n';
         return kExitFailure;
     }

@@ -50,7 +50,7 @@ void TerminalWindow::numbersSelect(int index) {
 
 void TerminalWindow::resultsAppend(const std::string& text) {
     progress_.clear();
-    out_ << text << '\n' << std::flush;
+    out_ << text << '\n';
 }
 
 void TerminalWindow::setGaugeMax(int maximum) {
@@ -68,6 +68,11 @@ void TerminalWindow::showInformation(const std::string& text) { information_.pus
 std::vector<std::string> TerminalWindow::takeInformation() { return std::exchange(information_, {}); }
 
 Answer TerminalWindow::confirm(const std::string& /*question*/) {
+    // The question follows the lines of each match: they go out now, in one
+    // write, before the search goes on. A flush per line costs a system call
+    // each: listing every subset of 1..30 that sums to 100 (18.6 million
+    // lines) took 10.5 s that way, 2.3 s with one flush per match.
+    out_.flush();
     ++questionsAsked_;
     return (maxMatches_ && questionsAsked_ >= *maxMatches_) ? Answer::No : Answer::Yes;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The window operations for a terminal: the controls are held in memory, each
-// line added to the result list is written to standard output at once, the
+// The window operations for a terminal: the controls are held in memory, the
+// lines of each match are written to standard output as it is found, the
 // information boxes are collected for the command to report, and the continue
 // question is answered by the --max rule.
 
@@ -36,13 +36,13 @@ public:
     std::string numbersText(int index) const override;
     int numbersSelected() const override { return selected_; }
     void numbersSelect(int index) override;
-    void resultsAppend(const std::string& text) override;   // writes the line and flushes
+    void resultsAppend(const std::string& text) override;   // writes the line
     void resultsClear() override {}                          // printed lines stay printed
     void setGaugeMax(int maximum) override;
     int gaugeMax() const override { return gaugeMax_; }
     void setGaugeProgress(int progress) override;
     void showInformation(const std::string& text) override;  // collected, see takeInformation()
-    Answer confirm(const std::string& question) override;    // Yes, or No at the max-th match
+    Answer confirm(const std::string& question) override;    // flushes; Yes, or No at the max-th match
     void processEvents() override;                           // nothing is pending on a terminal
 
     // ---- What the command reads --------------------------------------------

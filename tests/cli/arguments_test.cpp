@@ -101,4 +101,30 @@ TEST(Issue5_ContinueQuestion, YesUntilTheMaxThMatch) {
     EXPECT_EQ(answersOf(3, 3), (std::vector<Answer>{Yes, Yes, No}));
 }
 
+// A stream buffer that shows what has been flushed so far.
+class FlushedText : public std::stringbuf {
+public:
+    std::string flushed;
+
+protected:
+    int sync() override {
+        flushed = str();
+        return 0;
+    }
+};
+
+// A script reading the output of a long search sees each match when its
+// question comes, not when the search ends.
+TEST(Issue5_ContinueQuestion, TheLinesOfAMatchAreFlushedBeforeTheAnswer) {
+    FlushedText sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, std::nullopt);
+    window.resultsAppend("30.00");
+    window.resultsAppend("-----");
+    window.confirm("Success..Continue Searching?");
+    EXPECT_EQ(sink.flushed, "30.00\n-----\n");
+}
+
 }  // namespace

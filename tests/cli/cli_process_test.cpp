@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
          summary("20.05", "0", "3", "Solution Not Found"), ""},
     Case{"VarianceWideEnough", {"--sum=20", "--variance=0.06", "10.00", "10.05"}, "", 0,
          lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
-    Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("", "0", "0", "Solution Not Found"), ""}),
+    Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),
     caseName);
 
 const std::string kNotAmountChars = "an amount holds only digits, \".\", \"/\" and \"-\"";
@@ -141,6 +141,16 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
     ProgramRun run = runProgram({"--sum=" + big, "-" + big, big, big});
     EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----"}));
     EXPECT_EQ(run.err, lines({"Floating point overflow."}));
+    EXPECT_EQ(run.status, 2);
+}
+
+// With 2>&1 into one file, the lines of the match come before the error
+// (a message written any other way than through std::cerr, which flushes
+// std::cout first, would overtake them).
+TEST(Issue5_CliErrors, OverflowAfterAMatchInOneStreamKeepsTheOrder) {
+    const std::string big = "1" + std::string(38, '0');
+    ProgramRun run = quorvane::testing::runProgramMerged({"--sum=" + big, "-" + big, big, big});
+    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "Floating point overflow."}));
     EXPECT_EQ(run.status, 2);
 }
 

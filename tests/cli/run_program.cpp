@@ -52,10 +52,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
-}  // namespace
-
-ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input,
-                      const std::vector<std::string>& environment) {
+ProgramRun spawn(const std::vector<std::string>& args, const std::string& input,
+                 const std::vector<std::string>& environment, bool merged) {
     TempFile in, out, err;
     in.write(input);
 
@@ -69,7 +67,10 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& i
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, in.path().c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    if (merged)
+        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&files);
@@ -83,6 +84,17 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& i
     run.out = out.read();
     run.err = err.read();
     return run;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input,
+                      const std::vector<std::string>& environment) {
+    return spawn(args, input, environment, false);
+}
+
+ProgramRun runProgramMerged(const std::vector<std::string>& args, const std::string& input) {
+    return spawn(args, input, {"LC_ALL=C"}, true);
 }
 
 std::string lines(const std::vector<std::string>& each) {

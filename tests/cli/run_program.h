@@ -19,6 +19,10 @@ struct ProgramRun {
 ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
                       const std::vector<std::string>& environment = {"LC_ALL=C"});
 
+// The same with standard error going into the same file as standard output
+// (2>&1): `out` holds both, in the order written, and `err` is empty.
+ProgramRun runProgramMerged(const std::vector<std::string>& args, const std::string& input = "");
+
 // The lines, each ending in "\n", joined: lines({"a", "b"}) == "a\nb\n".
 std::string lines(const std::vector<std::string>& each);
 
