@@ -36,6 +36,8 @@ namespace quorvane {
 //     lands halfway between two amounts rounds away from zero, so the sum of
 //     all three (K = 7) is 549755813890 and does not match; K = 5 and K = 3
 //     (2^39 + 0.5, a tie, rounds to 2^39 + 1) match, in that order.
+//   2.95E-39, 1, target 3E-39: K = 1 matches although 2.95E-39 differs from
+//     the target: the difference, -5E-41, stores as zero.
 //   1E38, -1E38, 1E38, target 0: K = 7 gives 1E38, K = 6 gives 0 and matches;
 //     after Yes, K = 5 (1E38 + 1E38) overflows: FloatOverflowError, thrown
 //     where the literal run throws it (such lists take the literal run).

@@ -173,6 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         // is another tie, to 2^39 + 2: the sum of all three misses the target.
         ExampleCase{"HalfwayAdditionsRoundAway", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}},
                     {kTwoTo39Text, "0.50", kSeparator, kTwoTo39Text, "0.50", kSeparator}, "7 of 7", ""},
+        // 2.95E-39 - 3E-39 = -5E-41 lies below 2^-128 and stores as zero.
+        ExampleCase{"DifferenceBelowTheRangeMatches",
+                    {{"0." + std::string(38, '0') + "295", "1"}, "3E-39", "0", {}},
+                    {"0.00", kSeparator}, "3 of 3", ""},
         // K = 6 (-1E38 + 1E38) matches; after Yes, K = 5 (1E38 + 1E38) overflows.
         ExampleCase{"OverflowAfterAMatch", {{kTenTo38, "-" + kTenTo38, kTenTo38}, "0", "0", {}},
                     {formatAmount(parseAmount("-1E38")), formatAmount(parseAmount("1E38")), kSeparator}, "0",
