@@ -250,7 +250,8 @@ TEST_P(CharacterCheck, AcceptsDigitsPointSlashMinusAndTheSeparator) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CharacterCheck,
     ::testing::Values(
-        CharacterCase{"Empty", ".", "", true}, CharacterCase{"AllAccepted", ".", "0123456789./-", true},
+        CharacterCase{"Empty", ".", "", true}, CharacterCase{"DecimalPoint", ".", "1.5", true},
+        CharacterCase{"InnerMinus", ".", "1-2", true}, CharacterCase{"AllAccepted", ".", "0123456789./-", true},
         CharacterCase{"CommaRefusedWithPoint", ".", "1,5", false},
         CharacterCase{"SpaceRefused", ".", "1 5", false}, CharacterCase{"PlusRefused", ".", "+1", false},
         CharacterCase{"LetterRefused", ".", "12a", false},
