@@ -26,17 +26,9 @@ WideParts splitWide(Wide x) {
     return p;
 }
 
-Wide joinWide(std::uint64_t significand, std::uint16_t signAndExponent) {
-    Wide x = 0;
-    std::memcpy(&x, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent,
-                sizeof signAndExponent);
-    return x;
-}
-
 }  // namespace
 
-Real48 Real48::fromWide(Wide x) {
+Real48 detail::fromWideExact(Wide x) {
     const WideParts p = splitWide(x);
     const int wideExponent = p.signAndExponent & 0x7FFF;
     const bool negative = (p.signAndExponent & 0x8000) != 0;
@@ -69,35 +61,15 @@ Real48 Real48::fromWide(Wide x) {
         throw FloatOverflowError();
     }
     const std::uint64_t fraction = kept & kFractionMask;
-    Real48 r;
-    r.bytes_[0] = static_cast<std::uint8_t>(exponent + kStoredBias);
-    r.bytes_[1] = static_cast<std::uint8_t>(fraction);
-    r.bytes_[2] = static_cast<std::uint8_t>(fraction >> 8);
-    r.bytes_[3] = static_cast<std::uint8_t>(fraction >> 16);
-    r.bytes_[4] = static_cast<std::uint8_t>(fraction >> 24);
-    r.bytes_[5] = static_cast<std::uint8_t>((fraction >> 32) | (negative ? 0x80U : 0U));
-    return r;
+    return Real48::fromBytes({static_cast<std::uint8_t>(exponent + kStoredBias),
+                              static_cast<std::uint8_t>(fraction),
+                              static_cast<std::uint8_t>(fraction >> 8),
+                              static_cast<std::uint8_t>(fraction >> 16),
+                              static_cast<std::uint8_t>(fraction >> 24),
+                              static_cast<std::uint8_t>((fraction >> 32) | (negative ? 0x80U : 0U))});
 }
 
-Wide Real48::toWide() const {
-    if (bytes_[0] == 0) {
-        return 0;
-    }
-    const std::uint64_t fraction = std::uint64_t{bytes_[1]} | (std::uint64_t{bytes_[2]} << 8) |
-                                   (std::uint64_t{bytes_[3]} << 16) |
-                                   (std::uint64_t{bytes_[4]} << 24) |
-                                   (std::uint64_t{bytes_[5] & 0x7FU} << 32);
-    const std::uint64_t significand = ((std::uint64_t{1} << 39) | fraction) << kDroppedBits;
-    // The stored exponent range 2^-128..2^126 lies well inside the wider
-    // type's normal range, so every 48-bit real is exactly one normal value.
-    const unsigned exponent = static_cast<unsigned>(bytes_[0] - kStoredBias + kWideBias);
-    const unsigned sign = (bytes_[5] & 0x80U) != 0 ? 0x8000U : 0U;
-    return joinWide(significand, static_cast<std::uint16_t>(sign | exponent));
-}
-
-Real48 operator+(Real48 a, Real48 b) { return Real48::fromWide(a.toWide() + b.toWide()); }
-
-Real48 operator-(Real48 a, Real48 b) { return Real48::fromWide(a.toWide() - b.toWide()); }
+void detail::throwFloatOverflow() { throw FloatOverflowError(); }
 
 Real48 operator-(Real48 a) {
     if (a.isZero()) {
@@ -109,9 +81,5 @@ Real48 operator-(Real48 a) {
 }
 
 Real48 abs(Real48 a) { return a.isNegative() ? -a : a; }
-
-Real48 timesFlag(Real48 a, std::int32_t flag) {
-    return Real48::fromWide(a.toWide() * static_cast<Wide>(flag));
-}
 
 }  // namespace quorvane

@@ -18,16 +18,18 @@
 // their six bytes are equal.
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 
 #include "amount/errors.h"
 
 #if !(defined(__x86_64__) || defined(__i386__)) || !defined(__GNUC__)
 #error "Quorvane needs long double to be the x87 80-bit extended type (x86 or x86-64 with GCC or Clang)."
 #endif
-static_assert(LDBL_MANT_DIG == 64 && FLT_RADIX == 2,
+static_assert(LDBL_MANT_DIG == 64 && FLT_RADIX == 2 && DBL_MANT_DIG == 53,
               "Quorvane needs long double to be the x87 80-bit extended type "
               "(64-bit significand); this compiler's long double is something else.");
 
@@ -89,6 +91,73 @@ private:
     Bytes bytes_{};
 };
 
+namespace detail {
+// Storing without the fast path: takes the wider value's own bits apart.
+// Handles every input; fromWide falls back to it for the rare cases.
+Real48 fromWideExact(Wide x);
+[[noreturn]] void throwFloatOverflow();
+
+// kPowerOfTwo[e] = 2^(e - 129 - 39) for e = 1..255, and 0 for e = 0: the
+// weight of the lowest significand bit under exponent byte e. Halving from 1
+// and doubling are exact in the wider type.
+constexpr std::array<Wide, 256> makePowersOfTwo() {
+    std::array<Wide, 256> table{};
+    Wide p = 1;
+    for (int i = 0; i < 129 + 39 - 1; ++i) p /= 2;
+    for (std::size_t e = 1; e < table.size(); ++e) {
+        table[e] = p;
+        p *= 2;
+    }
+    return table;
+}
+inline constexpr std::array<Wide, 256> kPowerOfTwo = makePowersOfTwo();
+}  // namespace detail
+
+// The fast path rounds through double: d = (double)x is x rounded to 53
+// bits, and its 13 lowest bits decide the 40-bit rounding of x itself,
+// except when they read 1 0000 0000 0000. A 40-bit midpoint m has 41 bits, so
+// m is a double: when x lies below m, so does d, or d == m; likewise above.
+// Only d == m (those 13 bits) leaves the side unknown, and that case, zero,
+// and everything outside 2^-128..2^127 go to fromWideExact. The store to
+// double and back to an integer is cheap where the wider type's own 80-bit
+// store and load are not.
+inline Real48 Real48::fromWide(Wide x) {
+    const double nearest = static_cast<double>(x);
+    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7FFU;
+    const std::uint64_t below = bits & 0x1FFFU;  // the 13 bits under 40
+    // Exponents 2^-128 .. 2^126, as double's biased exponents 895 .. 1149.
+    if (biased - 895U > 1149U - 895U || below == 0x1000U) {
+        return (bits << 1) == 0 ? Real48{} : detail::fromWideExact(x);
+    }
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    std::uint64_t kept = (significand >> 13) + (below >> 12);
+    unsigned exponentByte = biased - 1023U + 129U;
+    if (kept == (std::uint64_t{1} << 40)) {
+        kept >>= 1;
+        if (++exponentByte > 255U) detail::throwFloatOverflow();
+    }
+    // The six bytes as one little-endian 48-bit integer: exponent byte, 39
+    // fraction bits, sign. Written at once, they are read back at once by
+    // toWide without a stall on byte-sized pieces.
+    const std::uint64_t packed = exponentByte | ((kept & ((std::uint64_t{1} << 39) - 1)) << 8) |
+                                 ((bits >> 63) << 47);
+    Real48 r;
+    std::memcpy(r.bytes_.data(), &packed, 6);
+    return r;
+}
+
+// The 40-bit significand as an integer (exact in the wider type) times the
+// weight of its lowest bit: one exact multiplication.
+inline Wide Real48::toWide() const {
+    std::uint64_t packed = 0;
+    std::memcpy(&packed, bytes_.data(), 6);
+    const auto significand = static_cast<std::int64_t>(((packed >> 8) & ((std::uint64_t{1} << 39) - 1)) |
+                                                       (std::uint64_t{1} << 39));
+    const Wide magnitude = static_cast<Wide>(significand) * detail::kPowerOfTwo[packed & 0xFFU];
+    return (packed >> 47) != 0 ? -magnitude : magnitude;
+}
+
 // Arithmetic in the wider type, each result stored with the rounding above.
 // The wider result is itself rounded (to 64 bits, ties to even) before it is
 // stored, a double rounding that the stored totals depend on.
@@ -100,12 +169,19 @@ private:
 //   (10.00 + 10.05) - 20 -> 7C 00 CE CC CC 4C = 0.0500000000174622982740...,
 //                    above 0.05 as stored (7C CD CC CC CC 4C = 0.05000000000001136...)
 //   largest + largest -> throws FloatOverflowError
-Real48 operator+(Real48 a, Real48 b);   // may throw FloatOverflowError
-Real48 operator-(Real48 a, Real48 b);   // may throw FloatOverflowError
+inline Real48 operator+(Real48 a, Real48 b) {  // may throw FloatOverflowError
+    return Real48::fromWide(a.toWide() + b.toWide());
+}
+inline Real48 operator-(Real48 a, Real48 b) {  // may throw FloatOverflowError
+    return Real48::fromWide(a.toWide() - b.toWide());
+}
 Real48 operator-(Real48 a);             // exact: flips the sign bit (zero stays zero)
 Real48 abs(Real48 a);                   // exact
 // a * flag for a selection flag of 0 or 1, as the search multiplies an entry
-// by its flag: 0 gives zero, 1 gives a.
-Real48 timesFlag(Real48 a, std::int32_t flag);
+// by its flag: 0 gives zero, 1 gives a (any other integer: the product,
+// stored; may throw FloatOverflowError).
+inline Real48 timesFlag(Real48 a, std::int32_t flag) {
+    return Real48::fromWide(a.toWide() * static_cast<Wide>(flag));
+}
 
 }  // namespace quorvane

@@ -303,6 +303,14 @@ void appendFixed(const DecimalDigits& d, std::string& out) {
     out += digitAt(d, d.exponent + 1);
 }
 
+// "0.00" with the separator in force.
+std::string zeroText() {
+    std::string text(1, '0');
+    text.append(decimalSeparator());
+    text.append(2, '0');
+    return text;
+}
+
 constexpr int kPrecision = 10;
 constexpr int kDecimals = 2;
 constexpr int kExpansionDigits = 18;
@@ -312,10 +320,7 @@ constexpr int kExpansionDigits = 18;
 std::string formatAmount(Real48 value) {
     std::string out;
     if (value.isZero()) {
-        out = "0";
-        out += decimalSeparator();
-        out += "00";
-        return out;
+        return zeroText();
     }
     const Real48::Bytes& b = value.bytes();
     const std::uint64_t significand =
@@ -328,10 +333,7 @@ std::string formatAmount(Real48 value) {
     const int wanted = std::min(d.exponent + kDecimals, kPrecision);
     if (wanted < 0) {
         // Below 0.001 once rounded to 18 digits: no sign.
-        out = "0";
-        out += decimalSeparator();
-        out += "00";
-        return out;
+        return zeroText();
     }
     roundHalfUp(d, wanted);
     if (value.isNegative()) {

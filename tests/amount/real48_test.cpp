@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "amount/real48.h"
 #include "amount/text.h"
@@ -129,6 +131,34 @@ TEST(Real48RoundTrip, EveryExponentByteReadsBackExactly) {
                 ASSERT_EQ(hexBytes(Real48::fromWide(r.toWide())), hexBytes(r));
             }
         }
+    }
+}
+
+// fromWide rounds through double and hands the doubtful cases to
+// detail::fromWideExact, which takes the wider value's bits apart. Both must
+// agree on every input; the inputs favour the cases where the double's 13
+// low bits read as a midpoint (bit 23 of the 64-bit significand set, bits
+// 11..22 clear), where only the last 11 bits decide.
+TEST(Real48FastPath, AgreesWithTheExactPathBitForBit) {
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 300000; ++i) {
+        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        if (i % 3 == 0) {
+            significand = (significand & ~((std::uint64_t{1} << 24) - 1)) | (std::uint64_t{1} << 23) |
+                          (significand & 0x7FFU);
+        }
+        if (i % 7 == 0) significand |= ~std::uint64_t{0} << 24;  // carries into the exponent
+        const int exponent = static_cast<int>(random() % 300) - 150;  // across both range edges
+        const Wide x = (i % 2 == 0 ? 1 : -1) *
+                       std::ldexp(static_cast<Wide>(significand), exponent - 63);
+        // The texts are taken inside the try blocks: GCC 12 at -O2 may drop
+        // a local's earlier value when an assignment to it throws, so a
+        // variable is never read after its assignment threw.
+        std::string fast = "overflow";
+        std::string exact = "overflow";
+        try { fast = hexBytes(Real48::fromWide(x)); } catch (const FloatOverflowError&) {}
+        try { exact = hexBytes(detail::fromWideExact(x)); } catch (const FloatOverflowError&) {}
+        ASSERT_EQ(fast, exact) << hexWide(x);
     }
 }
 
