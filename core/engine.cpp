@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "amount/errors.h"
@@ -96,6 +98,36 @@ constexpr auto kEventInterval = std::chrono::milliseconds(10);
 // The clock is read after every 16 high patterns (a few microseconds each).
 constexpr std::uint32_t kClockCheckMask = 15;
 
+// StoreWide, inlined into the folds.
+inline Wide storeWide(Wide x) {
+    // The same steps as Real48::fromWide, ending in the wider number that
+    // toWide would rebuild from the six bytes: significand kept << 24 (kept
+    // has its bit 39 set, the implicit leading 1), exponent and sign as they are.
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &x, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
+    const int wideExponent = signAndExponent & 0x7FFF;
+    if (wideExponent == 0) return 0;  // zero, or far below 2^-128
+    if (wideExponent == 0x7FFF || (significand >> 63) == 0) throw FloatOverflowError();
+    std::uint64_t kept = (significand >> kDroppedBits) + ((significand >> (kDroppedBits - 1)) & 1U);
+    int exponent = wideExponent - kWideBias;
+    if (kept == kCarriedOut) {
+        kept >>= 1;
+        ++exponent;
+    }
+    if (exponent < kSmallestExponent) return 0;
+    if (exponent >= kOverflowExponent) throw FloatOverflowError();
+    const std::uint64_t rounded = kept << kDroppedBits;
+    const auto roundedSignAndExponent =
+        static_cast<std::uint16_t>((signAndExponent & 0x8000U) | static_cast<unsigned>(exponent + kWideBias));
+    Wide result = 0;
+    std::memcpy(&result, &rounded, sizeof rounded);
+    std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &roundedSignAndExponent,
+                sizeof roundedSignAndExponent);
+    return result;
+}
+
 // ---- The match test in its two monotone halves (see 4 above) ----------------
 
 class MatchTest {
@@ -104,11 +136,11 @@ public:
 
     // A: the sum is at or above the lower edge of the matching sums.
     bool reachesLowEdge(Wide sum) const {
-        return sum >= target_ || StoreWide(sum - target_) >= -variance_;
+        return sum >= target_ || storeWide(sum - target_) >= -variance_;
     }
     // B: the sum is above the upper edge of the matching sums.
     bool passesHighEdge(Wide sum) const {
-        return sum > target_ && StoreWide(sum - target_) > variance_;
+        return sum > target_ && storeWide(sum - target_) > variance_;
     }
     // Where the edges lie, roughly; only used as the start of a search.
     Wide lowEdgeGuess() const { return target_ - std::max(variance_, Wide{0}); }
@@ -157,38 +189,50 @@ std::size_t firstTrue(std::size_t lo, std::size_t hi, std::size_t guess, Predica
 // ---- The low half: every low partial sum, sorted ------------------------------
 
 struct LowHalf {
-    std::vector<Wide> sums;                 // the distinct low partial sums, ascending
+    // The distinct low partial sums, ascending. A stored amount is exact as a
+    // double (40 of its 53 significand bits, 2^-128..2^127 inside its normal
+    // range), and half the size of a wider number.
+    std::vector<double> sums;
     std::vector<std::uint32_t> firstOf;     // per rank, where its patterns start; one more at the end
     std::vector<std::uint32_t> patterns;    // the low patterns, ascending by their sum
-    std::vector<std::uint32_t> rankOf;      // per low pattern, the rank of its sum
 };
 
+// The table is built sorted, one entry at a time: the sums of the patterns
+// that include entry t are store(x + v_t) over the sums x of the patterns of
+// entries 0..t-1, in the same order, because the step is non-decreasing (2
+// above); one merge of the two sorted lists gives the sorted list with entry
+// t. Every pattern's sum is its fold in list order, its highest entry last.
 LowHalf buildLowHalf(const std::vector<Wide>& entries, int lowCount) {
-    const std::uint32_t size = std::uint32_t{1} << lowCount;
     struct Partial {
-        Wide sum;
+        double sum;
         std::uint32_t pattern;
     };
-    std::vector<Partial> partial(size);
-    partial[0] = {0, 0};
-    for (std::uint32_t pattern = 1; pattern < size; ++pattern) {
-        // The highest entry of the pattern is the last one added.
-        const auto top = static_cast<int>(std::bit_width(pattern)) - 1;
-        const std::uint32_t rest = pattern & ~(std::uint32_t{1} << top);
-        partial[pattern] = {StoreWide(partial[rest].sum + entries[static_cast<std::size_t>(top)]), pattern};
+    const auto bySum = [](const Partial& a, const Partial& b) { return a.sum < b.sum; };
+    const std::size_t size = std::size_t{1} << lowCount;
+    std::vector<Partial> sorted{{0, 0}};
+    std::vector<Partial> withEntry;
+    std::vector<Partial> merged;
+    sorted.reserve(size);
+    withEntry.reserve(size / 2);
+    merged.reserve(size);
+    for (std::size_t t = 0; t < static_cast<std::size_t>(lowCount); ++t) {
+        withEntry.clear();
+        for (const Partial& p : sorted) {
+            withEntry.push_back({static_cast<double>(storeWide(p.sum + entries[t])), p.pattern | (std::uint32_t{1} << t)});
+        }
+        merged.clear();
+        std::merge(sorted.begin(), sorted.end(), withEntry.begin(), withEntry.end(), std::back_inserter(merged),
+                   bySum);
+        sorted.swap(merged);
     }
-    std::sort(partial.begin(), partial.end(),
-              [](const Partial& a, const Partial& b) { return a.sum < b.sum; });
 
     LowHalf low;
     low.patterns.reserve(size);
-    low.rankOf.resize(size);
-    for (const Partial& p : partial) {
+    for (const Partial& p : sorted) {
         if (low.sums.empty() || low.sums.back() != p.sum) {
             low.sums.push_back(p.sum);
             low.firstOf.push_back(static_cast<std::uint32_t>(low.patterns.size()));
         }
-        low.rankOf[p.pattern] = static_cast<std::uint32_t>(low.sums.size() - 1);
         low.patterns.push_back(p.pattern);
     }
     low.firstOf.push_back(static_cast<std::uint32_t>(low.patterns.size()));
@@ -197,14 +241,20 @@ LowHalf buildLowHalf(const std::vector<Wide>& entries, int lowCount) {
 
 // ---- One fast search ------------------------------------------------------------
 
+// Entries in the low half: one more than half, because a bigger table is built
+// in linear time while every high pattern costs a search (measured: 20 entries
+// take about half the time of an even split).
+int lowEntriesFor(std::int32_t n) { return std::min(n, n / 2 + 1); }
+
+
 class FastSearch {
 public:
     FastSearch(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total)
         : state_(state),
           window_(window),
           total_(total),
-          lowCount_(n / 2),
-          highCount_(n - n / 2),
+          lowCount_(lowEntriesFor(n)),
+          highCount_(n - lowCount_),
           maximum_(window.gaugeMax()),
           generation_(state.ResetGeneration),
           test_(state.TargetSum.toWide(), state.Variance.toWide()) {
@@ -236,7 +286,7 @@ public:
 private:
     // Tests every combination of one high pattern; true when the search ends.
     bool searchHighPattern(std::uint32_t high) {
-        std::array<Wide, kMaxEntries> steps{};
+        std::array<Wide, kMaxEntries> steps;  // only the first stepCount are used
         std::size_t stepCount = 0;
         Wide roughHigh = 0;
         for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
@@ -246,22 +296,32 @@ private:
         }
         // The exact final sum for the low partial sum of a rank: the rest of
         // the fold, in list order.
+        // The searches for both edges probe the same ranks around the edges
+        // again: the last few folds are kept.
+        struct Probe {
+            std::size_t rank = SIZE_MAX;
+            Wide sum = 0;
+        };
+        std::array<Probe, 4> probes{};
         auto finalSum = [&](std::size_t rank) {
+            Probe& probe = probes[rank % probes.size()];
+            if (probe.rank == rank) return probe.sum;
             Wide sum = low_.sums[rank];
-            for (std::size_t i = 0; i < stepCount; ++i) sum = StoreWide(sum + steps[i]);
+            for (std::size_t i = 0; i < stepCount; ++i) sum = storeWide(sum + steps[i]);
+            probe = {rank, sum};
             return sum;
         };
-        const std::vector<Wide>& sums = low_.sums;
+        const std::vector<double>& sums = low_.sums;
         const std::size_t size = sums.size();
 
         const auto lowGuess = static_cast<std::size_t>(
-            std::lower_bound(sums.begin(), sums.end(), test_.lowEdgeGuess() - roughHigh) - sums.begin());
+            std::lower_bound(sums.begin(), sums.end(), static_cast<double>(test_.lowEdgeGuess() - roughHigh)) - sums.begin());
         const std::size_t first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
             return test_.reachesLowEdge(finalSum(rank));
         });
         if (first == size) return false;
         const auto highGuess = static_cast<std::size_t>(
-            std::upper_bound(sums.begin(), sums.end(), test_.highEdgeGuess() - roughHigh) - sums.begin());
+            std::upper_bound(sums.begin(), sums.end(), static_cast<double>(test_.highEdgeGuess() - roughHigh)) - sums.begin());
         const std::size_t end = firstTrue(first, size, highGuess, [&](std::size_t rank) {
             return test_.passesHighEdge(finalSum(rank));
         });
@@ -338,34 +398,7 @@ bool isCanonical(Real48 value) { return Real48::fromWide(value.toWide()) == valu
 
 }  // namespace
 
-Wide StoreWide(Wide x) {
-    // The same steps as Real48::fromWide, ending in the wider number that
-    // toWide would rebuild from the six bytes: significand kept << 24 (kept
-    // has its bit 39 set, the implicit leading 1), exponent and sign as they are.
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
-    const int wideExponent = signAndExponent & 0x7FFF;
-    if (wideExponent == 0) return 0;  // zero, or far below 2^-128
-    if (wideExponent == 0x7FFF || (significand >> 63) == 0) throw FloatOverflowError();
-    std::uint64_t kept = (significand >> kDroppedBits) + ((significand >> (kDroppedBits - 1)) & 1U);
-    int exponent = wideExponent - kWideBias;
-    if (kept == kCarriedOut) {
-        kept >>= 1;
-        ++exponent;
-    }
-    if (exponent < kSmallestExponent) return 0;
-    if (exponent >= kOverflowExponent) throw FloatOverflowError();
-    const std::uint64_t rounded = kept << kDroppedBits;
-    const auto roundedSignAndExponent =
-        static_cast<std::uint16_t>((signAndExponent & 0x8000U) | static_cast<unsigned>(exponent + kWideBias));
-    Wide result = 0;
-    std::memcpy(&result, &rounded, sizeof rounded);
-    std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &roundedSignAndExponent,
-                sizeof roundedSignAndExponent);
-    return result;
-}
+Wide StoreWide(Wide x) { return storeWide(x); }
 
 bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
     Wide magnitude = std::fabs(state.TargetSum.toWide());
