@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -83,14 +82,6 @@ namespace quorvane {
 
 namespace {
 
-// The x87 extended layout: a 64-bit significand with an explicit integer bit
-// (bit 63), then 15 exponent bits biased by 16383 and the sign bit.
-constexpr int kWideBias = 16383;
-constexpr int kSmallestExponent = -128;  // 2^-128, the smallest stored magnitude
-constexpr int kOverflowExponent = 127;   // 2^127 and above overflow
-constexpr int kDroppedBits = 64 - 40;
-constexpr std::uint64_t kCarriedOut = std::uint64_t{1} << 40;
-
 using Clock = std::chrono::steady_clock;
 // Pending events are handled after about this much search work; the window
 // stays live well inside 20 ms.
@@ -98,34 +89,38 @@ constexpr auto kEventInterval = std::chrono::milliseconds(10);
 // The clock is read after every 16 high patterns (a few microseconds each).
 constexpr std::uint32_t kClockCheckMask = 15;
 
-// StoreWide, inlined into the folds.
+// StoreWide, inlined into the folds. It rounds through double, whose 8-byte
+// store and load are cheap where the wider type's 10-byte ones stall.
+//
+// Why it is exact: let x lie in the binade [2^e, 2^(e+1)). Its 40-bit
+// neighbours are u = 2^(e-39) apart and the midpoints between them have 41
+// significant bits, so the neighbours and the midpoints are doubles. The
+// double d = (double)x is x rounded to 53 bits, which is monotone and keeps
+// every double: x below a midpoint m gives d <= m, x above it d >= m. So
+// unless d is itself a midpoint, d lies strictly between the same two
+// midpoints as x and rounds to the same 40-bit value, with no tie to decide.
+// d is a midpoint exactly when its 13 fraction bits below the 40 read
+// 1 0000 0000 0000 (0x1000); only then is the side of x unknown, and
+// Real48::fromWide decides. Otherwise adding 0x1000 to the magnitude bits and
+// clearing the 13 bits rounds d to the nearest 40-bit value (a carry runs into
+// the exponent: 1.11...1 becomes 2.0). The range test then reads the rounded
+// exponent: below 2^-128 (double exponent 895) zero, from 2^127 (1150) an
+// overflow. Example: x = 1 + 2^-40 + 2^-63 gives d = 1 + 2^-40 (low bits
+// 0x1000, a midpoint; x is above it): fromWide rounds to 1 + 2^-39.
+// x = 1 + 2^-41 gives low bits 0x0800: rounds down to 1.
+constexpr std::uint64_t kBelowFortyBits = 0x1FFF;  // double fraction bits under the 40-bit significand
+constexpr std::uint64_t kHalfOfForty = 0x1000;
+constexpr unsigned kSmallestDoubleExponent = 1023 - 128;  // 2^-128
+constexpr unsigned kOverflowDoubleExponent = 1023 + 127;  // 2^127
+
 inline Wide storeWide(Wide x) {
-    // The same steps as Real48::fromWide, ending in the wider number that
-    // toWide would rebuild from the six bytes: significand kept << 24 (kept
-    // has its bit 39 set, the implicit leading 1), exponent and sign as they are.
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
-    const int wideExponent = signAndExponent & 0x7FFF;
-    if (wideExponent == 0) return 0;  // zero, or far below 2^-128
-    if (wideExponent == 0x7FFF || (significand >> 63) == 0) throw FloatOverflowError();
-    std::uint64_t kept = (significand >> kDroppedBits) + ((significand >> (kDroppedBits - 1)) & 1U);
-    int exponent = wideExponent - kWideBias;
-    if (kept == kCarriedOut) {
-        kept >>= 1;
-        ++exponent;
-    }
-    if (exponent < kSmallestExponent) return 0;
-    if (exponent >= kOverflowExponent) throw FloatOverflowError();
-    const std::uint64_t rounded = kept << kDroppedBits;
-    const auto roundedSignAndExponent =
-        static_cast<std::uint16_t>((signAndExponent & 0x8000U) | static_cast<unsigned>(exponent + kWideBias));
-    Wide result = 0;
-    std::memcpy(&result, &rounded, sizeof rounded);
-    std::memcpy(reinterpret_cast<unsigned char*>(&result) + 8, &roundedSignAndExponent,
-                sizeof roundedSignAndExponent);
-    return result;
+    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(x));
+    if ((bits & kBelowFortyBits) == kHalfOfForty) return Real48::fromWide(x).toWide();
+    const std::uint64_t rounded = (bits + kHalfOfForty) & ~kBelowFortyBits;
+    const auto exponent = static_cast<unsigned>(rounded >> 52) & 0x7FFU;
+    if (exponent < kSmallestDoubleExponent) return 0;  // zero too
+    if (exponent >= kOverflowDoubleExponent) throw FloatOverflowError();  // also infinities and NaNs
+    return static_cast<Wide>(std::bit_cast<double>(rounded));
 }
 
 // ---- The match test in its two monotone halves (see 4 above) ----------------

@@ -71,6 +71,8 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n);
 //   1 + 2^-41            -> 1               (below the halfway point)
 //   1 + 2^-40            -> 1 + 2^-39       (a tie: away from zero)
 //   -(1 + 2^-40)         -> -(1 + 2^-39)    (a tie: away from zero)
+//   1 + 2^-40 + 2^-63    -> 1 + 2^-39       (just above halfway)
+//   1 + 2^-40 - 2^-63    -> 1               (just below halfway)
 //   2^-128 * (1 - 2^-40) -> 0               (exact in 40 bits, below the range)
 //   2^-128 * (1 - 2^-41) -> 2^-128          (a tie rounds up into the range)
 //   2^127                -> FloatOverflowError

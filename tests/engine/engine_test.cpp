@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreCase{"TieAwayFromZero", 1 + std::ldexp(Wide{1}, -40), 1 + std::ldexp(Wide{1}, -39)},
                       StoreCase{"NegativeTieAwayFromZero", -(1 + std::ldexp(Wide{1}, -40)),
                                 -(1 + std::ldexp(Wide{1}, -39))},
+                      StoreCase{"JustAboveHalfway", 1 + std::ldexp(Wide{1}, -40) + std::ldexp(Wide{1}, -63),
+                                1 + std::ldexp(Wide{1}, -39)},
+                      StoreCase{"JustBelowHalfway", 1 + std::ldexp(Wide{1}, -40) - std::ldexp(Wide{1}, -63), 1},
                       StoreCase{"ExactButBelowTheRange", std::ldexp(1 - std::ldexp(Wide{1}, -40), -128), 0},
                       StoreCase{"TieRoundsUpIntoTheRange", std::ldexp(1 - std::ldexp(Wide{1}, -41), -128),
                                 std::ldexp(Wide{1}, -128)}),
@@ -75,12 +78,16 @@ TEST(StoreWide, OverflowsAtTwoToThe127) {
 }
 
 // Every wider number from random bits (exponents around the stored range,
-// many of them exact ties) stores to the same bits as Real48::fromWide.
+// many of them exact ties or just off them) stores to the same bits as Real48::fromWide.
 TEST(StoreWide, MatchesFromWideBitForBit) {
     std::mt19937_64 gen(48);
     for (int i = 0; i < 1'000'000; ++i) {
         std::uint64_t significand = gen() | (std::uint64_t{1} << 63);
         if (i % 4 == 0) significand = (significand & ~std::uint64_t{0xFFFFFF}) | 0x800000;  // exactly halfway
+        if (i % 4 == 2) {  // within 2^-53 of halfway: a double would land on it
+            const auto offset = static_cast<std::int64_t>(gen() % 0x7FF) - 0x3FF;
+            significand = (significand & ~std::uint64_t{0xFFFFFF}) | static_cast<std::uint64_t>(0x800000 + offset);
+        }
         if (i % 16 == 1) significand |= 0xFFFFFFFFFF000000;  // rounding carries into the next binade
         const auto exponent = static_cast<std::uint16_t>(16383 - 135 + static_cast<int>(gen() % 270));
         const auto sign = static_cast<std::uint16_t>((gen() & 1) << 15);
