@@ -53,7 +53,8 @@ namespace quorvane {
 //              A and not B is S == T.
 //    Example: T = 20, V = 0.05 (stored about 0.0500000000000114). S = 20.05
 //    (10.00 + 10.05) gives D about 0.0500000000175 > V: B holds, no match.
-//    S = 19.96 gives D about -0.04 >= -V: A holds, B does not: a match. And with V = 0 the sums matching T = 2^-128 include T + 2^-167:
+//    S = 19.96 gives D about -0.04 >= -V: A holds, B does not: a match.
+//    And with V = 0 the sums matching T = 2^-128 include T + 2^-167, whose
 //    D = 2^-167 stores as zero. Nothing in the argument assumes V >= 0,
 //    D != 0 or Sum != T.
 //
@@ -78,6 +79,13 @@ namespace quorvane {
 //    at most 30 additions a sum stays below 2^126 * (1 + 2^-34), and a
 //    difference below 2^127 before and after rounding: no FloatOverflowError
 //    can occur. Otherwise the literal run decides where the error is raised.
+//
+// 8. Events. The literal run handles events after every combination and ends
+//    at the first check that sees a reset or a Stop. Here events are handled
+//    after every match (so a Stop or Clear pressed there ends the run after
+//    the same combination) and after about 10 ms of work between high
+//    patterns, each time with Tried, the gauge, the flags and the digit texts
+//    as the literal run has them after the last combination tested.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -100,7 +108,9 @@ constexpr std::uint32_t kClockCheckMask = 15;
 // unless d is itself a midpoint, d lies strictly between the same two
 // midpoints as x and rounds to the same 40-bit value, with no tie to decide.
 // d is a midpoint exactly when its 13 fraction bits below the 40 read
-// 1 0000 0000 0000 (0x1000); only then is the side of x unknown, and
+// 1 0000 0000 0000 (0x1000). If then d == x, x is the midpoint itself (common:
+// the exact sum of two amounts one binade apart has 41 bits) and rounds away
+// from zero like any value above it; if d != x, the side of x is unknown and
 // Real48::fromWide decides. Otherwise adding 0x1000 to the magnitude bits and
 // clearing the 13 bits rounds d to the nearest 40-bit value (a carry runs into
 // the exponent: 1.11...1 becomes 2.0). The range test then reads the rounded
@@ -114,8 +124,11 @@ constexpr unsigned kSmallestDoubleExponent = 1023 - 128;  // 2^-128
 constexpr unsigned kOverflowDoubleExponent = 1023 + 127;  // 2^127
 
 inline Wide storeWide(Wide x) {
-    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(x));
-    if ((bits & kBelowFortyBits) == kHalfOfForty) return Real48::fromWide(x).toWide();
+    const double nearest = static_cast<double>(x);
+    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    if ((bits & kBelowFortyBits) == kHalfOfForty && static_cast<Wide>(nearest) != x) {
+        return Real48::fromWide(x).toWide();
+    }
     const std::uint64_t rounded = (bits + kHalfOfForty) & ~kBelowFortyBits;
     const auto exponent = static_cast<unsigned>(rounded >> 52) & 0x7FFU;
     if (exponent < kSmallestDoubleExponent) return 0;  // zero too
