@@ -257,7 +257,10 @@ TEST_F(CoreTest, Issue3_GaugeInProportionAboveTwentyEntries) {
         if (call > 1) progress.push_back(window.gaugeProgress());
         if (call == 11) StopSpeedButton1Click(state, window);
     };
-    runWith("0.5");
+    // The literal run: it moves the gauge after every combination.
+    window.userTypes(EditField::SumStr, "0.5");
+    window.userTypes(EditField::VaryEdit, "0");
+    run1Click(state, window, &SearchLiteral);
     EXPECT_EQ(window.gaugeMax(), 1000000);
     // Tried * 1000000 / 2097151, truncated.
     EXPECT_EQ(progress, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4}));
