@@ -5,6 +5,7 @@
 
 #include "amount/real48.h"
 #include "amount/text.h"
+#include "core/engine.h"
 #include "core/mask.h"
 #include "core/match.h"
 #include "core/number_list.h"
@@ -58,7 +59,7 @@ void writeFinalCaptions(WindowOperations& window, const SearchResult& result, st
 
 }  // namespace
 
-SearchLoop defaultSearchLoop() { return &SearchLiteral; }
+SearchLoop defaultSearchLoop() { return &SearchFast; }
 
 int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum) {
     if (total <= 0) return 0;
