@@ -27,10 +27,11 @@ std::string rowName(const ::testing::TestParamInfo<Row>& row) {
 
 #ifdef QUORVANE_LONG_TESTS
 constexpr int kCasesPerFamily = 3000;
+constexpr int kMaxEntriesHere = 16;
 #else
 constexpr int kCasesPerFamily = 150;
-#endif
 constexpr int kMaxEntriesHere = 14;
+#endif
 
 // "0" itself is refused by Add, so zero entries are typed as 0.00.
 
