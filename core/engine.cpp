@@ -226,7 +226,8 @@ LowHalf buildLowHalf(const std::vector<Wide>& entries, int lowCount) {
     for (std::size_t t = 0; t < static_cast<std::size_t>(lowCount); ++t) {
         withEntry.clear();
         for (const Partial& p : sorted) {
-            withEntry.push_back({static_cast<double>(storeWide(p.sum + entries[t])), p.pattern | (std::uint32_t{1} << t)});
+            const Wide sum = storeWide(p.sum + entries[t]);
+            withEntry.push_back({static_cast<double>(sum), p.pattern | (std::uint32_t{1} << t)});
         }
         merged.clear();
         std::merge(sorted.begin(), sorted.end(), withEntry.begin(), withEntry.end(), std::back_inserter(merged),
@@ -253,7 +254,6 @@ LowHalf buildLowHalf(const std::vector<Wide>& entries, int lowCount) {
 // in linear time while every high pattern costs a search (measured: 20 entries
 // take about half the time of an even split).
 int lowEntriesFor(std::int32_t n) { return std::min(n, n / 2 + 1); }
-
 
 class FastSearch {
 public:
@@ -303,9 +303,8 @@ private:
             roughHigh += entries_[entry];
         }
         // The exact final sum for the low partial sum of a rank: the rest of
-        // the fold, in list order.
-        // The searches for both edges probe the same ranks around the edges
-        // again: the last few folds are kept.
+        // the fold, in list order. The searches for both edges probe the same
+        // ranks around the edges again, so the last few folds are kept.
         struct Probe {
             std::size_t rank = SIZE_MAX;
             Wide sum = 0;
@@ -322,14 +321,16 @@ private:
         const std::vector<double>& sums = low_.sums;
         const std::size_t size = sums.size();
 
-        const auto lowGuess = static_cast<std::size_t>(
-            std::lower_bound(sums.begin(), sums.end(), static_cast<double>(test_.lowEdgeGuess() - roughHigh)) - sums.begin());
+        const auto lowKey = static_cast<double>(test_.lowEdgeGuess() - roughHigh);
+        const auto lowGuess =
+            static_cast<std::size_t>(std::lower_bound(sums.begin(), sums.end(), lowKey) - sums.begin());
         const std::size_t first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
             return test_.reachesLowEdge(finalSum(rank));
         });
         if (first == size) return false;
-        const auto highGuess = static_cast<std::size_t>(
-            std::upper_bound(sums.begin(), sums.end(), static_cast<double>(test_.highEdgeGuess() - roughHigh)) - sums.begin());
+        const auto highKey = static_cast<double>(test_.highEdgeGuess() - roughHigh);
+        const auto highGuess =
+            static_cast<std::size_t>(std::upper_bound(sums.begin(), sums.end(), highKey) - sums.begin());
         const std::size_t end = firstTrue(first, size, highGuess, [&](std::size_t rank) {
             return test_.passesHighEdge(finalSum(rank));
         });

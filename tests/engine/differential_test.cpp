@@ -142,9 +142,12 @@ Scenario tiesAtFortyBits(Draw& draw) {
     const auto n = static_cast<std::size_t>(draw.between(1, kMaxEntriesHere));
     const Texts smalls{"0.5", "0.25", "0.75", "1.5", "-0.5", "1", "2.5", "-1.5", "0.00"};
     for (std::size_t i = 0; i < n; ++i) {
-        if (draw.percent(35)) s.entries.push_back(std::to_string(549755813888LL * draw.pick<std::int64_t>({1, 1, 1, 2, -1}) +
-                                                                 draw.between(-3, 3)));
-        else s.entries.push_back(draw.pick(smalls));
+        if (draw.percent(35)) {
+            const std::int64_t multiple = draw.pick<std::int64_t>({1, 1, 1, 2, -1});
+            s.entries.push_back(std::to_string(549755813888LL * multiple + draw.between(-3, 3)));
+        } else {
+            s.entries.push_back(draw.pick(smalls));
+        }
     }
     const Real48 target = foldOf(s.entries, someSubset(draw, n));
     s.sum = exactText(target.toWide() + draw.pick<Wide>({0, 0, 0, 1, -1, 0.5L, 2}));
