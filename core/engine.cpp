@@ -328,13 +328,12 @@ private:
             return test_.reachesLowEdge(finalSum(rank));
         });
         if (first == size) return false;
+        const auto passesHighEdge = [&](std::size_t rank) { return test_.passesHighEdge(finalSum(rank)); };
+        if (passesHighEdge(first)) return false;  // the usual case: nothing matches
         const auto highKey = static_cast<double>(test_.highEdgeGuess() - roughHigh);
         const auto highGuess =
             static_cast<std::size_t>(std::upper_bound(sums.begin(), sums.end(), highKey) - sums.begin());
-        const std::size_t end = firstTrue(first, size, highGuess, [&](std::size_t rank) {
-            return test_.passesHighEdge(finalSum(rank));
-        });
-        if (first == end) return false;
+        const std::size_t end = firstTrue(first + 1, size, highGuess, passesHighEdge);
         return reportRanks(high, first, end);
     }
 
