@@ -318,12 +318,25 @@ private:
             probe = {rank, sum};
             return sum;
         };
+        // The two ranks the lower edge's search starts with, folded side by
+        // side: two independent chains of additions run in about the time of one.
+        auto foldTwo = [&](std::size_t rank, std::size_t other) {
+            Wide sum = low_.sums[rank];
+            Wide otherSum = low_.sums[other];
+            for (std::size_t i = 0; i < stepCount; ++i) {
+                sum = storeWide(sum + steps[i]);
+                otherSum = storeWide(otherSum + steps[i]);
+            }
+            probes[rank % probes.size()] = {rank, sum};
+            probes[other % probes.size()] = {other, otherSum};
+        };
         const std::vector<double>& sums = low_.sums;
         const std::size_t size = sums.size();
 
         const auto lowKey = static_cast<double>(test_.lowEdgeGuess() - roughHigh);
         const auto lowGuess =
             static_cast<std::size_t>(std::lower_bound(sums.begin(), sums.end(), lowKey) - sums.begin());
+        if (lowGuess > 0 && lowGuess < size) foldTwo(lowGuess, lowGuess - 1);
         const std::size_t first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
             return test_.reachesLowEdge(finalSum(rank));
         });
