@@ -60,7 +60,7 @@ namespace quorvane {
 //
 // 5. The interval. For a fixed high pattern, A(F_high(L)) and B(F_high(L))
 //    are non-decreasing in L (3 and 4), so over the ascending table of
-//    distinct low partial sums the matching ranks form one interval
+//    low partial sums the matching ranks form one interval
 //    [first, end): first is the first rank where A holds, end the first rank
 //    from there where B holds. Each is found by galloping from a guess (the
 //    plain wider sums) and binary search; a guess only saves probes, every
@@ -196,56 +196,46 @@ std::size_t firstTrue(std::size_t lo, std::size_t hi, std::size_t guess, Predica
 
 // ---- The low half: every low partial sum, sorted ------------------------------
 
-struct LowHalf {
-    // The distinct low partial sums, ascending. A stored amount is exact as a
-    // double (40 of its 53 significand bits, 2^-128..2^127 inside its normal
-    // range), and half the size of a wider number.
-    std::vector<double> sums;
-    std::vector<std::uint32_t> firstOf;     // per rank, where its patterns start; one more at the end
-    std::vector<std::uint32_t> patterns;    // the low patterns, ascending by their sum
+// One low pattern and its partial sum. A stored amount is exact as a double
+// (40 of its 53 significand bits, 2^-128..2^127 inside its normal range).
+struct LowPartial {
+    double sum;
+    std::uint32_t pattern;
 };
 
-// The table is built sorted, one entry at a time: the sums of the patterns
-// that include entry t are store(x + v_t) over the sums x of the patterns of
-// entries 0..t-1, in the same order, because the step is non-decreasing (2
-// above); one merge of the two sorted lists gives the sorted list with entry
-// t. Every pattern's sum is its fold in list order, its highest entry last.
-LowHalf buildLowHalf(const std::vector<Wide>& entries, int lowCount) {
-    struct Partial {
-        double sum;
-        std::uint32_t pattern;
-    };
-    const auto bySum = [](const Partial& a, const Partial& b) { return a.sum < b.sum; };
-    const std::size_t size = std::size_t{1} << lowCount;
-    std::vector<Partial> sorted{{0, 0}};
-    std::vector<Partial> withEntry;
-    std::vector<Partial> merged;
-    sorted.reserve(size);
-    withEntry.reserve(size / 2);
-    merged.reserve(size);
+// The partial sums of all 2^m low patterns, ascending (equal sums side by
+// side). The table is built sorted, one entry at a time: the sums of the
+// patterns that include entry t are store(x + v_t) over the sums x of the
+// patterns of entries 0..t-1, in the same order, because the step is
+// non-decreasing (2 above); one merge of the two sorted lists gives the sorted
+// list with entry t. Every pattern's sum is its fold in list order, its
+// highest entry last. The merge runs from the back within the one table:
+// the next place written, i + j + 1, lies above both the next old sum i and
+// the sum j that the next new one is made from.
+std::vector<LowPartial> buildLowTable(const std::vector<Wide>& entries, int lowCount) {
+    std::vector<LowPartial> table(std::size_t{1} << lowCount);
+    table[0] = {0, 0};
+    std::size_t count = 1;
     for (std::size_t t = 0; t < static_cast<std::size_t>(lowCount); ++t) {
-        withEntry.clear();
-        for (const Partial& p : sorted) {
+        const auto withEntry = [&](const LowPartial& p) {
             const Wide sum = storeWide(p.sum + entries[t]);
-            withEntry.push_back({static_cast<double>(sum), p.pattern | (std::uint32_t{1} << t)});
+            return LowPartial{static_cast<double>(sum), p.pattern | (std::uint32_t{1} << t)};
+        };
+        std::size_t oldLeft = count;  // old sums not yet placed: table[0 .. oldLeft)
+        std::size_t newLeft = count;  // new sums not yet placed: made from table[0 .. newLeft)
+        LowPartial next = withEntry(table[newLeft - 1]);
+        for (std::size_t out = 2 * count; newLeft > 0;) {
+            --out;
+            if (oldLeft > 0 && table[oldLeft - 1].sum > next.sum) {
+                table[out] = table[--oldLeft];
+            } else {
+                table[out] = next;
+                if (--newLeft > 0) next = withEntry(table[newLeft - 1]);
+            }
         }
-        merged.clear();
-        std::merge(sorted.begin(), sorted.end(), withEntry.begin(), withEntry.end(), std::back_inserter(merged),
-                   bySum);
-        sorted.swap(merged);
+        count *= 2;  // the old sums left over are already in place
     }
-
-    LowHalf low;
-    low.patterns.reserve(size);
-    for (const Partial& p : sorted) {
-        if (low.sums.empty() || low.sums.back() != p.sum) {
-            low.sums.push_back(p.sum);
-            low.firstOf.push_back(static_cast<std::uint32_t>(low.patterns.size()));
-        }
-        low.patterns.push_back(p.pattern);
-    }
-    low.firstOf.push_back(static_cast<std::uint32_t>(low.patterns.size()));
-    return low;
+    return table;
 }
 
 // ---- One fast search ------------------------------------------------------------
@@ -274,7 +264,7 @@ public:
 
     SearchResult run() {
         lastEvents_ = Clock::now();
-        low_ = buildLowHalf(entries_, lowCount_);
+        low_ = buildLowTable(entries_, lowCount_);
         for (std::uint32_t high = std::uint32_t{1} << highCount_; high-- > 0;) {
             if (searchHighPattern(high)) return result_;
             if (high == 0) break;
@@ -292,6 +282,12 @@ public:
     }
 
 private:
+    static bool sumBelow(const LowPartial& p, double key) { return p.sum < key; }
+    static bool belowSum(double key, const LowPartial& p) { return key < p.sum; }
+    std::size_t rankOf(std::vector<LowPartial>::const_iterator at) const {
+        return static_cast<std::size_t>(at - low_.cbegin());
+    }
+
     // Tests every combination of one high pattern; true when the search ends.
     bool searchHighPattern(std::uint32_t high) {
         std::array<Wide, kMaxEntries> steps;  // only the first stepCount are used
@@ -313,7 +309,7 @@ private:
         auto finalSum = [&](std::size_t rank) {
             Probe& probe = probes[rank % probes.size()];
             if (probe.rank == rank) return probe.sum;
-            Wide sum = low_.sums[rank];
+            Wide sum = low_[rank].sum;
             for (std::size_t i = 0; i < stepCount; ++i) sum = storeWide(sum + steps[i]);
             probe = {rank, sum};
             return sum;
@@ -321,8 +317,8 @@ private:
         // The two ranks the lower edge's search starts with, folded side by
         // side: two independent chains of additions run in about the time of one.
         auto foldTwo = [&](std::size_t rank, std::size_t other) {
-            Wide sum = low_.sums[rank];
-            Wide otherSum = low_.sums[other];
+            Wide sum = low_[rank].sum;
+            Wide otherSum = low_[other].sum;
             for (std::size_t i = 0; i < stepCount; ++i) {
                 sum = storeWide(sum + steps[i]);
                 otherSum = storeWide(otherSum + steps[i]);
@@ -330,12 +326,10 @@ private:
             probes[rank % probes.size()] = {rank, sum};
             probes[other % probes.size()] = {other, otherSum};
         };
-        const std::vector<double>& sums = low_.sums;
-        const std::size_t size = sums.size();
+        const std::size_t size = low_.size();
 
         const auto lowKey = static_cast<double>(test_.lowEdgeGuess() - roughHigh);
-        const auto lowGuess =
-            static_cast<std::size_t>(std::lower_bound(sums.begin(), sums.end(), lowKey) - sums.begin());
+        const std::size_t lowGuess = rankOf(std::lower_bound(low_.begin(), low_.end(), lowKey, sumBelow));
         if (lowGuess > 0 && lowGuess < size) foldTwo(lowGuess, lowGuess - 1);
         const std::size_t first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
             return test_.reachesLowEdge(finalSum(rank));
@@ -344,8 +338,7 @@ private:
         const auto passesHighEdge = [&](std::size_t rank) { return test_.passesHighEdge(finalSum(rank)); };
         if (passesHighEdge(first)) return false;  // the usual case: nothing matches
         const auto highKey = static_cast<double>(test_.highEdgeGuess() - roughHigh);
-        const auto highGuess =
-            static_cast<std::size_t>(std::upper_bound(sums.begin(), sums.end(), highKey) - sums.begin());
+        const std::size_t highGuess = rankOf(std::upper_bound(low_.begin(), low_.end(), highKey, belowSum));
         const std::size_t end = firstTrue(first + 1, size, highGuess, passesHighEdge);
         return reportRanks(high, first, end);
     }
@@ -353,9 +346,8 @@ private:
     // Reports the low patterns whose sums have a rank in [first, end), in
     // descending order; true when the search ends.
     bool reportRanks(std::uint32_t high, std::size_t first, std::size_t end) {
-        const std::uint32_t from = low_.firstOf[first];
-        const std::uint32_t to = low_.firstOf[end];
-        matched_.assign(low_.patterns.begin() + from, low_.patterns.begin() + to);
+        matched_.clear();
+        for (std::size_t rank = first; rank < end; ++rank) matched_.push_back(low_[rank].pattern);
         std::sort(matched_.begin(), matched_.end(), std::greater<>());
         for (const std::uint32_t pattern : matched_) {
             const std::uint32_t k = (high << lowCount_) | pattern;
@@ -408,7 +400,7 @@ private:
     const std::uint64_t generation_;
     const MatchTest test_;
     std::vector<Wide> entries_;
-    LowHalf low_;
+    std::vector<LowPartial> low_;
     std::vector<std::uint32_t> matched_;
     SearchResult result_;
     std::int32_t pausedAfter_ = 0;  // the combination after which events were last handled
