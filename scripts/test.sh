@@ -4,7 +4,34 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # --- print queue for the printing test (packages and a cups-pdf default printer)
-print_packages=()
+# The window's printing test prints through a real queue: CUPS with a cups-pdf
+# printer as the default destination. Without systemd (CI) cupsd is started
+# here; poppler-utils reads the printed PDF back.
+print_packages=(cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils)
+print_missing=()
+for p in "${print_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || print_missing+=("$p")
+done
+print_sudo=""
+[ "$(id -u)" -eq 0 ] || print_sudo="sudo"
+if [ ${#print_missing[@]} -gt 0 ]; then
+  echo "Installing: ${print_missing[*]}"
+  $print_sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $print_sudo apt-get install -y -qq --no-install-recommends "${print_missing[@]}"
+fi
+cups_running() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+if ! cups_running; then
+  $print_sudo mkdir -p /run/cups
+  $print_sudo cupsd
+  for _ in $(seq 1 50); do cups_running && break; sleep 0.2; done
+fi
+if ! lpstat -p PDF >/dev/null 2>&1; then
+  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+  $print_sudo lpadmin -p PDF -v cups-pdf:/ -P "$ppd" -E
+fi
+$print_sudo cupsenable PDF
+$print_sudo cupsaccept PDF
+$print_sudo lpadmin -d PDF
 # --- end of print queue
 
 bash scripts/setup.sh "${print_packages[@]}"

@@ -12,7 +12,7 @@ namespace quorvane::ui {
 
 inline constexpr const char* kMakersNotice = "Free to use for checking any total.";
 inline constexpr const char* kContactAddress = "quorvane@example.org";
-inline constexpr const char* kAuthorLine = "Written by the Quorvane team";
+inline constexpr const char* kAuthorLine = "By the Quorvane developers";
 
 class TAboutBox : public QDialog {
     Q_OBJECT
