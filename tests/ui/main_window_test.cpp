@@ -207,6 +207,8 @@ struct MessageRow {
     const char* text;
 };
 
+void PrintTo(const MessageRow& row, std::ostream* out) { *out << row.name; }
+
 class Messages : public UiTest, public ::testing::WithParamInterface<MessageRow> {};
 
 TEST_P(Messages, ShowAnInformationBoxWithOneOkButton) {
@@ -270,6 +272,8 @@ struct RunRow {
     const char* combLabel;
     QStringList results;
 };
+
+void PrintTo(const RunRow& row, std::ostream* out) { *out << row.name; }
 
 class Run : public UiTest, public ::testing::WithParamInterface<RunRow> {};
 
