@@ -43,10 +43,9 @@ namespace quorvane {
 //     where the literal run throws it (such lists take the literal run).
 // Lists of up to kLiteralEntryLimit entries take the literal run itself: it
 // is done within milliseconds there and handles events after every combination.
+inline constexpr std::int32_t kLiteralEntryLimit = 10;
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
                         std::int32_t total);
-
-inline constexpr std::int32_t kLiteralEntryLimit = 10;
 
 // SearchFast without that hand-over: the split search for every list where it
 // is provably the same as the literal run (at least one entry, no possible
