@@ -38,10 +38,11 @@ void printClientArea(QWidget& client, QPrinter& printer) {
     painter.end();
 }
 
-void printForm(QWidget& client) {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull()) throw PrinterError(kNoDefaultPrinterMessage);
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+void printForm(QWidget& client) { printForm(client, QPrinterInfo::defaultPrinter()); }
+
+void printForm(QWidget& client, const QPrinterInfo& target) {
+    if (target.isNull()) throw PrinterError(kNoDefaultPrinterMessage);
+    QPrinter printer(target, QPrinter::HighResolution);
     printer.setDocName(applicationTitle());
     printer.setFullPage(false);  // the page's origin is the printable area's top-left
     printClientArea(client, printer);

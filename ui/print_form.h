@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
 
 #include <stdexcept>
@@ -35,8 +36,10 @@ QRect printedRect(QSize clientSize, int screenPpiX, int screenPpiY, int printerD
 // PrinterError when the printer does not take the job.
 void printClientArea(QWidget& client, QPrinter& printer);
 
-// The menu command: prints `client` on the default printer, named after the
-// application. Throws PrinterError when there is no default printer.
+// The menu command: prints `client` on `printer` (the default printer when
+// omitted), the job named after the application. Throws PrinterError when
+// there is no such printer.
+void printForm(QWidget& client, const QPrinterInfo& printer);
 void printForm(QWidget& client);
 
 }  // namespace quorvane::ui

@@ -3,6 +3,7 @@
 
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -317,6 +318,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RunRow{"CloseBoxGoesOnAsForYes", {Reply::CloseBox, Reply::CloseBox}, 2, "7 of 7", kBothMatches},
                       RunRow{"YesThenNo", {Reply::Enter, Reply::Escape}, 2, "4 of 7", kBothMatches}),
     [](const ::testing::TestParamInfo<RunRow>& row) { return std::string(row.param.name); });
+
+TEST_F(MainWindow, StopDuringARunEndsItWithoutASolution) {
+    for (int i = 1; i <= 12; ++i) addByEnter(QString::number(i));
+    QTest::keyClicks(form->SumStr, QStringLiteral("1000"));
+    // The click on Stop waits in the event queue; the run handles it the
+    // first time it lets events through, before its first combination.
+    QTimer::singleShot(0, form->StopSpeedButton1, [this] { click(form->StopSpeedButton1); });
+    bool runningWhenStopped = false;
+    int progressWhenStopped = -1;
+    answerer.onOpen = [&](QWidget&) {
+        runningWhenStopped = state.RunInProgress;
+        progressWhenStopped = form->Gauge1->progress();
+    };
+    click(form->Run1);
+    ASSERT_EQ(answerer.seen.size(), 1U);
+    EXPECT_TRUE(runningWhenStopped);
+    EXPECT_LT(progressWhenStopped, 4095);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Stop Button Pressed"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Solution Not Found"));
+    EXPECT_EQ(form->CombLabel->text(), QStringLiteral("4095"));
+    EXPECT_EQ(form->Gauge1->percentDone(), 100);
+}
 
 TEST_F(MainWindow, ClearAfterAMatchUnlocksAndKeepsEdit1) {
     answerFirstMatchNo(*this, *form);

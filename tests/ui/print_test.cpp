@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "tests/ui/ui_fixture.h"
+#include "ui/error_handler.h"
 #include "ui/print_form.h"
 
 namespace quorvane::ui::testing {
@@ -75,6 +76,17 @@ TEST_F(Printing, ClientImageIsAFreshPaintingOfTheWindow) {
     const QImage image = clientAreaImage(*form->clientArea());
     EXPECT_EQ(image.size(), QSize(451, 365));
     EXPECT_EQ(image, form->clientArea()->grab().toImage().convertToFormat(image.format()));
+}
+
+TEST_F(Printing, WithoutADefaultPrinterTheErrorBoxSaysSo) {
+    addByEnter(QStringLiteral("10"));
+    handleErrors(form.get(), [&] { printForm(*form->clientArea(), QPrinterInfo()); });
+    ASSERT_EQ(answerer.seen.size(), 1U);
+    EXPECT_EQ(answerer.seen[0].caption, QStringLiteral("Quorvane_ui_tests"));
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("There is no default printer currently selected."));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.seen[0].buttons, QStringList({QStringLiteral("OK")}));
+    EXPECT_EQ(texts(*form->ListBox1), QStringList({QStringLiteral("10")}));  // nothing else changed
 }
 
 TEST_F(Printing, OnePageWithTheWindowAtItsScreenSizeComesOutOfTheDefaultPrinter) {
