@@ -49,6 +49,11 @@ bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
 void ModalAnswerer::poll() {
     QWidget* box = QApplication::activeModalWidget();
     if (box == nullptr || !box->isVisible() || box == answering_) return;
+    // Keys go to the window that has the focus: wait until the box has it.
+    if (QGuiApplication::focusWindow() != box->windowHandle()) {
+        box->activateWindow();
+        return;
+    }
     // A box answered once is answered again only after it has closed (the
     // about box is one window opened again and again).
     answering_ = box;

@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -41,7 +42,11 @@ public:  // the table-driven tests act through the fixture
     // A key press as the keyboard delivers it: to the window that has the
     // focus, through its shortcuts (the access letters) to the focus widget.
     static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
+        QWindow* window = QGuiApplication::focusWindow();
+        if (window == nullptr && QApplication::focusWidget() != nullptr)
+            window = QApplication::focusWidget()->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        QTest::keyClick(window, key, modifiers);
     }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void selectEntry(int row) {
