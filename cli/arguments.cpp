@@ -24,7 +24,12 @@ bool takesValue(Option option) {
     return option == Option::Sum || option == Option::Variance || option == Option::Max;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
 
 class Parser {
 public:

@@ -13,11 +13,11 @@
 namespace quorvane::ui {
 
 // The application's title from the program file's path: the file name without
-// its directory and without anything from its first ".", its first letter in
-// capitals and every later letter in lower case.
-//   "/usr/bin/quorvane"        -> "Quorvane"
+// its directory and without anything from its first ".", every letter after
+// the first in lower case (the first stays as it is).
+//   "/usr/bin/quorvane"        -> "quorvane"
 //   "C:\\Tools\\QUORVANE.EXE"  -> "Quorvane"
-//   "/opt/my.tool.v2"          -> "My"
+//   "/opt/My.Tool.v2"          -> "My"
 //   "/opt/.hidden"             -> ""   (nothing before the first ".")
 QString applicationTitleFor(const QString& programPath);
 // The title of this program, from QCoreApplication::applicationFilePath().

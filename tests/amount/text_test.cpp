@@ -256,8 +256,8 @@ const FormatCase kFormatCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, FormatTest, ::testing::ValuesIn(kFormatCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// The byte patterns above are the amounts the texts of the description store
-// as, so the format rows are the description's examples.
+// The byte patterns above are what these decimal texts store as, so the
+// format rows check the texts as a user types them.
 TEST_F(TextTest, FormatRowsAreTheStoredTexts) {
     const std::pair<const char*, const char*> stored[] = {
         {"12.5", "84 00 00 00 00 48"},        {"0.125", "7E 00 00 00 00 00"},

@@ -82,7 +82,7 @@ TEST_F(Printing, WithoutADefaultPrinterTheErrorBoxSaysSo) {
     addByEnter(QStringLiteral("10"));
     handleErrors(form.get(), [&] { printForm(*form->clientArea(), QPrinterInfo()); });
     ASSERT_EQ(answerer.seen.size(), 1U);
-    EXPECT_EQ(answerer.seen[0].caption, QStringLiteral("Quorvane_ui_tests"));
+    EXPECT_EQ(answerer.seen[0].caption, QStringLiteral("quorvane_ui_tests"));
     EXPECT_EQ(answerer.seen[0].text, QStringLiteral("There is no default printer currently selected."));
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
     EXPECT_EQ(answerer.seen[0].buttons, QStringList({QStringLiteral("OK")}));
