@@ -539,6 +539,21 @@ TEST_F(CoreTest, RunHandsTheLoopItsEntriesAndShowsItsResult) {
     EXPECT_EQ(window.gaugeProgress(), 1000000);
 }
 
+// Twenty entries are the last count whose gauge counts combinations one by one.
+TEST_F(CoreTest, TwentyEntriesKeepTheGaugeMaximumAtTotal) {
+    Texts entries;
+    for (int i = 1; i <= 20; ++i) entries.push_back(std::to_string(i));
+    addEntries(entries);
+    loopResult = {1048575, false, false};
+    window.userTypes(EditField::SumStr, "5");
+    run1Click(state, window, &recordingLoop);
+    EXPECT_EQ(lastLoopCall.n, 20);
+    EXPECT_EQ(lastLoopCall.total, 1048575);
+    EXPECT_EQ(lastLoopCall.gaugeMax, 1048575);
+    EXPECT_EQ(window.gaugeProgress(), 1048575);
+    EXPECT_EQ(caption(Caption::CombLabel), "1048575");
+}
+
 TEST_F(CoreTest, RunWritesNothingAfterALoopThatWasCleared) {
     addEntries({"1", "2"});
     loopResult = {1, true, true};
