@@ -213,6 +213,9 @@ void PrintTo(const MessageRow& row, std::ostream* out) { *out << row.name; }
 class Messages : public UiTest, public ::testing::WithParamInterface<MessageRow> {};
 
 TEST_P(Messages, ShowAnInformationBoxWithOneOkButton) {
+    // The row's key answers the box (a row that opens other boxes first sets
+    // its own replies).
+    answerer.replies = {GetParam().reply};
     GetParam().act(*this, *form);
     ASSERT_FALSE(answerer.seen.empty());
     const SeenBox& box = answerer.seen.back();
@@ -220,7 +223,8 @@ TEST_P(Messages, ShowAnInformationBoxWithOneOkButton) {
     EXPECT_EQ(box.text, QString::fromLatin1(GetParam().text));
     EXPECT_EQ(box.icon, QMessageBox::Information);
     EXPECT_EQ(box.buttons, QStringList({QStringLiteral("OK")}));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // Enter and Escape both closed it
+    EXPECT_TRUE(answerer.replies.empty());                  // the row's key was the answer
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // and it closed the box
 }
 
 void answerFirstMatchNo(UiTest& test, TForm1& window) {
