@@ -388,6 +388,31 @@ TEST_F(MainWindow, BadEntryShowsTheConversionErrorAndTheProgramGoesOn) {
     EXPECT_EQ(texts(*form->ListBox1), QStringList({QStringLiteral("3")}));
 }
 
+TEST_F(MainWindow, AmountOutOfRangeShowsTheOverflowErrorAndTheProgramGoesOn) {
+    addByEnter(QStringLiteral("4"));
+    // 10^39: a long double, but beyond the amounts' range (2^127 is about 1.7 x 10^38).
+    addByEnter(QStringLiteral("1") + QString(39, QLatin1Char('0')));
+    QTest::keyClicks(form->SumStr, QStringLiteral("4"));
+    click(form->Run1);
+
+    ASSERT_EQ(answerer.seen.size(), 1U);
+    EXPECT_EQ(answerer.seen[0].caption, QStringLiteral("quorvane_ui_tests"));
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(answerer.seen[0].buttons, QStringList({QStringLiteral("OK")}));
+    // The run ended at the entry out of range, after loading the one before it.
+    EXPECT_EQ(form->ListBox1->selectedItems().value(0), form->ListBox1->item(1));
+    EXPECT_EQ(form->PossTot->text(), QStringLiteral("4.00"));
+    EXPECT_EQ(form->CombLabel->text(), QStringLiteral("0"));
+
+    // The window goes on working.
+    click(form->ClearBtn);
+    addByEnter(QStringLiteral("4"));
+    QTest::keyClicks(form->SumStr, QStringLiteral("4"));
+    click(form->Run1);
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Success"));
+}
+
 TEST_F(MainWindow, EmptyVarianceShowsTheConversionErrorForTheEmptyText) {
     addByEnter(QStringLiteral("5"));
     form->VaryEdit->clear();
