@@ -4,7 +4,6 @@
 #include <locale.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -142,7 +141,6 @@ Wide roundToWide(const Scanned& s) {
     std::string exact = s.digits.substr(firstNonZero);
     exact += 'e';
     exact += std::to_string(s.powerOfTen);
-    errno = 0;
     return std::strtold(exact.c_str(), nullptr);
 }
 
