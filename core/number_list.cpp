@@ -1,6 +1,5 @@
 #include "core/number_list.h"
 
-#include <algorithm>
 #include <string>
 
 #include "amount/real48.h"
