@@ -70,6 +70,18 @@ TEST_F(AboutBox, OpensHiddenAndClosesByOkEnterOrCloseBoxAnyNumberOfTimes) {
     EXPECT_EQ(seenTexts.size(), 3);
     EXPECT_EQ(seenTexts.count(seenTexts.first()), 3);  // the texts never change
 
+    // Escape is no answer: the box has no cancel button, so it stays open
+    // until OK (here Enter, after the Escape) closes it.
+    bool openAfterEscape = false;
+    answerer.onOpen = [&](QWidget&) {
+        QTest::keyClick(about.OKButton, Qt::Key_Escape);
+        openAfterEscape = about.isVisible();
+    };
+    form->About1->trigger();
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+
     // The OK button itself closes it too.
     answerer.onOpen = [&](QWidget&) { QTest::mouseClick(about.OKButton, Qt::LeftButton); };
     form->About1->trigger();
