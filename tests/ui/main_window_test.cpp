@@ -429,6 +429,21 @@ TEST_F(MainWindow, ExitClosesTheWindow) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(MainWindow, ExitDuringARunEndsTheRun) {
+    // Entries 1 to 12 and the sum 1: only entry 0 alone, the last combination
+    // tested, matches. Exit, waiting in the event queue, runs when the run
+    // first lets events through; the run must end rather than go on searching
+    // with the window gone and ask its question over nothing.
+    for (int i = 1; i <= 12; ++i) addByEnter(QString::number(i));
+    QTest::keyClicks(form->SumStr, QStringLiteral("1"));
+    QTimer::singleShot(0, form.get(), [this] { form->Exit1->trigger(); });
+    click(form->Run1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(state.RunInProgress);
+    EXPECT_TRUE(answerer.seen.empty());
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Solution Not Found"));
+}
+
 TEST_F(MainWindow, LocaleChangeReadsTheDecimalSeparatorAgain) {
     ASSERT_EQ(setenv("LC_ALL", "C", 1), 0);
     setDecimalSeparator(",");
