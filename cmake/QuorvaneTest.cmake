@@ -2,7 +2,8 @@
 # Builds one GoogleTest program with strict warnings, links the given library
 # aliases and registers every test case with CTest. The cases are listed when
 # ctest runs, not at build time, so a test program that needs Qt's offscreen
-# platform is never started without it.
+# platform is never started without it. A case that hangs (a modal box nobody
+# answers) fails after five minutes instead of holding up the whole run.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -12,6 +13,6 @@ function(quorvane_add_test name)
   quorvane_strict_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}" TIMEOUT 300
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
