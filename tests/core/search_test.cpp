@@ -523,36 +523,46 @@ SearchResult recordingLoop(ReconcileState& state, WindowOperations& window, std:
     return loopResult;
 }
 
-TEST_F(CoreTest, RunHandsTheLoopItsEntriesAndShowsItsResult) {
+// The loop gets n, Total and a gauge whose maximum is Total up to 20 entries
+// and a fixed 1,000,000 above; the run then writes the loop's result.
+struct LoopHandOverRow {
+    const char* name;
+    int entries;
+    SearchResult result;
+    std::int32_t total;
+    int gaugeMax;
+    const char* combLabel;
+    const char* predicted;
+};
+
+class RunHandsTheLoop : public CoreTest, public ::testing::WithParamInterface<LoopHandOverRow> {};
+
+TEST_P(RunHandsTheLoop, ItsEntriesAndShowsItsResult) {
+    const LoopHandOverRow& row = GetParam();
     Texts entries;
-    for (int i = 1; i <= 21; ++i) entries.push_back(std::to_string(i));
+    for (int i = 1; i <= row.entries; ++i) entries.push_back(std::to_string(i));
     addEntries(entries);
-    loopResult = {1048576, true, false};
+    loopResult = row.result;
     window.userTypes(EditField::SumStr, "5");
     run1Click(state, window, &recordingLoop);
-    EXPECT_EQ(lastLoopCall.n, 21);
-    EXPECT_EQ(lastLoopCall.total, 2097151);
-    EXPECT_EQ(lastLoopCall.gaugeMax, 1000000);
-    EXPECT_EQ(lastLoopCall.runEntryCount, 21);
-    EXPECT_EQ(caption(Caption::CombLabel), "1048576 of 2097151");
-    EXPECT_EQ(caption(Caption::TotCombLabel), "441");
-    EXPECT_EQ(window.gaugeProgress(), 1000000);
+    EXPECT_EQ(lastLoopCall.n, row.entries);
+    EXPECT_EQ(lastLoopCall.total, row.total);
+    EXPECT_EQ(lastLoopCall.gaugeMax, row.gaugeMax);
+    EXPECT_EQ(lastLoopCall.runEntryCount, row.entries);
+    EXPECT_EQ(caption(Caption::CombLabel), row.combLabel);
+    EXPECT_EQ(caption(Caption::TotCombLabel), row.predicted);
+    EXPECT_EQ(window.gaugeProgress(), row.gaugeMax);
 }
 
-// Twenty entries are the last count whose gauge counts combinations one by one.
-TEST_F(CoreTest, TwentyEntriesKeepTheGaugeMaximumAtTotal) {
-    Texts entries;
-    for (int i = 1; i <= 20; ++i) entries.push_back(std::to_string(i));
-    addEntries(entries);
-    loopResult = {1048575, false, false};
-    window.userTypes(EditField::SumStr, "5");
-    run1Click(state, window, &recordingLoop);
-    EXPECT_EQ(lastLoopCall.n, 20);
-    EXPECT_EQ(lastLoopCall.total, 1048575);
-    EXPECT_EQ(lastLoopCall.gaugeMax, 1048575);
-    EXPECT_EQ(window.gaugeProgress(), 1048575);
-    EXPECT_EQ(caption(Caption::CombLabel), "1048575");
-}
+INSTANTIATE_TEST_SUITE_P(
+    CoreTest, RunHandsTheLoop,
+    ::testing::Values(
+        // Twenty entries are the last count whose gauge counts combinations one by one.
+        LoopHandOverRow{"TwentyEntriesKeepTheGaugeMaximumAtTotal", 20, {1048575, false, false}, 1048575,
+                        1048575, "1048575", "400"},
+        LoopHandOverRow{"TwentyOneEntriesCountInMillionths", 21, {1048576, true, false}, 2097151, 1000000,
+                        "1048576 of 2097151", "441"}),
+    rowName<LoopHandOverRow>);
 
 TEST_F(CoreTest, RunWritesNothingAfterALoopThatWasCleared) {
     addEntries({"1", "2"});
