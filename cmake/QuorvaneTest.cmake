@@ -4,6 +4,8 @@
 # ctest runs, not at build time, so a test program that needs Qt's offscreen
 # platform is never started without it. A case that hangs (a modal box nobody
 # answers) fails after five minutes instead of holding up the whole run.
+# Table rows carry their own names, so CTest names a case by its row name and
+# never by the bytes of its parameter.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -14,5 +16,5 @@ function(quorvane_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}" TIMEOUT 300
-    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+    NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
