@@ -14,10 +14,8 @@ namespace {
 
 // ---- The reset -----------------------------------------------------------------
 
-TEST(ClearBtnClick, OpensTheWindowInTheStartState) {
-    ReconcileState state;
-    RecordingWindow window;  // design-time captions: Label4 "-", PossTot "0"
-    ClearBtnClick(state, window);
+// What the window shows after every reset, whatever it showed before.
+void expectResetDisplays(const RecordingWindow& window) {
     EXPECT_EQ(window.caption(Caption::Label4), "");
     EXPECT_EQ(window.caption(Caption::PossTot), "");
     EXPECT_EQ(window.caption(Caption::CombTot), "0");
@@ -29,6 +27,13 @@ TEST(ClearBtnClick, OpensTheWindowInTheStartState) {
     EXPECT_TRUE(window.numbers().empty());
     EXPECT_TRUE(window.results().empty());
     EXPECT_EQ(window.gaugeProgress(), 0);
+}
+
+TEST(ClearBtnClick, OpensTheWindowInTheStartState) {
+    ReconcileState state;
+    RecordingWindow window;  // design-time captions: Label4 "-", PossTot "0"
+    ClearBtnClick(state, window);
+    expectResetDisplays(window);
     EXPECT_TRUE(window.informations().empty());
 }
 
@@ -44,16 +49,9 @@ TEST_F(CoreTest, ClearAfterAMatchResetsAndUnlocks) {
 
     ClearBtnClick(state, window);
 
-    EXPECT_TRUE(window.numbers().empty());
-    EXPECT_TRUE(window.results().empty());
-    EXPECT_EQ(window.editText(EditField::VaryEdit), "0");
+    expectResetDisplays(window);
     EXPECT_EQ(window.editText(EditField::Edit1), "still typed");
-    EXPECT_EQ(window.caption(Caption::CombLabel), "0");
-    EXPECT_EQ(window.caption(Caption::CombTot), "0");
-    EXPECT_EQ(window.caption(Caption::Label4), "");
-    EXPECT_EQ(window.caption(Caption::TotCombLabel), "0");
     EXPECT_EQ(window.gaugeMax(), 7);  // the maximum the run set stays
-    EXPECT_EQ(window.gaugeProgress(), 0);
     EXPECT_FALSE(state.SuccessFound);
     EXPECT_FALSE(state.StopRequested);
     EXPECT_EQ(state.EntryCount, 0);
