@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 
+#include "ui/match_marks.h"
 #include "ui/message_boxes.h"
 #include "ui/num1.h"
 
@@ -77,6 +78,8 @@ int FormOperations::numbersSelected() const {
 void FormOperations::numbersSelect(int index) {
     form_.ListBox1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
+
+void FormOperations::numbersMark(const std::vector<int>& entries) { setMatchMarks(*form_.ListBox1, entries); }
 
 void FormOperations::resultsAppend(const std::string& text) { form_.ListBox2->addItem(qt(text)); }
 

@@ -7,11 +7,15 @@
 
 #include "amount/text.h"
 #include "core/number_list.h"
+#include "core/paste.h"
 #include "core/search.h"
 #include "ui/about.h"
+#include "ui/amount_paste.h"
 #include "ui/error_handler.h"
 #include "ui/fonts.h"
 #include "ui/form_operations.h"
+#include "ui/list_copy.h"
+#include "ui/match_marks.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
 #include "ui/print_form.h"
@@ -121,6 +125,7 @@ TForm1::TForm1(ReconcileState& state, QWidget* parent)
     buildMenu();
     setTabOrder();
     bindEvents();
+    addListCommands();
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
 
     ClearBtn->setFocus();  // the first tab stop has the focus when the window opens
@@ -194,6 +199,8 @@ void TForm1::buildPanel() {
 
     Label3 = makeLabel(Panel1, "Label3", QStringLiteral("Sum"), {259, 11, 32, 18}, 16);
     Edit1 = makeEdit(Panel1, "Edit1", {8, 8, 105, 23}, kLime, arial(12));
+    // Installed before the key-down binding, so Edit1KeyDown still sees the paste keys first.
+    new AmountPaste(*Edit1, [this](const std::vector<std::string>& cells) { pasteAmounts(cells); });
     Edit1->installEventFilter(this);
     AddBtn = makeButton(Panel1, "AddBtn", QStringLiteral("&Add"), {120, 8, 53, 21});
     AddBtn->setFont(arial(11));
@@ -236,6 +243,14 @@ void TForm1::bindEvents() {
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
 }
 
+void TForm1::addListCommands() {
+    // The numbers list copies its entries as typed, the selected one alone if
+    // there is one; the result list copies whole matches, so always every line.
+    new ListCopy(*ListBox1, CopyTakes::SelectedOrAll);
+    new ListCopy(*ListBox2, CopyTakes::All);
+    showMatchMarks(*ListBox1);
+}
+
 // ---- Handlers ---------------------------------------------------------------
 
 void TForm1::ClearBtnClick() {
@@ -260,6 +275,13 @@ void TForm1::StopSpeedButton1Click() {
 
 void TForm1::Edit1KeyDown(int key) {
     handleErrors(this, [this, key] { ::quorvane::Edit1KeyDown(state_, *operations_, key); });
+}
+
+void TForm1::pasteAmounts(const std::vector<std::string>& cells) {
+    handleErrors(this, [this, &cells] {
+        const std::string summary = PasteSummary(PasteAmounts(state_, *operations_, cells));
+        if (!summary.empty()) operations_->showInformation(summary);
+    });
 }
 
 void TForm1::PrintForm1Click() {

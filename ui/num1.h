@@ -14,6 +14,8 @@
 #include <QToolButton>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "ui/gauge.h"
@@ -106,6 +108,10 @@ private:
     void buildMenu();
     void setTabOrder();
     void bindEvents();
+    void addListCommands();
+    // A paste of several lines into Edit1: each is added as a typed entry,
+    // and an information box lists the lines left out.
+    void pasteAmounts(const std::vector<std::string>& cells);
 
     ReconcileState& state_;
     std::unique_ptr<FormOperations> operations_;
