@@ -11,6 +11,15 @@
 
 namespace quorvane::ui {
 
+QAction* pasteActionOf(const QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QStringLiteral("edit-paste") ||
+            action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste"))
+            return action;
+    }
+    return nullptr;
+}
+
 AmountPaste::AmountPaste(QLineEdit& field, AddCells addCells)
     : QObject(&field), field_(field), addCells_(std::move(addCells)) {
     field_.installEventFilter(this);
@@ -42,10 +51,9 @@ void AmountPaste::showContextMenu(const QPoint& globalPosition) {
     // The field's own menu, whose Paste pastes as the keys do.
     QMenu* menu = field_.createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() != QStringLiteral("edit-paste")) continue;
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, &AmountPaste::paste);
+    if (QAction* pasteAction = pasteActionOf(*menu)) {
+        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+        connect(pasteAction, &QAction::triggered, this, &AmountPaste::paste);
     }
     menu->popup(globalPosition);
 }

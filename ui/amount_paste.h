@@ -5,6 +5,7 @@
 // other text is pasted into the field as usual.
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QObject>
 
 #include <functional>
@@ -12,6 +13,11 @@
 #include <vector>
 
 namespace quorvane::ui {
+
+// The Paste entry of a line edit's standard context menu, or nullptr: named
+// "edit-paste" in newer Qt versions, and known by its translated caption
+// ("&Paste" before the tab and the shortcut) in all of them.
+QAction* pasteActionOf(const QMenu& menu);
 
 class AmountPaste : public QObject {
     Q_OBJECT
