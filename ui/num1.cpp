@@ -11,12 +11,14 @@
 #include "core/search.h"
 #include "ui/about.h"
 #include "ui/amount_paste.h"
+#include "ui/captions.h"
 #include "ui/error_handler.h"
 #include "ui/fonts.h"
 #include "ui/form_operations.h"
 #include "ui/list_copy.h"
 #include "ui/match_marks.h"
 #include "ui/message_boxes.h"
+#include "ui/palette.h"
 #include "ui/pictures.h"
 #include "ui/print_form.h"
 
@@ -48,12 +50,14 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& captio
     label->setMargin(0);
     label->setIndent(0);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fitCaption(*label);
     return label;
 }
 
 QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& caption, QRect geometry, int pixelSize) {
     QLabel* label = makeLabel(parent, objectName, caption, geometry);
     label->setFont(arial(pixelSize));
+    fitCaption(*label);
     return label;
 }
 
@@ -87,6 +91,9 @@ QListWidget* makeList(QWidget* parent, const char* objectName, QRect geometry) {
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFocusPolicy(Qt::ClickFocus);  // not reached by Tab
+    // A long entry is cut at the list's edge, never shortened to "1000000000…".
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
@@ -106,14 +113,15 @@ int virtualKeyCode(int qtKey) {
 }
 
 TForm1::TForm1(ReconcileState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state), operations_(std::make_unique<FormOperations>(*this)) {
+    : QMainWindow(parent),
+      state_(state),
+      operations_(std::make_unique<FormOperations>(*this)),
+      placement_(*this, WindowPlacement::Centre::OnFirstShow, WindowPlacement::Minimise::Allowed) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kFormCaption));
     setWindowIcon(applicationIcon());
     setFont(arial(12));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    useWindowPalette(*this);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
@@ -223,6 +231,10 @@ void TForm1::buildMenu() {
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = Help1->addAction(QStringLiteral("Abo&ut"));
     About1->setObjectName(QStringLiteral("About1"));
+    // The menus open as windows of their own, which take no colours from the
+    // window unless given them.
+    useWindowPalette(*File1);
+    useWindowPalette(*Help1);
 }
 
 void TForm1::setTabOrder() {
@@ -315,10 +327,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        centreOnScreen(*this);
-    }
+    placement_.shown();  // centred when first shown
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

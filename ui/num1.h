@@ -19,6 +19,7 @@
 
 #include "core/state.h"
 #include "ui/gauge.h"
+#include "ui/window_frame.h"
 
 namespace quorvane::ui {
 
@@ -117,7 +118,7 @@ private:
     std::unique_ptr<FormOperations> operations_;
     QWidget* client_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
-    bool shownBefore_ = false;
+    WindowPlacement placement_;
 };
 
 // The Windows virtual-key code of a Qt key, for the key-down handler: Enter
