@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/match.h"
+
 namespace quorvane::cli {
 
 TerminalWindow::TerminalWindow(std::ostream& out, ProgressLine& progress,
@@ -48,9 +50,43 @@ void TerminalWindow::numbersSelect(int index) {
     selected_ = (index >= 0 && index < numbersCount()) ? index : -1;
 }
 
+namespace {
+constexpr auto kFlushInterval = std::chrono::milliseconds(100);
+}
+
+void TerminalWindow::flushEvery100ms(Clock clock) { clock_ = std::move(clock); }
+
+void TerminalWindow::stopSearchWhen(ReconcileState& state, std::function<bool()> stopWhen) {
+    state_ = &state;
+    stopWhen_ = std::move(stopWhen);
+}
+
+// Without a listener each line goes out as it comes, the progress line wiped
+// first. With one, the lines of a match are held until its "-----" and handed
+// over at once: the match report always ends a match with that line, and an
+// entry's value is never that text.
 void TerminalWindow::resultsAppend(const std::string& text) {
+    if (!listener_) {
+        progress_.clear();
+        out_ << text << '\n';
+        pending_ = true;
+        return;
+    }
+    if (text != kMatchSeparator) {
+        matchLines_.push_back(text);
+        return;
+    }
     progress_.clear();
-    out_ << text << '\n';
+    listener_(matchLines_);
+    matchLines_.clear();
+    pending_ = true;
+}
+
+void TerminalWindow::flush() {
+    out_.flush();
+    pending_ = false;
+    flushedOnce_ = true;
+    if (clock_) lastFlush_ = clock_();
 }
 
 void TerminalWindow::setGaugeMax(int maximum) {
