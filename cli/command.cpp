@@ -272,9 +272,13 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     if (!io.outIsTerminal) window.flushEvery100ms();
     std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows);
     AmountFeeder feeder(state, window, options, messages);
-    window.onMatchListed([&](const std::vector<std::string>& values) {
-        writer->writeMatch(io.out, matchOf(state, feeder.added(), values, window));
-    });
+    // The plain text is the result list's lines as they come; every other
+    // form is written from the whole match.
+    if (options.format != OutputFormat::Text || options.rows) {
+        window.onMatchListed([&](const std::vector<std::string>& values) {
+            writer->writeMatch(io.out, matchOf(state, feeder.added(), values, window));
+        });
+    }
     try {
         ClearBtnClick(state, window);
         window.setEditText(EditField::SumStr, options.sum.value_or(""));

@@ -131,8 +131,8 @@ private:
                      ": the byte " + hex + " is not UTF-8 text (save the export as UTF-8)";
             return;
         }
-        if (firstRecord()) {
-            if (byName_) headerCell(index, text);
+        if (firstRecord() && byName_) {
+            headerCell(index, text);
             return;
         }
         if (index == column_ && !text.empty()) cell_ = std::string(text);
@@ -154,6 +154,7 @@ private:
             if (byName_) findHeaderColumn();
             if (byName_ || settings_.header) {
                 fields_ = 0;
+                cell_.reset();
                 return;
             }
         }

@@ -104,15 +104,20 @@ void TerminalWindow::showInformation(const std::string& text) { information_.pus
 std::vector<std::string> TerminalWindow::takeInformation() { return std::exchange(information_, {}); }
 
 Answer TerminalWindow::confirm(const std::string& /*question*/) {
-    // The question follows the lines of each match: they go out now, in one
-    // write, before the search goes on. A flush per line costs a system call
-    // each: listing every subset of 1..30 that sums to 100 (18.6 million
-    // lines) took 10.5 s that way, 2.3 s with one flush per match.
-    out_.flush();
+    // The question follows the lines of each match. A flush per line costs a
+    // system call each: listing every subset of 1..30 that sums to 100 (18.6
+    // million lines) took 10.5 s that way, 2.3 s with one flush per match.
+    // At the 100 ms pace the large buffer goes out in a few big writes.
+    if (!clock_ || !flushedOnce_ || clock_() - lastFlush_ >= kFlushInterval) flush();
     ++questionsAsked_;
+    if (shouldStop()) return Answer::No;
     return (maxMatches_ && questionsAsked_ >= *maxMatches_) ? Answer::No : Answer::Yes;
 }
 
-void TerminalWindow::processEvents() { progress_.update(gaugeProgress_, gaugeMax_, questionsAsked_); }
+void TerminalWindow::processEvents() {
+    progress_.update(gaugeProgress_, gaugeMax_, questionsAsked_);
+    if (pending_ && clock_ && clock_() - lastFlush_ >= kFlushInterval) flush();
+    if (state_ && shouldStop()) state_->StopRequested = true;
+}
 
 }  // namespace quorvane::cli
