@@ -70,7 +70,10 @@ ProgramRun spawn(const ProgramSetup& setup, bool merged) {
     else
         posix_spawn_file_actions_addopen(&files, STDIN_FILENO, setup.inputPath.value_or(in.path()).c_str(),
                                          O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+    if (setup.outputClosed)
+        posix_spawn_file_actions_addclose(&files, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
     if (merged)
         posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
     else

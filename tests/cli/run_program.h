@@ -34,6 +34,7 @@ struct ProgramSetup {
     std::optional<std::string> inputPath;    // standard input opened from this path instead
     bool inputClosed = false;                // standard input closed (<&-)
     std::optional<std::string> outputPath;   // standard output to this path (not read back)
+    bool outputClosed = false;               // standard output closed (>&-)
     std::optional<std::string> errorPath;    // standard error to this path (not read back)
     std::vector<std::string> environment{"LC_ALL=C"};
     // Called once the program has started, with its process id and the file
