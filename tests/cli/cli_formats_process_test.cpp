@@ -258,13 +258,17 @@ TEST(Issue11_MachineOutput, CsvAgreesFieldByFieldWithTheText) {
 class Issue11_GermanLocale : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::path(::testing::TempDir()) / "quorvane-cli-locales";
-        std::filesystem::create_directories(dir_);
+        // A folder of this process's own: CTest runs each case as a process, in parallel.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "quorvane-cli-locales-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        dir_ = pattern;
         const std::string command =
             "localedef -i de_DE -f UTF-8 '" + (dir_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
         built_ = std::system(command.c_str()) == 0;
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+    static void TearDownTestSuite() {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
     void SetUp() override {
         if (!built_) GTEST_SKIP() << "localedef or the de_DE locale source is not installed";
     }
