@@ -67,7 +67,7 @@ const OptionRow kOptions[] = {
      }},
     {"--column", Takes::Value, "--column=N|NAME",
      "the CSV column of the amounts: its number from 1 (default 1),\n"
-     "or the text of its header (the first record is then the header)",
+     "or its header's text (the first record is then the header)",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("\"--column\" needs a number from 1 up or a header's text");
          bool digits = std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -98,8 +98,8 @@ const OptionRow kOptions[] = {
          return none();
      }},
     {"--format", Takes::Value, "--format=FORMAT",
-     "text (default), csv (a header and one record per match) or json\n"
-     "(JSON Lines: one object per match, then a summary object)",
+     "text (default), csv (a header, then one record per match)\n"
+     "or json (JSON Lines: one object per match, then a summary)",
      &storeFormat},
     {"--rows", Takes::Nothing, "--rows", "write each amount of a match as ROW: VALUE",
      [](CliOptions& o, std::string_view) { o.rows = true; return none(); }},
