@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <chrono>
 #include <sstream>
 
 #include "cli/terminal_window.h"
@@ -191,6 +192,79 @@ TEST(Issue5_ContinueQuestion, TheLinesOfAMatchAreFlushedBeforeTheAnswer) {
     window.resultsAppend("-----");
     window.confirm("Success..Continue Searching?");
     EXPECT_EQ(sink.flushed, "30.00\n-----\n");
+}
+
+
+// Away from a terminal the matches go out in large blocks: the first at its
+// question, later ones when 100 ms have passed since the last flush, at a
+// question or at an event pause.
+TEST(Issue12_OutputPace, FlushedAtMostEveryTenthOfASecond) {
+    using namespace std::chrono_literals;
+    FlushedText sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, std::nullopt);
+    std::chrono::steady_clock::time_point now{};
+    window.flushEvery100ms([&] { return now; });
+    auto match = [&](const char* value) {
+        window.resultsAppend(value);
+        window.resultsAppend("-----");
+        window.confirm("Success..Continue Searching?");
+    };
+    match("1.00");
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n");
+    now += 10ms;
+    match("2.00");
+    window.processEvents();
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n");
+    now += 90ms;
+    window.processEvents();  // a pause 100 ms after the last flush
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n2.00\n-----\n");
+    now += 150ms;
+    match("3.00");
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n2.00\n-----\n3.00\n-----\n");
+}
+
+// A stream buffer whose every write fails, as /dev/full does.
+class FailingText : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    int sync() override { return -1; }
+};
+
+// Once the output has failed the search ends: No at the next question, Stop
+// at the next event pause.
+TEST(Issue15_OutputFailure, EndsTheSearchAtTheNextQuestionOrPause) {
+    FailingText sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, std::nullopt);
+    quorvane::ReconcileState state;
+    window.stopSearchWhen(state, [] { return false; });
+    window.processEvents();
+    EXPECT_FALSE(state.StopRequested);
+    window.resultsAppend("1.00");
+    window.resultsAppend("-----");
+    EXPECT_EQ(window.confirm("Success..Continue Searching?"), Answer::No);
+    window.processEvents();
+    EXPECT_TRUE(state.StopRequested);
+}
+
+// A signal (stopWhen) ends it the same way.
+TEST(Issue15_Interrupted, StopWhenEndsTheSearchAtTheNextPause) {
+    std::ostringstream out, err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, std::nullopt);
+    quorvane::ReconcileState state;
+    bool signalled = false;
+    window.stopSearchWhen(state, [&] { return signalled; });
+    EXPECT_EQ(window.confirm("Success..Continue Searching?"), Answer::Yes);
+    signalled = true;
+    window.processEvents();
+    EXPECT_TRUE(state.StopRequested);
+    EXPECT_EQ(window.confirm("Success..Continue Searching?"), Answer::No);
 }
 
 }  // namespace
