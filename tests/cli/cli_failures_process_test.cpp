@@ -53,6 +53,34 @@ TEST(Issue15_FailedWrite, ClosedOutputEndsTheSearchWithOneMessage) {
     EXPECT_EQ(run.status, 2);
 }
 
+// A reader that goes away: with SIGPIPE ignored (inherited from here) the
+// write fails with EPIPE, and that ends the search as well.
+TEST(Issue15_FailedWrite, BrokenPipeWithSigpipeIgnoredEndsTheSearch) {
+    const std::string fifo = ::testing::TempDir() + "/quorvane-cli-fifo-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the program must not hold it
+    ASSERT_GE(reader, 0);
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+
+    ProgramSetup setup;
+    setup.args = withAmounts({"--sum=0", "--variance=1e30"}, 30);
+    setup.outputPath = fifo;
+    setup.whileRunning = [&](pid_t, const std::string&) {
+        pollfd p{reader, POLLIN, 0};
+        poll(&p, 1, 60000);  // the first match has arrived
+        char buffer[256];
+        EXPECT_GT(read(reader, buffer, sizeof buffer), 0);
+        close(reader);
+    };
+    ProgramRun run = runProgram(setup);
+    sigaction(SIGPIPE, &before, nullptr);
+    unlink(fifo.c_str());
+    EXPECT_EQ(run.err, lines({"quorvane-cli: cannot write standard output: Broken pipe"}));
+    EXPECT_EQ(run.status, 2);
+}
+
 struct TextCase {
     const char* name;
     std::vector<std::string> args;

@@ -145,8 +145,8 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
 }
 
 // With 2>&1 into one file, the lines of the match come before the error
-// (a message written any other way than through std::cerr, which flushes
-// std::cout first, would overtake them).
+// (standard output is buffered: a message written without flushing it first
+// would overtake them).
 TEST(Issue5_CliErrors, OverflowAfterAMatchInOneStreamKeepsTheOrder) {
     const std::string big = "1" + std::string(38, '0');
     ProgramRun run = quorvane::testing::runProgramMerged({"--sum=" + big, "-" + big, big, big});
