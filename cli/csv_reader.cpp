@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
