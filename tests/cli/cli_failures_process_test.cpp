@@ -293,7 +293,7 @@ TEST(Issue15_Interrupted, SigtermExits143) {
 // error is a pseudo-terminal here; its output is read until the line shows.
 TEST(Issue15_Interrupted, ProgressLineIsWipedOnATerminal) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminal on this system";
     ASSERT_EQ(grantpt(master), 0);
     ASSERT_EQ(unlockpt(master), 0);
     std::string screen;
