@@ -33,7 +33,13 @@ std::string trimmedSpaces(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string quoted(std::string_view text) { return "\"" + escapeControls(text) + "\""; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + text.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    out += escapeControls(text);
+    out += '"';
+    return out;
+}
 
 class ColumnReader {
 public:

@@ -40,7 +40,10 @@ std::string csvField(const std::string& text) {
 template <typename Each>
 std::string joined(const std::vector<MatchEntry>& entries, Each each) {
     std::string all;
-    for (std::size_t i = 0; i < entries.size(); ++i) all += (i ? ";" : "") + each(entries[i]);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) all += ';';
+        all += each(entries[i]);
+    }
     return all;
 }
 
@@ -60,7 +63,10 @@ public:
             m.total,
         };
         std::string record;
-        for (const std::string& f : fields) record += (record.empty() ? "" : ",") + csvField(f);
+        for (const std::string& f : fields) {
+            if (&f != fields) record += ',';
+            record += csvField(f);
+        }
         out << record << '\n';
     }
 

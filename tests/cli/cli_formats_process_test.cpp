@@ -44,8 +44,8 @@ TEST_P(CsvExport, WritesExactlyThisAndExits) {
 
 std::string summary(const std::string& total, const std::string& combinationTotal, const std::string& combination,
                     const std::string& status) {
-    return lines({"Total: " + total, "Combination total: " + combinationTotal, "Combination: " + combination,
-                  "Status: " + status});
+    return lines({std::string("Total: ").append(total), std::string("Combination total: ").append(combinationTotal),
+                  std::string("Combination: ").append(combination), std::string("Status: ").append(status)});
 }
 
 const std::string kBank = "\"Date\",\"Payee\",\"Amount\"\r\n"

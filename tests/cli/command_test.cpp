@@ -23,7 +23,7 @@ CommandRun runCommand(std::vector<std::string_view> args, const std::string& inp
     std::istringstream in(input);
     std::ostringstream out, err;
     quorvane::ReconcileState state;
-    int status = quorvane::cli::runCommand(args, state, {in, out, err, false, false});
+    int status = quorvane::cli::runCommand(args, state, {.in = in, .out = out, .err = err});
     return {status, out.str(), err.str()};
 }
 
