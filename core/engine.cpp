@@ -85,7 +85,10 @@ namespace quorvane {
 //    after every match (so a Stop or Clear pressed there ends the run after
 //    the same combination) and after about 10 ms of work between high
 //    patterns, each time with Tried, the gauge, the flags and the digit texts
-//    as the literal run has them after the last combination tested.
+//    as the literal run has them after the last combination tested. Before
+//    each match is listed the gauge is set as the literal run set it after
+//    the combination before (K + 1), so the question is asked over the same
+//    gauge: 1..12 with target 1 asks at K = 1 over 4094 of 4095.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -359,13 +362,21 @@ private:
 
     // The literal run's steps for a matching combination; true when the search ends.
     bool reportMatch(std::int32_t k) {
-        result_.Tried = total_ - k;  // every combination above k failed the test
+        arriveAt(k);
         SetSelectionFlags(state_, k);
         result_.AnyMatch = true;
         ShowMatch(state_, window_);
         const bool declined = window_.confirm(kContinueQuestion) == Answer::No;
         if (!declined) ++result_.Tried;  // Yes, or the box closed without an answer
         return handleEvents(k) || declined;
+    }
+
+    // Tried and the gauge as the literal run has them when it comes to test
+    // k: every combination above k failed the test, and the gauge was set
+    // after the last of them (before the first combination it is left alone).
+    void arriveAt(std::int32_t k) {
+        result_.Tried = total_ - k;
+        if (k != total_) window_.setGaugeProgress(GaugeProgressFor(result_.Tried, total_, maximum_));
     }
 
     // A pause between high patterns: every combination from the high pattern

@@ -27,7 +27,9 @@ namespace quorvane {
 // questions and the handling of their answers, the flags and digit texts left
 // behind by SetSelectionFlags), except that pending events are handled after
 // every match and about every 10 ms of search work instead of after every
-// combination, and the gauge moves with them.
+// combination. The gauge stands where the literal run has it at every event
+// handling and at every match: when a match is listed and its question asked
+// it shows the combinations tried before it.
 //
 // Examples, each entry list with variance 0:
 //   10, 20, 30, target 30: K = 4 (30) matches, then K = 3 (10 + 20); answering

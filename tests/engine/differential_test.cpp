@@ -249,6 +249,8 @@ void expectSameRun(const Scenario& s, SearchLoop candidate) {
     EXPECT_EQ(other.combinationTotal, literal.combinationTotal);
     EXPECT_EQ(other.successFound, literal.successFound);
     EXPECT_EQ(other.gaugeProgress, literal.gaugeProgress);
+    EXPECT_EQ(other.gaugeMax, literal.gaugeMax);
+    EXPECT_EQ(other.gaugeAtQuestions, literal.gaugeAtQuestions);
 }
 
 struct Family {

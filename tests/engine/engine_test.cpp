@@ -190,6 +190,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "Floating point overflow"}),
     rowName<ExampleCase>);
 
+// ---- The gauge while a question is asked -----------------------------------------
+
+Texts oneTo(int n) {
+    Texts entries;
+    for (int i = 1; i <= n; ++i) entries.push_back(std::to_string(i));
+    return entries;
+}
+
+struct GaugeCase {
+    std::string name;
+    Scenario scenario;
+    Texts gaugeAtQuestions;  // "progress of maximum" at each question
+};
+
+class GaugeAtQuestions : public ::testing::TestWithParam<GaugeCase> {};
+
+// The literal run sets the gauge after every combination, so a question shows
+// the combinations tried before the match; the fast search shows the same.
+TEST_P(GaugeAtQuestions, Issue9_ShowsTheCombinationsTriedBeforeTheMatch) {
+    const GaugeCase& c = GetParam();
+    for (const SearchLoop loop : {&literalLoop, &splitLoop, &fastLoop}) {
+        if (loop == &literalLoop && c.scenario.entries.size() > 16) continue;  // seconds
+        EXPECT_EQ(runScenario(c.scenario, loop).gaugeAtQuestions, c.gaugeAtQuestions);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownRuns, GaugeAtQuestions,
+    ::testing::Values(
+        // K = 1 (entry 1 alone) is the last combination: 4094 tried before it.
+        GaugeCase{"OneToTwelveSumOne", {oneTo(12), "1", "0", {}}, {"4094 of 4095"}},
+        // Above 20 entries the gauge counts millionths: 2097150 / 2097151 of them.
+        GaugeCase{"OneToTwentyOneSumOne", {oneTo(21), "1", "0", {}}, {"999999 of 1000000"}},
+        // The first combination matches: the gauge is where the reset left it;
+        // the next, K = 4094 (all but 1, 77), comes after one combination tried.
+        GaugeCase{"FirstCombinationMatches", {oneTo(12), "78", "1", {Answer::Yes, Answer::No}},
+                  {"0 of 4095", "1 of 4095"}},
+        // Thirty ones, target 1: the first match is entry 29 alone, K = 2^29,
+        // after 2^29 - 1 combinations: 499999.9995... millionths, truncated.
+        GaugeCase{"ThirtyEntriesHalfWay", {Texts(30, "1"), "1", "0", {Answer::No}}, {"499999 of 1000000"}}),
+    rowName<GaugeCase>);
+
 // ---- Thirty entries with known answers (the literal run would take hours) --------
 
 Texts powersOfTwo() {

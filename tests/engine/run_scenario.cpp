@@ -89,6 +89,8 @@ Outcome runScenario(const Scenario& scenario, SearchLoop loop) {
     out.combinationTotal = state.CombinationTotal.bytes();
     out.successFound = state.SuccessFound;
     out.gaugeProgress = window.gaugeProgress();
+    out.gaugeMax = window.gaugeMax();
+    out.gaugeAtQuestions = window.gaugeAtQuestions();
     out.processEventsCalls = window.processEventsCalls();
     return out;
 }

@@ -37,6 +37,8 @@ struct Outcome {
     Real48::Bytes combinationTotal{};
     bool successFound = false;
     int gaugeProgress = 0;
+    int gaugeMax = 0;
+    Texts gaugeAtQuestions;         // the gauge while each question was asked
     long processEventsCalls = 0;
     std::size_t entriesAdded = 0;
 };
