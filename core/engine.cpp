@@ -111,32 +111,48 @@ constexpr std::uint32_t kClockCheckMask = 15;
 // unless d is itself a midpoint, d lies strictly between the same two
 // midpoints as x and rounds to the same 40-bit value, with no tie to decide.
 // d is a midpoint exactly when its 13 fraction bits below the 40 read
-// 1 0000 0000 0000 (0x1000). If then d == x, x is the midpoint itself (common:
-// the exact sum of two amounts one binade apart has 41 bits) and rounds away
-// from zero like any value above it; if d != x, the side of x is unknown and
-// Real48::fromWide decides. Otherwise adding 0x1000 to the magnitude bits and
-// clearing the 13 bits rounds d to the nearest 40-bit value (a carry runs into
-// the exponent: 1.11...1 becomes 2.0). The range test then reads the rounded
-// exponent: below 2^-128 (double exponent 895) zero, from 2^127 (1150) an
-// overflow. Example: x = 1 + 2^-40 + 2^-63 gives d = 1 + 2^-40 (low bits
-// 0x1000, a midpoint; x is above it): fromWide rounds to 1 + 2^-39.
-// x = 1 + 2^-41 gives low bits 0x0800: rounds down to 1.
+// 1 0000 0000 0000 (0x1000). If then |x| >= |d|, x is the midpoint itself
+// (common: the exact sum of two amounts one binade apart has 41 bits) or lies
+// above it, and rounds away from zero; if |x| < |d| it lies below and rounds
+// towards zero. Rounding the magnitude bits of d: adding 0x1000 and clearing
+// the 13 bits rounds away from zero (a carry runs into the exponent:
+// 1.11...1 becomes 2.0), clearing them alone rounds towards zero. The range
+// test then reads the rounded exponent: below 2^-128 (double exponent 895)
+// zero, from 2^127 (1150) an overflow. The magnitude is rounded apart from
+// the sign, so nothing carries into the sign bit: an infinity or a NaN (all
+// exponent bits set; a NaN whose fraction bits are all set carries into bit
+// 63) reads 2047 or 2048, an overflow too.
+// Examples: x = 1 + 2^-40 + 2^-63 gives d = 1 + 2^-40 (low bits 0x1000, a
+// midpoint; x is above it): rounds to 1 + 2^-39. x = 1 + 2^-40 - 2^-63 gives
+// the same d, but x lies below it: 1. x = 1 + 2^-41 gives low bits 0x0800:
+// rounds down to 1.
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kBelowFortyBits = 0x1FFF;  // double fraction bits under the 40-bit significand
 constexpr std::uint64_t kHalfOfForty = 0x1000;
-constexpr unsigned kSmallestDoubleExponent = 1023 - 128;  // 2^-128
-constexpr unsigned kOverflowDoubleExponent = 1023 + 127;  // 2^127
+constexpr std::uint64_t kSmallestDoubleExponent = 1023 - 128;  // 2^-128
+constexpr std::uint64_t kOverflowDoubleExponent = 1023 + 127;  // 2^127
 
-inline Wide storeWide(Wide x) {
+// The stored value of x, or an infinity of x's sign where storing x overflows
+// (so an infinity stays one through further additions).
+inline double storedOrInfinity(Wide x) {
     const double nearest = static_cast<double>(x);
     const auto bits = std::bit_cast<std::uint64_t>(nearest);
-    if ((bits & kBelowFortyBits) == kHalfOfForty && static_cast<Wide>(nearest) != x) {
-        return Real48::fromWide(x).toWide();
-    }
-    const std::uint64_t rounded = (bits + kHalfOfForty) & ~kBelowFortyBits;
-    const auto exponent = static_cast<unsigned>(rounded >> 52) & 0x7FFU;
+    const std::uint64_t sign = bits & kSignBit;
+    const std::uint64_t magnitude = bits ^ sign;
+    const bool belowMidpoint =
+        (magnitude & kBelowFortyBits) == kHalfOfForty && std::fabs(x) < std::fabs(static_cast<Wide>(nearest));
+    const std::uint64_t rounded = (magnitude + (belowMidpoint ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
+    const std::uint64_t exponent = rounded >> 52;
     if (exponent < kSmallestDoubleExponent) return 0;  // zero too
-    if (exponent >= kOverflowDoubleExponent) throw FloatOverflowError();  // also infinities and NaNs
-    return static_cast<Wide>(std::bit_cast<double>(rounded));
+    if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;  // also infinities and NaNs
+    return std::bit_cast<double>(rounded | sign);
+}
+
+// The stored value of x; FloatOverflowError where storing overflows.
+inline Wide storeWide(Wide x) {
+    const double stored = storedOrInfinity(x);
+    if (std::isinf(stored)) throw FloatOverflowError();
+    return stored;
 }
 
 // ---- The match test in its two monotone halves (see 4 above) ----------------

@@ -68,7 +68,7 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n);
 // The stored value of a wider number as a wider number again:
 // Real48::fromWide(x).toWide(), bit for bit, without the six bytes between.
 // Nearest 40-bit significand, a tie away from zero; below 2^-128 zero;
-// throws FloatOverflowError at 2^127 and above.
+// throws FloatOverflowError at 2^127 and above, for infinities and for NaNs.
 //   1 + 2^-41            -> 1               (below the halfway point)
 //   1 + 2^-40            -> 1 + 2^-39       (a tie: away from zero)
 //   -(1 + 2^-40)         -> -(1 + 2^-39)    (a tie: away from zero)
@@ -77,6 +77,7 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n);
 //   2^-128 * (1 - 2^-40) -> 0               (exact in 40 bits, below the range)
 //   2^-128 * (1 - 2^-41) -> 2^-128          (a tie rounds up into the range)
 //   2^127                -> FloatOverflowError
+//   NaN (any payload)    -> FloatOverflowError
 Wide StoreWide(Wide x);
 
 }  // namespace quorvane

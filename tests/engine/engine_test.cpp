@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,6 +77,42 @@ TEST(StoreWide, OverflowsAtTwoToThe127) {
     // Just below 2^127 the rounding carries up to 2^127: that overflows too.
     EXPECT_THROW(StoreWide(std::ldexp(1 - std::ldexp(Wide{1}, -41), 127)), FloatOverflowError);
 }
+
+// A wider number from its significand (explicit integer bit included) and its
+// sign-and-exponent bits.
+Wide wideFromBits(std::uint64_t significand, std::uint16_t signAndExponent) {
+    Wide x = 0;
+    std::memcpy(&x, &significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent, 2);
+    return x;
+}
+
+struct NotANumberCase {
+    std::string name;
+    Wide input;
+};
+
+class StoreWideOfNoNumber : public ::testing::TestWithParam<NotANumberCase> {};
+
+// A NaN or an infinity has no stored value: both stores throw. A NaN whose
+// fraction bits are all set used to round into a pattern of all zeros.
+TEST_P(StoreWideOfNoNumber, Issue15_ThrowsFloatOverflowError) {
+    const Wide x = GetParam().input;
+    EXPECT_THROW(StoreWide(x), FloatOverflowError);
+    EXPECT_THROW(Real48::fromWide(x), FloatOverflowError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NaNsAndInfinities, StoreWideOfNoNumber,
+    ::testing::Values(NotANumberCase{"AllFractionBitsSet", wideFromBits(~std::uint64_t{0}, 0x7FFF)},
+                      NotANumberCase{"NegativeAllFractionBitsSet", wideFromBits(~std::uint64_t{0}, 0xFFFF)},
+                      NotANumberCase{"QuietNaN", std::numeric_limits<Wide>::quiet_NaN()},
+                      NotANumberCase{"NegativeQuietNaN", -std::numeric_limits<Wide>::quiet_NaN()},
+                      NotANumberCase{"SignallingNaN", std::numeric_limits<Wide>::signaling_NaN()},
+                      NotANumberCase{"LowestPayloadNaN", wideFromBits(0xC000000000000001, 0x7FFF)},
+                      NotANumberCase{"Infinity", std::numeric_limits<Wide>::infinity()},
+                      NotANumberCase{"NegativeInfinity", -std::numeric_limits<Wide>::infinity()}),
+    rowName<NotANumberCase>);
 
 // Every wider number from random bits (exponents around the stored range,
 // many of them exact ties or just off them) stores to the same bits as Real48::fromWide.
