@@ -72,13 +72,41 @@ namespace quorvane {
 //    reported descending: that is descending K. Between two reported matches
 //    every combination failed the test, so Tried moves as in the literal run.
 //
-// 7. Overflow. If the magnitudes of the entries and the target add up to less
-//    than 2^126 (the wider sum used for that check is at most 31 * 2^-64
-//    relative below the exact one), every stored addition grows a partial sum
-//    by at most a factor 1 + 2^-39 over the sum of magnitudes so far, so after
-//    at most 30 additions a sum stays below 2^126 * (1 + 2^-34), and a
-//    difference below 2^127 before and after rounding: no FloatOverflowError
-//    can occur. Otherwise the literal run decides where the error is raised.
+// 7. Overflow. The literal run raises "Floating point overflow" at the first
+//    combination (in its order) where an addition or the difference stores
+//    to 2^127 or more in magnitude. Take the extended store: store*(y) is
+//    store(y) where that does not overflow, +infinity or -infinity (by the
+//    sign) where it does, and an infinity plus an amount stays that infinity.
+//    Rounding is monotone and the overflowing values lie beyond all others
+//    on their side, so store* is non-decreasing, and each step
+//    x -> store*(x + v) of the fold is too (on infinities as well). Folding
+//    with store* gives the literal sum wherever no addition overflowed, and
+//    an infinity exactly where one did (once infinite, it stays so); the
+//    same for D* = store*(S* - T). So combination K raises the overflow
+//    exactly when D*(K) is infinite. For a fixed high pattern D* is a
+//    non-decreasing function of the low partial sum (3), with low partial
+//    sums that overflow themselves standing as infinities at the ends of the
+//    table: the ranks with D* = -infinity form a prefix [0, p) of the table
+//    and those with +infinity a suffix [s, size). Both ends are probed
+//    first (usually neither overflows); otherwise p and s are found by
+//    binary search, and the first combination of the high pattern that
+//    overflows is the one with the highest low pattern among those ranks,
+//    read from the maxima of the patterns over every prefix and suffix of
+//    the table. The matches of the high pattern above it are listed, then
+//    the error is raised with the flags, digit texts and gauge of that
+//    combination; earlier high patterns had no overflow. The match interval
+//    of 5 never holds an overflowing rank: A(-infinity) and B(+infinity)
+//    have the values of the extremes (false and true), and a difference of
+//    -infinity fails A while +infinity meets B.
+//    Example: 1E38, -1E38, 1E38 and target 0: K = 7 (1E38) and K = 6 (0, a
+//    match) pass; K = 5 adds 1E38 + 1E38 and overflows; K = 4 is never tested.
+//    Where the magnitudes of the entries and the target add up to less than
+//    2^126 (the wider sum used for that check is at most 31 * 2^-64
+//    relative below the exact one), nothing can overflow and the probes are
+//    left out: every stored addition grows a partial sum by at most a factor
+//    1 + 2^-39 over the sum of magnitudes so far, so after at most 30
+//    additions a sum stays below 2^126 * (1 + 2^-34), and a difference below
+//    2^127 before and after rounding.
 //
 // 8. Events. The literal run handles events after every combination and ends
 //    at the first check that sees a reset or a Stop. Here events are handled
@@ -163,12 +191,15 @@ public:
 
     // A: the sum is at or above the lower edge of the matching sums.
     bool reachesLowEdge(Wide sum) const {
-        return sum >= target_ || storeWide(sum - target_) >= -variance_;
+        return sum >= target_ || difference(sum) >= -variance_;
     }
     // B: the sum is above the upper edge of the matching sums.
     bool passesHighEdge(Wide sum) const {
-        return sum > target_ && storeWide(sum - target_) > variance_;
+        return sum > target_ && difference(sum) > variance_;
     }
+    // The stored difference from the target; an infinity where it overflows
+    // (and for an infinite sum).
+    Wide difference(Wide sum) const { return storedOrInfinity(sum - target_); }
     // Where the edges lie, roughly; only used as the start of a search.
     Wide lowEdgeGuess() const { return target_ - std::max(variance_, Wide{0}); }
     Wide highEdgeGuess() const { return target_ + std::max(variance_, Wide{0}); }
@@ -237,7 +268,7 @@ std::vector<LowPartial> buildLowTable(const std::vector<Wide>& entries, int lowC
     std::size_t count = 1;
     for (std::size_t t = 0; t < static_cast<std::size_t>(lowCount); ++t) {
         const auto withEntry = [&](const LowPartial& p) {
-            const Wide sum = storeWide(p.sum + entries[t]);
+            const Wide sum = storedOrInfinity(p.sum + entries[t]);
             return LowPartial{static_cast<double>(sum), p.pattern | (std::uint32_t{1} << t)};
         };
         std::size_t oldLeft = count;  // old sums not yet placed: table[0 .. oldLeft)
@@ -257,12 +288,170 @@ std::vector<LowPartial> buildLowTable(const std::vector<Wide>& entries, int lowC
     return table;
 }
 
-// ---- One fast search ------------------------------------------------------------
+// ---- The split: every combination of one high pattern at once -------------------
 
 // Entries in the low half: one more than half, because a bigger table is built
 // in linear time while every high pattern costs a search (measured: 20 entries
 // take about half the time of an even split).
 int lowEntriesFor(std::int32_t n) { return std::min(n, n / 2 + 1); }
+
+// What the split finds for one high pattern.
+struct HighPatternRanks {
+    std::size_t first = 0;  // the matching ranks of the low table: [first, end)
+    std::size_t end = 0;
+    // The highest low pattern whose combination raises the overflow (a sum or
+    // the difference beyond the range), or -1 when none does.
+    std::int64_t overflowPattern = -1;
+};
+
+// The low table of a list and the match test, and for each high pattern the
+// ranks that match and the first combination that overflows (see 5 and 7).
+class Split {
+public:
+    Split(const std::vector<Wide>& entries, int lowCount, Wide target, Wide variance, bool overflowPossible)
+        : entries_(entries),
+          lowCount_(lowCount),
+          test_(target, variance),
+          low_(buildLowTable(entries, lowCount)),
+          overflowPossible_(overflowPossible) {
+        if (overflowPossible_) buildPatternMaxima();
+    }
+
+    int lowCount() const { return lowCount_; }
+    int highCount() const { return static_cast<int>(entries_.size()) - lowCount_; }
+    std::uint32_t patternAt(std::size_t rank) const { return low_[rank].pattern; }
+
+    HighPatternRanks scan(std::uint32_t high) const {
+        HighFold fold(*this, high);
+        HighPatternRanks ranks;
+        if (overflowPossible_) ranks.overflowPattern = firstOverflowingPattern(fold);
+        const std::size_t size = low_.size();
+        const auto lowKey = static_cast<double>(test_.lowEdgeGuess() - fold.roughHigh());
+        const std::size_t lowGuess = rankOf(std::lower_bound(low_.begin(), low_.end(), lowKey, sumBelow));
+        if (lowGuess > 0 && lowGuess < size) fold.foldTwo(lowGuess, lowGuess - 1);
+        ranks.first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
+            return test_.reachesLowEdge(fold.finalSum(rank));
+        });
+        ranks.end = ranks.first;
+        if (ranks.first == size) return ranks;
+        const auto passesHighEdge = [&](std::size_t rank) { return test_.passesHighEdge(fold.finalSum(rank)); };
+        if (passesHighEdge(ranks.first)) return ranks;  // the usual case: nothing matches
+        const auto highKey = static_cast<double>(test_.highEdgeGuess() - fold.roughHigh());
+        const std::size_t highGuess = rankOf(std::upper_bound(low_.begin(), low_.end(), highKey, belowSum));
+        ranks.end = firstTrue(ranks.first + 1, size, highGuess, passesHighEdge);
+        return ranks;
+    }
+
+private:
+    // The rest of the fold for one high pattern: its entries in list order,
+    // applied to the low partial sum of a rank.
+    class HighFold {
+    public:
+        HighFold(const Split& split, std::uint32_t high) : low_(split.low_) {
+            for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
+                const auto entry = static_cast<std::size_t>(split.lowCount_ + std::countr_zero(bits));
+                steps_[stepCount_++] = split.entries_[entry];
+                roughHigh_ += split.entries_[entry];
+            }
+        }
+        // The plain wider sum of the high entries; only a guess's start.
+        Wide roughHigh() const { return roughHigh_; }
+        // The exact final sum for the low partial sum of a rank (an infinity
+        // where an addition overflows). The searches for both edges probe the
+        // same ranks around the edges again, so the last few folds are kept.
+        Wide finalSum(std::size_t rank) {
+            Probe& probe = probes_[rank % probes_.size()];
+            if (probe.rank == rank) return probe.sum;
+            Wide sum = low_[rank].sum;
+            for (std::size_t i = 0; i < stepCount_; ++i) sum = storedOrInfinity(sum + steps_[i]);
+            probe = {rank, sum};
+            return sum;
+        }
+        // The two ranks the lower edge's search starts with, folded side by
+        // side: two independent chains of additions run in about the time of one.
+        void foldTwo(std::size_t rank, std::size_t other) {
+            Wide sum = low_[rank].sum;
+            Wide otherSum = low_[other].sum;
+            for (std::size_t i = 0; i < stepCount_; ++i) {
+                sum = storedOrInfinity(sum + steps_[i]);
+                otherSum = storedOrInfinity(otherSum + steps_[i]);
+            }
+            probes_[rank % probes_.size()] = {rank, sum};
+            probes_[other % probes_.size()] = {other, otherSum};
+        }
+
+    private:
+        struct Probe {
+            std::size_t rank = SIZE_MAX;
+            Wide sum = 0;
+        };
+        const std::vector<LowPartial>& low_;
+        std::array<Wide, kMaxEntries> steps_;  // only the first stepCount_ are used
+        std::size_t stepCount_ = 0;
+        Wide roughHigh_ = 0;
+        std::array<Probe, 4> probes_{};
+    };
+
+    static bool sumBelow(const LowPartial& p, double key) { return p.sum < key; }
+    static bool belowSum(double key, const LowPartial& p) { return key < p.sum; }
+    std::size_t rankOf(std::vector<LowPartial>::const_iterator at) const {
+        return static_cast<std::size_t>(at - low_.cbegin());
+    }
+
+    // The highest low pattern of the high pattern whose combination
+    // overflows, or -1 (see 7): the ranks whose difference is -infinity form
+    // a prefix of the table, those with +infinity a suffix.
+    std::int64_t firstOverflowingPattern(HighFold& fold) const {
+        const std::size_t size = low_.size();
+        const auto difference = [&](std::size_t rank) { return test_.difference(fold.finalSum(rank)); };
+        const bool lowEndOverflows = difference(0) == -HUGE_VAL;
+        const bool highEndOverflows = difference(size - 1) == HUGE_VAL;
+        if (!lowEndOverflows && !highEndOverflows) return -1;  // the ends are the extremes
+        // Ranks from `prefixEnd` on have a difference above -infinity; ranks
+        // from `suffixStart` on have +infinity.
+        std::size_t prefixEnd = 0;
+        if (lowEndOverflows) {
+            prefixEnd = firstTrue(1, size, 1, [&](std::size_t rank) { return difference(rank) != -HUGE_VAL; });
+        }
+        std::size_t suffixStart = size;
+        if (highEndOverflows) {
+            suffixStart = firstTrue(prefixEnd, size - 1, size - 1,
+                                    [&](std::size_t rank) { return difference(rank) == HUGE_VAL; });
+        }
+        return std::max(prefixMaximum_[prefixEnd], suffixMaximum_[suffixStart]);
+    }
+
+    // prefixMaximum_[r]: the highest pattern among the ranks below r;
+    // suffixMaximum_[r]: among the ranks from r on; -1 for none.
+    void buildPatternMaxima() {
+        const std::size_t size = low_.size();
+        prefixMaximum_.assign(size + 1, -1);
+        suffixMaximum_.assign(size + 1, -1);
+        for (std::size_t r = 0; r < size; ++r) {
+            prefixMaximum_[r + 1] = std::max<std::int64_t>(prefixMaximum_[r], low_[r].pattern);
+        }
+        for (std::size_t r = size; r-- > 0;) {
+            suffixMaximum_[r] = std::max<std::int64_t>(suffixMaximum_[r + 1], low_[r].pattern);
+        }
+    }
+
+    const std::vector<Wide>& entries_;
+    const int lowCount_;
+    const MatchTest test_;
+    const std::vector<LowPartial> low_;
+    const bool overflowPossible_;
+    std::vector<std::int64_t> prefixMaximum_;
+    std::vector<std::int64_t> suffixMaximum_;
+};
+
+std::vector<Wide> entriesOf(const ReconcileState& state, std::int32_t n) {
+    std::vector<Wide> entries;
+    entries.reserve(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) entries.push_back(state.EntryValues[i].toWide());
+    return entries;
+}
+
+// ---- The listing run: the matches in the literal run's order, with its questions -----
 
 class FastSearch {
 public:
@@ -270,21 +459,16 @@ public:
         : state_(state),
           window_(window),
           total_(total),
-          lowCount_(lowEntriesFor(n)),
-          highCount_(n - lowCount_),
           maximum_(window.gaugeMax()),
           generation_(state.ResetGeneration),
-          test_(state.TargetSum.toWide(), state.Variance.toWide()) {
-        entries_.reserve(static_cast<std::size_t>(n));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-            entries_.push_back(state.EntryValues[i].toWide());
-        }
-    }
+          entries_(entriesOf(state, n)),
+          split_(entries_, lowEntriesFor(n), state.TargetSum.toWide(), state.Variance.toWide(),
+                 OverflowPossible(state, n)),
+          lowCount_(split_.lowCount()) {}
 
     SearchResult run() {
         lastEvents_ = Clock::now();
-        low_ = buildLowTable(entries_, lowCount_);
-        for (std::uint32_t high = std::uint32_t{1} << highCount_; high-- > 0;) {
+        for (std::uint32_t high = std::uint32_t{1} << split_.highCount(); high-- > 0;) {
             if (searchHighPattern(high)) return result_;
             if (high == 0) break;
             if ((high & kClockCheckMask) == 0 && Clock::now() - lastEvents_ >= kEventInterval) {
@@ -301,72 +485,27 @@ public:
     }
 
 private:
-    static bool sumBelow(const LowPartial& p, double key) { return p.sum < key; }
-    static bool belowSum(double key, const LowPartial& p) { return key < p.sum; }
-    std::size_t rankOf(std::vector<LowPartial>::const_iterator at) const {
-        return static_cast<std::size_t>(at - low_.cbegin());
-    }
-
     // Tests every combination of one high pattern; true when the search ends.
+    // Throws FloatOverflowError at the first combination that overflows,
+    // after the matches above it.
     bool searchHighPattern(std::uint32_t high) {
-        std::array<Wide, kMaxEntries> steps;  // only the first stepCount are used
-        std::size_t stepCount = 0;
-        Wide roughHigh = 0;
-        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
-            const auto entry = static_cast<std::size_t>(lowCount_ + std::countr_zero(bits));
-            steps[stepCount++] = entries_[entry];
-            roughHigh += entries_[entry];
+        const HighPatternRanks ranks = split_.scan(high);
+        if (ranks.first < ranks.end && reportRanks(high, ranks)) return true;
+        if (ranks.overflowPattern >= 0) {
+            overflowAt(static_cast<std::int32_t>((high << lowCount_) | static_cast<std::uint32_t>(ranks.overflowPattern)));
         }
-        // The exact final sum for the low partial sum of a rank: the rest of
-        // the fold, in list order. The searches for both edges probe the same
-        // ranks around the edges again, so the last few folds are kept.
-        struct Probe {
-            std::size_t rank = SIZE_MAX;
-            Wide sum = 0;
-        };
-        std::array<Probe, 4> probes{};
-        auto finalSum = [&](std::size_t rank) {
-            Probe& probe = probes[rank % probes.size()];
-            if (probe.rank == rank) return probe.sum;
-            Wide sum = low_[rank].sum;
-            for (std::size_t i = 0; i < stepCount; ++i) sum = storeWide(sum + steps[i]);
-            probe = {rank, sum};
-            return sum;
-        };
-        // The two ranks the lower edge's search starts with, folded side by
-        // side: two independent chains of additions run in about the time of one.
-        auto foldTwo = [&](std::size_t rank, std::size_t other) {
-            Wide sum = low_[rank].sum;
-            Wide otherSum = low_[other].sum;
-            for (std::size_t i = 0; i < stepCount; ++i) {
-                sum = storeWide(sum + steps[i]);
-                otherSum = storeWide(otherSum + steps[i]);
-            }
-            probes[rank % probes.size()] = {rank, sum};
-            probes[other % probes.size()] = {other, otherSum};
-        };
-        const std::size_t size = low_.size();
-
-        const auto lowKey = static_cast<double>(test_.lowEdgeGuess() - roughHigh);
-        const std::size_t lowGuess = rankOf(std::lower_bound(low_.begin(), low_.end(), lowKey, sumBelow));
-        if (lowGuess > 0 && lowGuess < size) foldTwo(lowGuess, lowGuess - 1);
-        const std::size_t first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
-            return test_.reachesLowEdge(finalSum(rank));
-        });
-        if (first == size) return false;
-        const auto passesHighEdge = [&](std::size_t rank) { return test_.passesHighEdge(finalSum(rank)); };
-        if (passesHighEdge(first)) return false;  // the usual case: nothing matches
-        const auto highKey = static_cast<double>(test_.highEdgeGuess() - roughHigh);
-        const std::size_t highGuess = rankOf(std::upper_bound(low_.begin(), low_.end(), highKey, belowSum));
-        const std::size_t end = firstTrue(first + 1, size, highGuess, passesHighEdge);
-        return reportRanks(high, first, end);
+        return false;
     }
 
-    // Reports the low patterns whose sums have a rank in [first, end), in
-    // descending order; true when the search ends.
-    bool reportRanks(std::uint32_t high, std::size_t first, std::size_t end) {
+    // Reports the low patterns whose sums have a rank in [first, end) and lie
+    // above the first overflowing one, in descending order; true when the
+    // search ends.
+    bool reportRanks(std::uint32_t high, const HighPatternRanks& ranks) {
         matched_.clear();
-        for (std::size_t rank = first; rank < end; ++rank) matched_.push_back(low_[rank].pattern);
+        for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
+            const std::uint32_t pattern = split_.patternAt(rank);
+            if (static_cast<std::int64_t>(pattern) > ranks.overflowPattern) matched_.push_back(pattern);
+        }
         std::sort(matched_.begin(), matched_.end(), std::greater<>());
         for (const std::uint32_t pattern : matched_) {
             const std::uint32_t k = (high << lowCount_) | pattern;
@@ -381,10 +520,19 @@ private:
         arriveAt(k);
         SetSelectionFlags(state_, k);
         result_.AnyMatch = true;
+        ++result_.Matches;
         ShowMatch(state_, window_);
         const bool declined = window_.confirm(kContinueQuestion) == Answer::No;
         if (!declined) ++result_.Tried;  // Yes, or the box closed without an answer
         return handleEvents(k) || declined;
+    }
+
+    // The literal run at the combination k whose sum or difference overflows:
+    // the flags and digit texts of k, the gauge after k + 1, and the error.
+    [[noreturn]] void overflowAt(std::int32_t k) {
+        arriveAt(k);
+        SetSelectionFlags(state_, k);
+        throw FloatOverflowError();
     }
 
     // Tried and the gauge as the literal run has them when it comes to test
@@ -421,13 +569,11 @@ private:
     ReconcileState& state_;
     WindowOperations& window_;
     const std::int32_t total_;
-    const int lowCount_;
-    const int highCount_;
     const int maximum_;
     const std::uint64_t generation_;
-    const MatchTest test_;
-    std::vector<Wide> entries_;
-    std::vector<LowPartial> low_;
+    const std::vector<Wide> entries_;
+    const Split split_;
+    const int lowCount_;
     std::vector<std::uint32_t> matched_;
     SearchResult result_;
     std::int32_t pausedAfter_ = 0;  // the combination after which events were last handled
@@ -459,9 +605,9 @@ SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::i
     // The literal run where the fast one would not be provably the same: no
     // entries, an unexpected count, a Stop already pressed (the literal run
     // then tests the first combination only), a target whose bits are not
-    // the canonical ones, or a possible overflow.
+    // the canonical ones.
     const bool usual = n >= 1 && n <= kMaxEntries && total == static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
-    if (!usual || state.StopRequested || !isCanonical(state.TargetSum) || OverflowPossible(state, n)) {
+    if (!usual || state.StopRequested || !isCanonical(state.TargetSum)) {
         return SearchLiteral(state, window, n, total);
     }
     return FastSearch(state, window, n, total).run();

@@ -42,7 +42,8 @@ namespace quorvane {
 //     the target: the difference, -5E-41, stores as zero.
 //   1E38, -1E38, 1E38, target 0: K = 7 gives 1E38, K = 6 gives 0 and matches;
 //     after Yes, K = 5 (1E38 + 1E38) overflows: FloatOverflowError, thrown
-//     where the literal run throws it (such lists take the literal run).
+//     where the literal run throws it, with the flags and digit texts of
+//     K = 5 and the gauge after K = 6.
 // Lists of up to kLiteralEntryLimit entries take the literal run itself: it
 // is done within milliseconds there and handles events after every combination.
 inline constexpr std::int32_t kLiteralEntryLimit = 10;
@@ -50,16 +51,17 @@ SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::in
                         std::int32_t total);
 
 // SearchFast without that hand-over: the split search for every list where it
-// is provably the same as the literal run (at least one entry, no possible
-// overflow, no Stop pressed before the first combination, a canonical target),
-// the literal run otherwise. The differential tests run it from one entry up.
+// is provably the same as the literal run (at least one entry, no Stop pressed
+// before the first combination, a canonical target), overflowing lists
+// included; the literal run otherwise. The differential tests run it from one
+// entry up.
 SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::int32_t n,
                          std::int32_t total);
 
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no
-// sum and no difference can reach 2^127 (see engine.cpp), and SearchFast runs
-// its fast path; otherwise it runs SearchLiteral.
+// sum and no difference can reach 2^127 (see engine.cpp), and the split search
+// leaves out its probes for the first overflowing combination.
 //   entries 1E37 x 8, target 0: 8E37 < 2^126 (about 8.5E37)  -> false
 //   entries 1E37 x 9, target 0: 9E37 >= 2^126                -> true
 //   entries 5E37, target -4E37: 9E37                         -> true

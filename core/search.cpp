@@ -79,6 +79,7 @@ SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std:
         const Real48 sum = combinationSum(state, n);
         if (matchesTarget(state, sum)) {
             result.AnyMatch = true;
+            ++result.Matches;
             ShowMatch(state, window);
             if (window.confirm(kContinueQuestion) == Answer::No) userStopped = true;
             else ++result.Tried;  // Yes, or the box closed without an answer

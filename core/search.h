@@ -21,6 +21,7 @@ struct SearchResult {
     std::int32_t Tried = 0;  // combinations tested and passed over
     bool AnyMatch = false;   // at least one match was listed
     bool Cleared = false;    // a reset ran during the search: no final captions
+    std::int64_t Matches = 0;  // matches listed (by a counting loop: counted)
 };
 
 // The combination loop over K = total, total-1, ..., 1 for a run over n
