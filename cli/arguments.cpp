@@ -9,12 +9,13 @@
 namespace quorvane::cli {
 namespace {
 
-enum class Option { Sum, Variance, Max, Help, Version, Unknown };
+enum class Option { Sum, Variance, Max, Count, Help, Version, Unknown };
 
 Option optionNamed(std::string_view name) {
     if (name == "--sum") return Option::Sum;
     if (name == "--variance") return Option::Variance;
     if (name == "--max") return Option::Max;
+    if (name == "--count") return Option::Count;
     if (name == "--help") return Option::Help;
     if (name == "--version") return Option::Version;
     return Option::Unknown;
@@ -47,6 +48,9 @@ public:
                 option(arg);
             }
         }
+        if (result_.action == Action::Run && result_.options.count && result_.options.maxMatches) {
+            fail("\"--count\" and \"--max\" cannot be given together");
+        }
         return result_;
     }
 
@@ -67,6 +71,11 @@ private:
         }
         if (which == Option::Help) { result_.action = Action::Help; return; }
         if (which == Option::Version) { result_.action = Action::Version; return; }
+        if (which == Option::Count) {
+            if (result_.options.count) fail("\"--count\" given twice");
+            result_.options.count = true;
+            return;
+        }
 
         std::string_view value;
         if (equals != std::string_view::npos) {
@@ -140,6 +149,7 @@ std::string helpText() {
            "  --sum=TEXT       the sum sought (required)\n"
            "  --variance=TEXT  the tolerance around the sum (default 0: exact totals only)\n"
            "  --max=N          stop after the N-th match (default: list every match)\n"
+           "  --count          print only the number of matches and the status\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
@@ -154,6 +164,9 @@ std::string helpText() {
            "search: \"Total: \" (of all amounts), \"Combination total: \" (of the last match),\n"
            "\"Combination: \" (combinations passed over \"of\" all of them, or only the\n"
            "number of all when nothing matched) and \"Status: \" lines.\n"
+           "With --count nothing is listed: \"Matches: \" (how many matches a search\n"
+           "answering every match with Yes lists: \"Matches: 2\" for the example below)\n"
+           "and \"Status: \" are the only lines.\n"
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"

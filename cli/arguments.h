@@ -21,6 +21,8 @@ struct CliOptions {
     std::optional<std::string> variance;  // the text for VaryEdit; absent leaves the reset's "0"
     // --max=N: the N-th match is answered No; absent answers every match Yes.
     std::optional<std::int64_t> maxMatches;
+    // --count: only the number of matches and the status, nothing listed.
+    bool count = false;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
 };
 
@@ -42,6 +44,8 @@ struct ParsedArguments {
 //   {"--sum"} / {"--sum", "--max=1"} -> UsageError: "--sum" needs a value
 //   {"--sum=1", "--sum=2"}         -> UsageError: given twice
 //   {"--frob"} / {"--help=x"}      -> UsageError: unknown option
+//   {"--count", "--sum=1"}         -> Run, count
+//   {"--count", "--max=1"} / {"--count=1"} -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

@@ -10,6 +10,8 @@
 #include "cli/arguments.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_window.h"
+#include "core/engine.h"
+#include "core/match.h"
 #include "core/number_list.h"
 #include "core/search.h"
 
@@ -96,6 +98,13 @@ void printSummary(std::ostream& out, const TerminalWindow& window) {
         << std::flush;
 }
 
+// What --count prints in place of the matches and the summary.
+void printCount(std::ostream& out, std::int64_t matches) {
+    out << "Matches: " << formatCount(matches) << '\n'
+        << "Status: " << (matches > 0 ? kSuccessStatus : kNotFoundStatus) << '\n'
+        << std::flush;
+}
+
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, io.errIsTerminal);
     TerminalWindow window(io.out, progress, options.maxMatches);
@@ -108,7 +117,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         if (!added) return kExitFailure;
 
         progress.start();
-        run1Click(state, window);
+        const SearchResult result = run1Click(state, window, options.count ? &SearchCount : defaultSearchLoop());
         progress.finish();
         // The messages a run can show ("Please Enter a Sum value", ...) all
         // mean it did not search as asked.
@@ -117,12 +126,17 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         for (const std::string& m : messages) io.err << m << '\n';
         if (!messages.empty()) return kExitFailure;
 
-        printSummary(io.out, window);
+        if (options.count) {
+            printCount(io.out, result.Matches);
+        } else {
+            printSummary(io.out, window);
+        }
         if (!io.out) {
             io.err << kPrefix << "cannot write standard output\n";
             return kExitFailure;
         }
-        return state.SuccessFound ? kExitMatch : kExitNoMatch;
+        const bool found = options.count ? result.Matches > 0 : state.SuccessFound;
+        return found ? kExitMatch : kExitNoMatch;
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.
         progress.finish();

@@ -582,6 +582,44 @@ private:
 
 bool isCanonical(Real48 value) { return Real48::fromWide(value.toWide()) == value; }
 
+// ---- The counting run: the matches of every high pattern from its interval ----------
+
+// The number of combinations the listing run would list with every question
+// answered Yes: the lengths of the matching intervals, less the empty
+// combination where it lies in the interval of high pattern 0. Throws
+// FloatOverflowError when any combination overflows (that run reaches it).
+std::int64_t countBySplit(const ReconcileState& state, std::int32_t n) {
+    const std::vector<Wide> entries = entriesOf(state, n);
+    const Split split(entries, lowEntriesFor(n), state.TargetSum.toWide(), state.Variance.toWide(),
+                      OverflowPossible(state, n));
+    std::int64_t count = 0;
+    for (std::uint32_t high = std::uint32_t{1} << split.highCount(); high-- > 0;) {
+        const HighPatternRanks ranks = split.scan(high);
+        if (ranks.overflowPattern >= 0) throw FloatOverflowError();
+        count += static_cast<std::int64_t>(ranks.end - ranks.first);
+        if (high != 0) continue;
+        for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
+            if (split.patternAt(rank) == 0) --count;  // the empty combination is not tested
+        }
+    }
+    return count;
+}
+
+// The same count by testing every combination as the literal run does (for
+// the states the split does not take).
+std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::int32_t total) {
+    std::int64_t count = 0;
+    for (std::int64_t k = total; k >= 1; --k) {
+        Real48 sum;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            if ((k >> i) & 1) sum = sum + state.EntryValues[i];
+        }
+        const Real48 diff = abs(sum - state.TargetSum);
+        if (sum == state.TargetSum || diff <= state.Variance) ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 Wide StoreWide(Wide x) { return storeWide(x); }
@@ -611,6 +649,16 @@ SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::i
         return SearchLiteral(state, window, n, total);
     }
     return FastSearch(state, window, n, total).run();
+}
+
+SearchResult SearchCount(ReconcileState& state, WindowOperations& /*window*/, std::int32_t n,
+                         std::int32_t total) {
+    const bool usual = n >= 1 && n <= kMaxEntries && total == static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
+    SearchResult result;
+    result.Matches = usual && isCanonical(state.TargetSum) ? countBySplit(state, n) : countLiterally(state, n, total);
+    result.Tried = total;
+    result.AnyMatch = result.Matches > 0;
+    return result;
 }
 
 }  // namespace quorvane

@@ -58,6 +58,21 @@ SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::in
 SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::int32_t n,
                          std::int32_t total);
 
+// The counting loop (a SearchLoop): the number of matches the combination
+// loop would list if every question were answered Yes, without listing them,
+// from the lengths of the matching intervals of the split search, in about the
+// time of a search without matches. It lists nothing, asks nothing, handles no
+// events and leaves the flags and digit texts alone; it returns {Tried total,
+// AnyMatch count > 0, Matches count}. Where any combination overflows it throws
+// FloatOverflowError, as that listing run would (after its earlier matches).
+//   10, 20, 30, target 30:            2 (30; 10 + 20)
+//   30 x 1, target 15:                155117520 (30 choose 15)
+//   10, 20, 30, target 30, variance -1: 2 (only exact totals)
+//   1E38, -1E38, 1E38, target 0:      FloatOverflowError (K = 5 overflows)
+//   no entries:                       0 (no combination is tested)
+SearchResult SearchCount(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                         std::int32_t total);
+
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no
 // sum and no difference can reach 2^127 (see engine.cpp), and the split search

@@ -115,16 +115,16 @@ void run1Click(ReconcileState& state, WindowOperations& window) {
     run1Click(state, window, defaultSearchLoop());
 }
 
-void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop) {
-    if (state.RunInProgress) return;  // Run pressed from inside a run's event handling
+SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop) {
+    if (state.RunInProgress) return {};  // Run pressed from inside a run's event handling
     state.StopRequested = false;
     if (window.editText(EditField::SumStr).empty()) {
         window.showInformation(kEnterSumMessage);
-        return;
+        return {};
     }
     if (state.SuccessFound) {
         window.showInformation(kSuccessLockMessage);
-        return;
+        return {};
     }
     RunInProgressGuard running(state);
     const std::uint64_t generation = state.ResetGeneration;
@@ -143,11 +143,11 @@ void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop)
     const std::int32_t total = static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
     window.setGaugeMax(n > kLargeGaugeEntries ? kLargeGaugeMaximum : total);
     window.processEvents();
-    if (state.ResetGeneration != generation) return;  // Clear pressed before the first combination
+    if (state.ResetGeneration != generation) return {};  // Clear pressed before the first combination
 
     const SearchResult result = loop(state, window, n, total);
-    if (result.Cleared) return;
-    writeFinalCaptions(window, result, total);
+    if (!result.Cleared) writeFinalCaptions(window, result, total);
+    return result;
 }
 
 void StopSpeedButton1Click(ReconcileState& state, WindowOperations& window) {

@@ -78,8 +78,10 @@ int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum);
 // VaryEdit, then SumStr), an amount out of range FloatOverflowError; what was
 // done before stays. RunInProgress is true while the run lasts and false
 // however it ends.
+// The second form returns what the loop returned (an empty result when the
+// run ended before it).
 void run1Click(ReconcileState& state, WindowOperations& window);
-void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop);
+SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop);
 
 // Loads the texts of the numbers list into EntryValues and totals them: for
 // each of the EntryCount entries, top first, select it, parse it into its slot

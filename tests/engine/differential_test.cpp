@@ -471,6 +471,28 @@ TEST_P(Differential, FastSearchRunsAsTheLiteralRun) {
     }
 }
 
+// The count of the same lists against the matches the literal run lists when
+// every question is answered Yes (and the same error where one is raised).
+TEST_P(Differential, CountEqualsTheLiteralRunsMatches) {
+    const Family& family = GetParam();
+    Draw draw(family.seed + 2000);
+    for (int i = 0; i < kCasesPerFamily / 2; ++i) {
+        Scenario s = family.make(draw);
+        s.answers.clear();
+        s.stopAfterQuestions = -1;
+        s.clearAfterQuestions = -1;
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + s.describe());
+        const Outcome literal = runScenario(s, &literalLoop);
+        const Outcome counted = runScenario(s, &countLoop);
+        EXPECT_EQ(counted.error, literal.error);
+        EXPECT_EQ(counted.loopReturned, literal.loopReturned);
+        if (literal.loopReturned) {
+            EXPECT_EQ(counted.result.Matches, literal.result.Matches);
+        }
+        if (HasFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, Differential,
                          ::testing::Values(Family{"CentAmounts", centAmounts, 1},
                                            Family{"TiesAtFortyBits", tiesAtFortyBits, 2},

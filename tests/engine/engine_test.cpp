@@ -367,6 +367,79 @@ TEST(ThirtyEntries, NoMatchTestsEveryCombination) {
     EXPECT_EQ(out.gaugeProgress, 1000000);
 }
 
+const std::string kTwoTo122 = "5316911983139663491615228241121378304";
+
+// ---- Counting ---------------------------------------------------------------------
+
+struct CountCase {
+    std::string name;
+    Scenario scenario;
+    std::int64_t matches;  // with an error: the matches listed before it
+    std::string error;
+};
+
+class CountExamples : public ::testing::TestWithParam<CountCase> {};
+
+// The count, and the literal run's listing with every question answered Yes
+// where that is done within seconds.
+TEST_P(CountExamples, Issue12_CountsWhatTheListingRunLists) {
+    const CountCase& c = GetParam();
+    const Outcome counted = runScenario(c.scenario, &countLoop);
+    EXPECT_EQ(counted.error, c.error);
+    EXPECT_TRUE(resultsFromLog(counted).empty());
+    if (c.error.empty()) {
+        EXPECT_EQ(counted.result.Matches, c.matches);
+    }
+    if (c.scenario.entries.size() <= 16) {
+        const Outcome listed = runScenario(c.scenario, &literalLoop);
+        EXPECT_EQ(listed.error, c.error);
+        EXPECT_EQ(static_cast<std::int64_t>(listed.gaugeAtQuestions.size()), c.matches);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderExamples, CountExamples,
+    ::testing::Values(
+        CountCase{"TenTwentyThirty", {{"10", "20", "30"}, "30", "0", {}}, 2, ""},
+        CountCase{"NegativeVarianceCountsExactTotalsOnly", {{"10", "20", "30", "29.99"}, "30", "-1", {}}, 2, ""},
+        CountCase{"ToleranceTakesNearTotals", {{"10", "20", "30", "29.99"}, "30", "0.02", {}}, 3, ""},
+        // Duplicates: every pair of the six ones, and each pair once per pattern.
+        CountCase{"DuplicatesCountOncePerCombination", {Texts(6, "1"), "2", "0", {}}, 15, ""},
+        // Zero entries double the combinations of each total.
+        CountCase{"ZeroEntriesDoubleTheCount", {{"0.00", "5", "0.00", "5"}, "5", "0", {}}, 8, ""},
+        // The empty combination is never tested, not even for a target of 0.
+        CountCase{"TargetZeroLeavesTheEmptyCombinationOut", {{"0.00", "0.00", "1", "-1"}, "0", "0", {}}, 7, ""},
+        CountCase{"NoEntries", {{}, "0", "0", {}}, 0, ""},
+        // Ties at 40 bits: 2^39 + 0.5 + 0.5 rounds twice to 2^39 + 2.
+        CountCase{"TiesAtFortyBits", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}}, 2, ""},
+        CountCase{"NoMatch", {{"2", "4", "8"}, "1", "0", {}}, 0, ""},
+        CountCase{"OverflowRaisesTheListingRunsError", {{kTenTo38, "-" + kTenTo38, kTenTo38}, "0", "0", {}}, 1,
+                  "Floating point overflow"},
+        CountCase{"OverflowInTheDifferenceOnly", {{"1", kTenTo38}, "-" + kTenTo38, "1", {}}, 0, "Floating point overflow"},
+        CountCase{"ThirtyOnesHalfOfThem", {Texts(30, "1"), "15", "0", {}}, 155117520, ""},
+        CountCase{"PowersOfTwoHaveOneCombinationEach", {powersOfTwo(), "123456789", "0", {}}, 1, ""},
+        // 2^122 and its negative, 15 times each: every combination of as
+        // many of one as of the other sums to 0, exactly; the magnitudes add
+        // up to 2^126.9, and no sum reaches 2^127.
+        CountCase{"LargeMagnitudesWithoutOverflow",
+                  {repeated({kTwoTo122, "-" + kTwoTo122}, 15), "0", "0", {}}, 155117519, ""}),
+    rowName<CountCase>);
+
+// A target whose bytes are not the canonical ones (a zero with fraction bits)
+// never equals a sum, but lies within a tolerance of 0 of the sums that are 0.
+TEST(SearchCount, NonCanonicalTargetCountsAsTheLiteralRun) {
+    ReconcileState state;
+    const Texts entries{"10", "-10", "5", "-5", "0.00"};
+    for (std::size_t i = 0; i < entries.size(); ++i) state.EntryValues[i] = parseAmount(entries[i]);
+    state.RunEntryCount = 5;
+    state.TargetSum = Real48::fromBytes({0, 1, 0, 0, 0, 0});
+    support::RecordingWindow window;
+    window.setGaugeMax(31);
+    const std::int64_t listed = SearchLiteral(state, window, 5, 31).Matches;
+    EXPECT_EQ(listed, 7);  // {10, -10}, {5, -5}, both, each with or without 0.00, and 0.00 alone
+    EXPECT_EQ(SearchCount(state, window, 5, 31).Matches, listed);
+}
+
 // ---- Event handling during a 30-entry search -------------------------------------
 
 class ThirtyEntryRun : public ::testing::Test {

@@ -36,6 +36,9 @@ SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int
 SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
     return keepingResult<&SearchFast>(state, window, n, total);
 }
+SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+    return keepingResult<&SearchCount>(state, window, n, total);
+}
 
 std::string Scenario::describe() const {
     std::ostringstream out;

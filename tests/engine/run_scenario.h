@@ -46,10 +46,11 @@ struct Outcome {
 // Runs the scenario with `loop` (through run1Click).
 Outcome runScenario(const Scenario& scenario, SearchLoop loop);
 
-// Loops that run SearchLiteral, SearchSplit or SearchFast and keep what they returned.
+// Loops that run SearchLiteral, SearchSplit, SearchFast or SearchCount and keep what they returned.
 SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
 SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
 SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
+SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
 
 // The binary digit text and flags that the combination k leaves for n entries.
 std::string binaryOf(std::int64_t k);
