@@ -7,6 +7,7 @@
 #include <string>
 
 #include "amount/real48.h"
+#include "core/amount_texts.h"
 
 namespace quorvane {
 
@@ -41,6 +42,9 @@ struct ReconcileState {
     bool RunInProgress = false;
     // Counts the resets; a run that sees it change ends without final captions.
     std::uint64_t ResetGeneration = 0;
+
+    // The texts ShowMatch lists and shows, each formatted once.
+    AmountTexts MatchTexts;
 };
 
 // The program's one reconciliation state, living as long as the program.
