@@ -10,19 +10,25 @@ namespace {
 
 constexpr std::uint64_t kUsed = std::uint64_t{1} << 48;
 
-std::uint64_t keyOf(Real48 value) {
-    std::uint64_t key = 0;
-    std::memcpy(&key, value.bytes().data(), value.bytes().size());
-    return key | kUsed;
+// The six bytes as one number, read as four and two: the widths a stored
+// amount is written with, so a value just computed is read back at once.
+std::uint64_t keyOf(const Real48& value) {
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, value.bytes().data(), sizeof low);
+    std::memcpy(&high, value.bytes().data() + sizeof low, sizeof high);
+    return (low | (std::uint64_t{high} << 32)) | kUsed;
 }
 
 }  // namespace
 
+void AmountTexts::followSeparator() {
+    if (decimalSeparator() == separator_) return;
+    for (Place& place : places_) place.key = 0;
+    separator_ = decimalSeparator();
+}
+
 const std::string& AmountTexts::of(Real48 value) {
-    if (decimalSeparator() != separator_) {
-        for (Place& place : places_) place.key = 0;
-        separator_ = decimalSeparator();
-    }
     const std::uint64_t key = keyOf(value);
     // Fibonacci hashing: the top bits of the product spread neighbouring values.
     Place& place = places_[(key * 0x9E3779B97F4A7C15ULL) >> 54];

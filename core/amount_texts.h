@@ -13,11 +13,16 @@ namespace quorvane {
 
 class AmountTexts {
 public:
+    // Drops the kept texts when the decimal separator in force is no longer
+    // the one they were made with. Call it before a group of of() calls (a
+    // match report), so that of() need not look each time.
+    void followSeparator();
+
     // formatAmount(value), from the kept text when this value was formatted
-    // before with the decimal separator now in force. The reference stays
-    // valid until the next call.
+    // before (with the separator of the last followSeparator()). The
+    // reference stays valid until the next call.
     //   of(10) -> "10.00" (formatted); of(10) again -> "10.00" (kept)
-    //   after setDecimalSeparator(","): of(10) -> "10,00" (formatted anew)
+    //   after setDecimalSeparator(","), followSeparator(): of(10) -> "10,00"
     const std::string& of(Real48 value);
 
 private:

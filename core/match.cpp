@@ -8,6 +8,7 @@ void ShowMatch(ReconcileState& state, WindowOperations& window) {
     state.SuccessFound = true;
     state.CombinationTotal = Real48();
     window.setCaption(Caption::Label4, kSuccessStatus);
+    state.MatchTexts.followSeparator();
     const std::size_t n = static_cast<std::size_t>(std::clamp(state.RunEntryCount, 0, kSlotCount));
     // The same additions in the same order as the search's own sum, so CombTot
     // shows exactly the total that was tested. The texts come from the state's

@@ -25,6 +25,7 @@ class KeptTexts : public ::testing::TestWithParam<TextCase> {};
 TEST_P(KeptTexts, Issue12_FormatOnceThenKeep) {
     const TextCase& c = GetParam();
     AmountTexts texts;
+    texts.followSeparator();
     EXPECT_EQ(texts.of(parseAmount(c.amount)), c.text);
     EXPECT_EQ(texts.of(parseAmount(c.amount)), c.text);
 }
@@ -39,10 +40,13 @@ INSTANTIATE_TEST_SUITE_P(HeaderExamples, KeptTexts,
 
 TEST(KeptTexts, Issue12_SeparatorChangeFormatsAnew) {
     AmountTexts texts;
+    texts.followSeparator();
     EXPECT_EQ(texts.of(parseAmount("12.5")), "12.50");
     setDecimalSeparator(",");
+    texts.followSeparator();
     EXPECT_EQ(texts.of(parseAmount("12,5")), "12,50");
     setDecimalSeparator(".");
+    texts.followSeparator();
     EXPECT_EQ(texts.of(parseAmount("12.5")), "12.50");
 }
 
@@ -50,6 +54,7 @@ TEST(KeptTexts, Issue12_SeparatorChangeFormatsAnew) {
 // kept, replaced or formatted again.
 TEST(KeptTexts, Issue12_ReplacedPlacesNeverGiveAnotherValuesText) {
     AmountTexts texts;
+    texts.followSeparator();
     std::mt19937 gen(12);
     for (int i = 0; i < 200000; ++i) {
         const std::int64_t cents = static_cast<std::int64_t>(gen() % 5000) - 2500;
