@@ -107,13 +107,13 @@ ReconcileState loadedState(Kind kind, int n) {
 
 void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind) {
     const int n = static_cast<int>(bench.range(0));
-    const auto total = static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
+    const std::int64_t total = (std::int64_t{1} << n) - 1;
     long questions = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
         ReconcileState state = loadedState(kind, n);
         NullWindow window;
-        window.setGaugeMax(n > 20 ? 1'000'000 : total);
+        window.setGaugeMax(n > 20 ? 1000000 : static_cast<int>(total));
         bench.ResumeTiming();
         const SearchResult result = loop(state, window, n, total);
         benchmark::DoNotOptimize(result.Tried);
@@ -173,7 +173,7 @@ void BM_Engine_OverflowRange(benchmark::State& s) { runLoop(s, &SearchFast, Kind
 
 // The literal run at 20 entries takes seconds: one pass each.
 BENCHMARK(BM_Literal_NoMatch)->Arg(16)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_NoMatch)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_NoMatch)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Arg(32)->Arg(36)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal_ManyMatches)->Arg(16)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_ManyMatches)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Unit(benchmark::kMillisecond);
 // The literal run over 22 such entries takes seconds (30 would take about 20 minutes).

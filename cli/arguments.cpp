@@ -9,20 +9,22 @@
 namespace quorvane::cli {
 namespace {
 
-enum class Option { Sum, Variance, Max, Count, Help, Version, Unknown };
+enum class Option { Sum, Variance, Max, Count, Limit, Help, Version, Unknown };
 
 Option optionNamed(std::string_view name) {
     if (name == "--sum") return Option::Sum;
     if (name == "--variance") return Option::Variance;
     if (name == "--max") return Option::Max;
     if (name == "--count") return Option::Count;
+    if (name == "--limit") return Option::Limit;
     if (name == "--help") return Option::Help;
     if (name == "--version") return Option::Version;
     return Option::Unknown;
 }
 
 bool takesValue(Option option) {
-    return option == Option::Sum || option == Option::Variance || option == Option::Max;
+    return option == Option::Sum || option == Option::Variance || option == Option::Max ||
+           option == Option::Limit;
 }
 
 std::string quoted(std::string_view text) {
@@ -93,17 +95,30 @@ private:
     void store(Option which, std::string_view name, std::string_view value) {
         CliOptions& o = result_.options;
         bool given = (which == Option::Sum && o.sum) || (which == Option::Variance && o.variance) ||
-                     (which == Option::Max && o.maxMatches);
+                     (which == Option::Max && o.maxMatches) || (which == Option::Limit && o.limit);
         if (given) {
             fail(quoted(name) + " given twice");
         } else if (which == Option::Sum) {
             o.sum = std::string(value);
         } else if (which == Option::Variance) {
             o.variance = std::string(value);
+        } else if (which == Option::Limit) {
+            storeLimit(value);
         } else if (auto n = parseMaxMatches(value)) {
             o.maxMatches = *n;
         } else {
             fail("\"--max\" needs a whole number from 1 up, not " + quoted(value));
+        }
+    }
+
+    // 31..40: the limit of 40 is where the split search's table of low
+    // partial sums (2^21 of them, 32 MiB) still fits a small machine.
+    void storeLimit(std::string_view value) {
+        const std::optional<std::int64_t> n = parseMaxMatches(value);
+        if (n && *n >= 31 && *n <= 40) {
+            result_.options.limit = static_cast<int>(*n);
+        } else {
+            fail("\"--limit\" needs a whole number from 31 to 40, not " + quoted(value));
         }
     }
 
@@ -150,15 +165,16 @@ std::string helpText() {
            "  --variance=TEXT  the tolerance around the sum (default 0: exact totals only)\n"
            "  --max=N          stop after the N-th match (default: list every match)\n"
            "  --count          print only the number of matches and the status\n"
+           "  --limit=N        take up to N amounts, 31 to 40 (default 30)\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
-           "Up to 30 amounts, each of digits, \".\", \"/\" and \"-\" only (not \"0\"), as\n"
-           "arguments or, when none is given, one per line on standard input (blank\n"
-           "lines are skipped). Arguments after \"--\" and arguments not beginning with\n"
-           "\"--\" are amounts: -3 is an amount. Where the regional settings name another\n"
-           "decimal separator (such as \",\"), amounts are written with it, and the totals\n"
-           "are shown with it.\n"
+           "Up to 30 amounts (N with --limit=N), each of digits, \".\", \"/\" and \"-\"\n"
+           "only (not \"0\"), as arguments or, when none is given, one per line on\n"
+           "standard input (blank lines are skipped). Arguments after \"--\" and\n"
+           "arguments not beginning with \"--\" are amounts: -3 is an amount. Where the\n"
+           "regional settings name another decimal separator (such as \",\"), amounts\n"
+           "are written with it, and the totals are shown with it.\n"
            "\n"
            "Each match is printed as it is found: its amounts, then \"-----\". After the\n"
            "search: \"Total: \" (of all amounts), \"Combination total: \" (of the last match),\n"

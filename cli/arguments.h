@@ -23,6 +23,8 @@ struct CliOptions {
     std::optional<std::int64_t> maxMatches;
     // --count: only the number of matches and the status, nothing listed.
     bool count = false;
+    // --limit=N (31..40): up to N amounts instead of 30.
+    std::optional<int> limit;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
 };
 
@@ -46,6 +48,7 @@ struct ParsedArguments {
 //   {"--frob"} / {"--help=x"}      -> UsageError: unknown option
 //   {"--count", "--sum=1"}         -> Run, count
 //   {"--count", "--max=1"} / {"--count=1"} -> UsageError
+//   {"--limit=40"} -> Run, limit 40     {"--limit=41"} / {"--limit=30"} -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

@@ -110,6 +110,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     TerminalWindow window(io.out, progress, options.maxMatches);
     try {
         ClearBtnClick(state, window);
+        state.EntryLimit = options.limit.value_or(kMaxEntries);
         window.setEditText(EditField::SumStr, options.sum.value_or(""));
         if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
         bool added = options.amounts.empty() ? addLines(state, window, io)

@@ -101,11 +101,11 @@ namespace quorvane {
 //    Example: 1E38, -1E38, 1E38 and target 0: K = 7 (1E38) and K = 6 (0, a
 //    match) pass; K = 5 adds 1E38 + 1E38 and overflows; K = 4 is never tested.
 //    Where the magnitudes of the entries and the target add up to less than
-//    2^126 (the wider sum used for that check is at most 31 * 2^-64
+//    2^126 (the wider sum used for that check is at most 41 * 2^-64
 //    relative below the exact one), nothing can overflow and the probes are
 //    left out: every stored addition grows a partial sum by at most a factor
-//    1 + 2^-39 over the sum of magnitudes so far, so after at most 30
-//    additions a sum stays below 2^126 * (1 + 2^-34), and a difference below
+//    1 + 2^-39 over the sum of magnitudes so far, so after at most 40
+//    additions a sum stays below 2^126 * (1 + 2^-33), and a difference below
 //    2^127 before and after rounding.
 //
 // 8. Events. The literal run handles events after every combination and ends
@@ -386,7 +386,7 @@ private:
             Wide sum = 0;
         };
         const std::vector<LowPartial>& low_;
-        std::array<Wide, kMaxEntries> steps_;  // only the first stepCount_ are used
+        std::array<Wide, kLongestList> steps_;  // only the first stepCount_ are used
         std::size_t stepCount_ = 0;
         Wide roughHigh_ = 0;
         std::array<Probe, 4> probes_{};
@@ -428,10 +428,10 @@ private:
         prefixMaximum_.assign(size + 1, -1);
         suffixMaximum_.assign(size + 1, -1);
         for (std::size_t r = 0; r < size; ++r) {
-            prefixMaximum_[r + 1] = std::max<std::int64_t>(prefixMaximum_[r], low_[r].pattern);
+            prefixMaximum_[r + 1] = std::max(prefixMaximum_[r], static_cast<std::int32_t>(low_[r].pattern));
         }
         for (std::size_t r = size; r-- > 0;) {
-            suffixMaximum_[r] = std::max<std::int64_t>(suffixMaximum_[r + 1], low_[r].pattern);
+            suffixMaximum_[r] = std::max(suffixMaximum_[r + 1], static_cast<std::int32_t>(low_[r].pattern));
         }
     }
 
@@ -440,8 +440,8 @@ private:
     const MatchTest test_;
     const std::vector<LowPartial> low_;
     const bool overflowPossible_;
-    std::vector<std::int64_t> prefixMaximum_;
-    std::vector<std::int64_t> suffixMaximum_;
+    std::vector<std::int32_t> prefixMaximum_;  // patterns below 2^21: 4 bytes each
+    std::vector<std::int32_t> suffixMaximum_;
 };
 
 std::vector<Wide> entriesOf(const ReconcileState& state, std::int32_t n) {
@@ -455,7 +455,7 @@ std::vector<Wide> entriesOf(const ReconcileState& state, std::int32_t n) {
 
 class FastSearch {
 public:
-    FastSearch(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total)
+    FastSearch(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total)
         : state_(state),
           window_(window),
           total_(total),
@@ -485,6 +485,11 @@ public:
     }
 
 private:
+    // The combination number of a high and a low pattern.
+    std::int64_t combination(std::uint32_t high, std::uint32_t low) const {
+        return static_cast<std::int64_t>((std::uint64_t{high} << lowCount_) | low);
+    }
+
     // Tests every combination of one high pattern; true when the search ends.
     // Throws FloatOverflowError at the first combination that overflows,
     // after the matches above it.
@@ -492,7 +497,7 @@ private:
         const HighPatternRanks ranks = split_.scan(high);
         if (ranks.first < ranks.end && reportRanks(high, ranks)) return true;
         if (ranks.overflowPattern >= 0) {
-            overflowAt(static_cast<std::int32_t>((high << lowCount_) | static_cast<std::uint32_t>(ranks.overflowPattern)));
+            overflowAt(combination(high, static_cast<std::uint32_t>(ranks.overflowPattern)));
         }
         return false;
     }
@@ -508,15 +513,15 @@ private:
         }
         std::sort(matched_.begin(), matched_.end(), std::greater<>());
         for (const std::uint32_t pattern : matched_) {
-            const std::uint32_t k = (high << lowCount_) | pattern;
+            const std::int64_t k = combination(high, pattern);
             if (k == 0) continue;  // the empty combination is not tested
-            if (reportMatch(static_cast<std::int32_t>(k))) return true;
+            if (reportMatch(k)) return true;
         }
         return false;
     }
 
     // The literal run's steps for a matching combination; true when the search ends.
-    bool reportMatch(std::int32_t k) {
+    bool reportMatch(std::int64_t k) {
         arriveAt(k);
         SetSelectionFlags(state_, k);
         result_.AnyMatch = true;
@@ -529,7 +534,7 @@ private:
 
     // The literal run at the combination k whose sum or difference overflows:
     // the flags and digit texts of k, the gauge after k + 1, and the error.
-    [[noreturn]] void overflowAt(std::int32_t k) {
+    [[noreturn]] void overflowAt(std::int64_t k) {
         arriveAt(k);
         SetSelectionFlags(state_, k);
         throw FloatOverflowError();
@@ -538,7 +543,7 @@ private:
     // Tried and the gauge as the literal run has them when it comes to test
     // k: every combination above k failed the test, and the gauge was set
     // after the last of them (before the first combination it is left alone).
-    void arriveAt(std::int32_t k) {
+    void arriveAt(std::int64_t k) {
         result_.Tried = total_ - k;
         if (k != total_) window_.setGaugeProgress(GaugeProgressFor(result_.Tried, total_, maximum_));
     }
@@ -546,7 +551,7 @@ private:
     // A pause between high patterns: every combination from the high pattern
     // `high` upward has been tested. True when the search ends.
     bool pauseBefore(std::uint32_t high) {
-        const auto lastTested = static_cast<std::int32_t>(high << lowCount_);
+        const std::int64_t lastTested = combination(high, 0);
         result_.Tried = total_ - lastTested + 1;
         SetSelectionFlags(state_, lastTested);
         return handleEvents(lastTested);
@@ -554,7 +559,7 @@ private:
 
     // The gauge and the pending events after the combination `lastTested`,
     // then the literal run's checks. True when the search ends.
-    bool handleEvents(std::int32_t lastTested) {
+    bool handleEvents(std::int64_t lastTested) {
         window_.setGaugeProgress(GaugeProgressFor(result_.Tried, total_, maximum_));
         window_.processEvents();
         pausedAfter_ = lastTested;
@@ -568,7 +573,7 @@ private:
 
     ReconcileState& state_;
     WindowOperations& window_;
-    const std::int32_t total_;
+    const std::int64_t total_;
     const int maximum_;
     const std::uint64_t generation_;
     const std::vector<Wide> entries_;
@@ -576,11 +581,16 @@ private:
     const int lowCount_;
     std::vector<std::uint32_t> matched_;
     SearchResult result_;
-    std::int32_t pausedAfter_ = 0;  // the combination after which events were last handled
+    std::int64_t pausedAfter_ = 0;  // the combination after which events were last handled
     Clock::time_point lastEvents_;
 };
 
 bool isCanonical(Real48 value) { return Real48::fromWide(value.toWide()) == value; }
+
+// The search over every combination of 1..40 entries.
+bool isWholeSearch(std::int32_t n, std::int64_t total) {
+    return n >= 1 && n <= kLongestList && total == (std::int64_t{1} << n) - 1;
+}
 
 // ---- The counting run: the matches of every high pattern from its interval ----------
 
@@ -607,7 +617,7 @@ std::int64_t countBySplit(const ReconcileState& state, std::int32_t n) {
 
 // The same count by testing every combination as the literal run does (for
 // the states the split does not take).
-std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::int32_t total) {
+std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::int64_t total) {
     std::int64_t count = 0;
     for (std::int64_t k = total; k >= 1; --k) {
         Real48 sum;
@@ -633,18 +643,18 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
 }
 
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                        std::int32_t total) {
+                        std::int64_t total) {
     if (n <= kLiteralEntryLimit) return SearchLiteral(state, window, n, total);
     return SearchSplit(state, window, n, total);
 }
 
 SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                         std::int32_t total) {
+                         std::int64_t total) {
     // The literal run where the fast one would not be provably the same: no
     // entries, an unexpected count, a Stop already pressed (the literal run
     // then tests the first combination only), a target whose bits are not
     // the canonical ones.
-    const bool usual = n >= 1 && n <= kMaxEntries && total == static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
+    const bool usual = isWholeSearch(n, total);
     if (!usual || state.StopRequested || !isCanonical(state.TargetSum)) {
         return SearchLiteral(state, window, n, total);
     }
@@ -652,8 +662,8 @@ SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::i
 }
 
 SearchResult SearchCount(ReconcileState& state, WindowOperations& /*window*/, std::int32_t n,
-                         std::int32_t total) {
-    const bool usual = n >= 1 && n <= kMaxEntries && total == static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
+                         std::int64_t total) {
+    const bool usual = isWholeSearch(n, total);
     SearchResult result;
     result.Matches = usual && isCanonical(state.TargetSum) ? countBySplit(state, n) : countLiterally(state, n, total);
     result.Tried = total;

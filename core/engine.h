@@ -48,7 +48,7 @@ namespace quorvane {
 // is done within milliseconds there and handles events after every combination.
 inline constexpr std::int32_t kLiteralEntryLimit = 10;
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                        std::int32_t total);
+                        std::int64_t total);
 
 // SearchFast without that hand-over: the split search for every list where it
 // is provably the same as the literal run (at least one entry, no Stop pressed
@@ -56,7 +56,7 @@ SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::in
 // included; the literal run otherwise. The differential tests run it from one
 // entry up.
 SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                         std::int32_t total);
+                         std::int64_t total);
 
 // The counting loop (a SearchLoop): the number of matches the combination
 // loop would list if every question were answered Yes, without listing them,
@@ -71,7 +71,7 @@ SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::i
 //   1E38, -1E38, 1E38, target 0:      FloatOverflowError (K = 5 overflows)
 //   no entries:                       0 (no combination is tested)
 SearchResult SearchCount(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                         std::int32_t total);
+                         std::int64_t total);
 
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no

@@ -47,7 +47,7 @@ bool matchesTarget(const ReconcileState& state, Real48 sum) {
     return sum == state.TargetSum || diff <= state.Variance;
 }
 
-void writeFinalCaptions(WindowOperations& window, const SearchResult& result, std::int32_t total) {
+void writeFinalCaptions(WindowOperations& window, const SearchResult& result, std::int64_t total) {
     window.setGaugeProgress(window.gaugeMax());
     if (result.AnyMatch) {
         window.setCaption(Caption::CombLabel, formatCount(result.Tried) + " of " + formatCount(total));
@@ -67,14 +67,14 @@ int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum) {
 }
 
 SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                           std::int32_t total) {
+                           std::int64_t total) {
     const std::uint64_t generation = state.ResetGeneration;
     const int maximum = window.gaugeMax();
     SearchResult result;
     bool userStopped = false;
     // The empty list has no combination to test: the loop then never starts.
     while (total - result.Tried > 0) {
-        const std::int32_t k = total - result.Tried;
+        const std::int64_t k = total - result.Tried;
         SetSelectionFlags(state, k);
         const Real48 sum = combinationSum(state, n);
         if (matchesTarget(state, sum)) {
@@ -99,7 +99,9 @@ SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std:
 
 void LoadEntryValues(ReconcileState& state, WindowOperations& window) {
     // Every load starts the total afresh, so an entry is never counted twice.
-    if (state.EntryCount > kMaxEntries) throw std::length_error("more than 30 entries in the numbers list");
+    if (state.EntryCount > state.EntryLimit || state.EntryLimit > kLongestList) {
+        throw std::length_error("more entries in the numbers list than its limit");
+    }
     state.PossibleTotal = Real48();
     window.setCaption(Caption::PossTot, formatAmount(state.PossibleTotal));
     for (std::int32_t i = 0; i < state.EntryCount; ++i) {
@@ -135,13 +137,13 @@ SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLo
     state.TargetSum = parseAmount(window.editText(EditField::SumStr));
 
     const std::int32_t n = window.numbersCount();
-    if (n > kMaxEntries) throw std::length_error("more than 30 entries in the numbers list");
+    if (n > state.EntryLimit || n > kLongestList) throw std::length_error("more entries in the numbers list than its limit");
     state.RunEntryCount = n;
     state.PredictedCombinations = n * n;
     window.setCaption(Caption::TotCombLabel, formatCount(state.PredictedCombinations));
 
-    const std::int32_t total = static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
-    window.setGaugeMax(n > kLargeGaugeEntries ? kLargeGaugeMaximum : total);
+    const std::int64_t total = (std::int64_t{1} << n) - 1;
+    window.setGaugeMax(n > kLargeGaugeEntries ? kLargeGaugeMaximum : static_cast<int>(total));
     window.processEvents();
     if (state.ResetGeneration != generation) return {};  // Clear pressed before the first combination
 

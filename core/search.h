@@ -18,7 +18,7 @@ inline constexpr const char* kStopMessage = "Stop Button Pressed";
 
 // What the combination loop hands back to run1Click.
 struct SearchResult {
-    std::int32_t Tried = 0;  // combinations tested and passed over
+    std::int64_t Tried = 0;  // combinations tested and passed over
     bool AnyMatch = false;   // at least one match was listed
     bool Cleared = false;    // a reset ran during the search: no final captions
     std::int64_t Matches = 0;  // matches listed (by a counting loop: counted)
@@ -38,7 +38,7 @@ struct SearchResult {
 // Throws FloatOverflowError where a sum or difference overflows; what was
 // listed before stays.
 using SearchLoop = SearchResult (*)(ReconcileState& state, WindowOperations& window,
-                                    std::int32_t n, std::int32_t total);
+                                    std::int32_t n, std::int64_t total);
 
 // The reference loop: every combination built by SetSelectionFlags and summed
 // over all n slots, with the gauge moved and events handled after each one.
@@ -47,7 +47,7 @@ using SearchLoop = SearchResult (*)(ReconcileState& state, WindowOperations& win
 // answering Yes to every question gives {Tried 7, AnyMatch true} (K = 3,
 // 10 + 20, matches too).
 SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window,
-                           std::int32_t n, std::int32_t total);
+                           std::int32_t n, std::int64_t total);
 
 // The loop run1Click uses when none is given: the one place to switch the
 // program to another engine.
@@ -56,7 +56,7 @@ SearchLoop defaultSearchLoop();
 // The gauge progress shown after `tried` of `total` combinations on a gauge
 // whose maximum is `maximum`: tried * maximum / total in 64-bit integers,
 // truncated (0 when total is 0), which equals tried whenever maximum == total.
-// The product stays below 2^30 * 10^6 < 2^50, so it never overflows.
+// The product stays below 2^40 * 10^6 < 2^60, so it never overflows.
 //   (3, 7, 7)                        -> 3        maximum == total: tried itself
 //   (536870912, 1073741823, 1000000) -> 500000   half of a 30-entry search
 //   (1073741823, 1073741823, 1000000)-> 1000000  the whole search

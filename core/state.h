@@ -13,6 +13,7 @@ namespace quorvane {
 
 inline constexpr int kSlotCount = 51;      // slots 0..50 of the value and flag arrays
 inline constexpr int kMaxEntries = 30;     // the numbers list holds at most 30 entries
+inline constexpr int kLongestList = 40;    // the most a raised limit allows (quorvane-cli --limit)
 inline constexpr int kHexDigitSlots = 11;  // slots 0..10 of the hexadecimal digit buffer
 
 struct ReconcileState {
@@ -27,6 +28,10 @@ struct ReconcileState {
     std::string BinaryDigitText;
 
     std::int32_t EntryCount = 0;     // entries in the numbers list
+    // How many entries Add accepts: 30 in the window; quorvane-cli --limit
+    // raises it up to kLongestList, and the search then runs over up to that
+    // many (combination numbers up to 2^40 - 1, 64-bit throughout).
+    std::int32_t EntryLimit = kMaxEntries;
     std::int32_t RunEntryCount = 0;  // n, the entries taking part in the current run
     Real48 TargetSum;
     Real48 Variance;

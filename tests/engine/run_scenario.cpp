@@ -16,7 +16,7 @@ SearchResult lastResult;
 bool lastReturned = false;
 
 template <SearchLoop loop>
-SearchResult keepingResult(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult keepingResult(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     lastReturned = false;
     lastResult = loop(state, window, n, total);
     lastReturned = true;
@@ -27,16 +27,16 @@ const char* answerName(Answer answer) { return support::nameOf(answer); }
 
 }  // namespace
 
-SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     return keepingResult<&SearchLiteral>(state, window, n, total);
 }
-SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     return keepingResult<&SearchSplit>(state, window, n, total);
 }
-SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     return keepingResult<&SearchFast>(state, window, n, total);
 }
-SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     return keepingResult<&SearchCount>(state, window, n, total);
 }
 

@@ -47,10 +47,10 @@ struct Outcome {
 Outcome runScenario(const Scenario& scenario, SearchLoop loop);
 
 // Loops that run SearchLiteral, SearchSplit, SearchFast or SearchCount and keep what they returned.
-SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
-SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
-SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
-SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
+SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
+SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
+SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
+SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
 
 // The binary digit text and flags that the combination k leaves for n entries.
 std::string binaryOf(std::int64_t k);
