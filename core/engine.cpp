@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -107,6 +108,15 @@ namespace quorvane {
 //    1 + 2^-39 over the sum of magnitudes so far, so after at most 40
 //    additions a sum stays below 2^126 * (1 + 2^-33), and a difference below
 //    2^127 before and after rounding.
+//
+// 7a. A range of entry counts (quorvane-cli --items). The combinations of
+//    other counts are passed over untested, as by a failed test. The low
+//    table is split by the entry count of its patterns, in its order, so
+//    each part is sorted and 5 and 7 hold for it alone; a high pattern of h
+//    entries meets the parts of counts least - h .. most - h, the matching
+//    patterns of all of them are reported descending, and the first
+//    overflowing combination is the highest over those parts. Without a
+//    range there is one part, the whole table.
 //
 // 8. Events. The literal run handles events after every combination and ends
 //    at the first check that sees a reset or a Stop. Here events are handled
@@ -295,7 +305,7 @@ std::vector<LowPartial> buildLowTable(const std::vector<Wide>& entries, int lowC
 // take about half the time of an even split).
 int lowEntriesFor(std::int32_t n) { return std::min(n, n / 2 + 1); }
 
-// What the split finds for one high pattern.
+// What the split finds for one high pattern in one low table.
 struct HighPatternRanks {
     std::size_t first = 0;  // the matching ranks of the low table: [first, end)
     std::size_t end = 0;
@@ -304,30 +314,77 @@ struct HighPatternRanks {
     std::int64_t overflowPattern = -1;
 };
 
-// The low table of a list and the match test, and for each high pattern the
+// The sorted low partial sums of one set of low patterns, and for the
+// overflow search the highest pattern over every prefix and suffix.
+struct LowTable {
+    std::vector<LowPartial> sums;
+    std::vector<std::int32_t> prefixMaximum;  // [r]: the highest pattern among the ranks below r; -1 none
+    std::vector<std::int32_t> suffixMaximum;  // [r]: among the ranks from r on
+};
+
+// The number of entries a tested combination may hold (every combination
+// holds 1..n; quorvane-cli --items narrows it).
+struct EntryRange {
+    int least = 0;
+    int most = kLongestList;
+};
+
+// The low tables of a list and the match test, and for each high pattern the
 // ranks that match and the first combination that overflows (see 5 and 7).
+// When the combinations are limited to a range of entry counts, the low
+// patterns are kept in one table per entry count (each still sorted: the full
+// table split in its order), and a high pattern of h entries meets only the
+// tables of counts least - h .. most - h.
 class Split {
 public:
-    Split(const std::vector<Wide>& entries, int lowCount, Wide target, Wide variance, bool overflowPossible)
+    Split(const std::vector<Wide>& entries, int lowCount, Wide target, Wide variance, bool overflowPossible,
+          EntryRange items)
         : entries_(entries),
           lowCount_(lowCount),
           test_(target, variance),
-          low_(buildLowTable(entries, lowCount)),
-          overflowPossible_(overflowPossible) {
-        if (overflowPossible_) buildPatternMaxima();
+          overflowPossible_(overflowPossible),
+          items_(items),
+          byCount_(items.least > 1 || items.most < static_cast<int>(entries.size())) {
+        std::vector<LowPartial> all = buildLowTable(entries, lowCount);
+        if (byCount_) {
+            tables_.resize(static_cast<std::size_t>(lowCount) + 1);
+            for (const LowPartial& p : all) tables_[static_cast<std::size_t>(std::popcount(p.pattern))].sums.push_back(p);
+        } else {
+            tables_.resize(1);
+            tables_[0].sums = std::move(all);
+        }
+        if (overflowPossible_) {
+            for (LowTable& table : tables_) buildPatternMaxima(table);
+        }
     }
 
     int lowCount() const { return lowCount_; }
     int highCount() const { return static_cast<int>(entries_.size()) - lowCount_; }
-    std::uint32_t patternAt(std::size_t rank) const { return low_[rank].pattern; }
 
-    HighPatternRanks scan(std::uint32_t high) const {
-        HighFold fold(*this, high);
+    // The tables whose patterns join the high pattern: [first, second).
+    std::pair<std::size_t, std::size_t> tablesFor(std::uint32_t high) const {
+        if (!byCount_) return {0, 1};
+        const int h = std::popcount(high);
+        const int least = std::max(0, items_.least - h);
+        const int most = std::min(lowCount_, items_.most - h);
+        if (least > most) return {0, 0};
+        return {static_cast<std::size_t>(least), static_cast<std::size_t>(most) + 1};
+    }
+    std::uint32_t patternAt(std::size_t table, std::size_t rank) const { return tables_[table].sums[rank].pattern; }
+
+    HighPatternRanks scan(std::uint32_t high, std::size_t tableIndex) const {
+        const LowTable& table = tables_[tableIndex];
+        const std::vector<LowPartial>& low = table.sums;
         HighPatternRanks ranks;
-        if (overflowPossible_) ranks.overflowPattern = firstOverflowingPattern(fold);
-        const std::size_t size = low_.size();
+        const std::size_t size = low.size();
+        if (size == 0) return ranks;
+        HighFold fold(*this, high, low);
+        if (overflowPossible_) ranks.overflowPattern = firstOverflowingPattern(fold, table);
+        const auto rankOf = [&](std::vector<LowPartial>::const_iterator at) {
+            return static_cast<std::size_t>(at - low.cbegin());
+        };
         const auto lowKey = static_cast<double>(test_.lowEdgeGuess() - fold.roughHigh());
-        const std::size_t lowGuess = rankOf(std::lower_bound(low_.begin(), low_.end(), lowKey, sumBelow));
+        const std::size_t lowGuess = rankOf(std::lower_bound(low.begin(), low.end(), lowKey, sumBelow));
         if (lowGuess > 0 && lowGuess < size) fold.foldTwo(lowGuess, lowGuess - 1);
         ranks.first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
             return test_.reachesLowEdge(fold.finalSum(rank));
@@ -337,17 +394,17 @@ public:
         const auto passesHighEdge = [&](std::size_t rank) { return test_.passesHighEdge(fold.finalSum(rank)); };
         if (passesHighEdge(ranks.first)) return ranks;  // the usual case: nothing matches
         const auto highKey = static_cast<double>(test_.highEdgeGuess() - fold.roughHigh());
-        const std::size_t highGuess = rankOf(std::upper_bound(low_.begin(), low_.end(), highKey, belowSum));
+        const std::size_t highGuess = rankOf(std::upper_bound(low.begin(), low.end(), highKey, belowSum));
         ranks.end = firstTrue(ranks.first + 1, size, highGuess, passesHighEdge);
         return ranks;
     }
 
 private:
     // The rest of the fold for one high pattern: its entries in list order,
-    // applied to the low partial sum of a rank.
+    // applied to the low partial sum of a rank of one table.
     class HighFold {
     public:
-        HighFold(const Split& split, std::uint32_t high) : low_(split.low_) {
+        HighFold(const Split& split, std::uint32_t high, const std::vector<LowPartial>& low) : low_(low) {
             for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
                 const auto entry = static_cast<std::size_t>(split.lowCount_ + std::countr_zero(bits));
                 steps_[stepCount_++] = split.entries_[entry];
@@ -394,15 +451,12 @@ private:
 
     static bool sumBelow(const LowPartial& p, double key) { return p.sum < key; }
     static bool belowSum(double key, const LowPartial& p) { return key < p.sum; }
-    std::size_t rankOf(std::vector<LowPartial>::const_iterator at) const {
-        return static_cast<std::size_t>(at - low_.cbegin());
-    }
 
-    // The highest low pattern of the high pattern whose combination
-    // overflows, or -1 (see 7): the ranks whose difference is -infinity form
-    // a prefix of the table, those with +infinity a suffix.
-    std::int64_t firstOverflowingPattern(HighFold& fold) const {
-        const std::size_t size = low_.size();
+    // The highest low pattern of the table whose combination with the high
+    // pattern overflows, or -1 (see 7): the ranks whose difference is
+    // -infinity form a prefix of the table, those with +infinity a suffix.
+    std::int64_t firstOverflowingPattern(HighFold& fold, const LowTable& table) const {
+        const std::size_t size = table.sums.size();
         const auto difference = [&](std::size_t rank) { return test_.difference(fold.finalSum(rank)); };
         const bool lowEndOverflows = difference(0) == -HUGE_VAL;
         const bool highEndOverflows = difference(size - 1) == HUGE_VAL;
@@ -418,31 +472,32 @@ private:
             suffixStart = firstTrue(prefixEnd, size - 1, size - 1,
                                     [&](std::size_t rank) { return difference(rank) == HUGE_VAL; });
         }
-        return std::max(prefixMaximum_[prefixEnd], suffixMaximum_[suffixStart]);
+        return std::max(table.prefixMaximum[prefixEnd], table.suffixMaximum[suffixStart]);
     }
 
-    // prefixMaximum_[r]: the highest pattern among the ranks below r;
-    // suffixMaximum_[r]: among the ranks from r on; -1 for none.
-    void buildPatternMaxima() {
-        const std::size_t size = low_.size();
-        prefixMaximum_.assign(size + 1, -1);
-        suffixMaximum_.assign(size + 1, -1);
+    static void buildPatternMaxima(LowTable& table) {
+        const std::vector<LowPartial>& low = table.sums;
+        const std::size_t size = low.size();
+        table.prefixMaximum.assign(size + 1, -1);
+        table.suffixMaximum.assign(size + 1, -1);
         for (std::size_t r = 0; r < size; ++r) {
-            prefixMaximum_[r + 1] = std::max(prefixMaximum_[r], static_cast<std::int32_t>(low_[r].pattern));
+            table.prefixMaximum[r + 1] = std::max(table.prefixMaximum[r], static_cast<std::int32_t>(low[r].pattern));
         }
         for (std::size_t r = size; r-- > 0;) {
-            suffixMaximum_[r] = std::max(suffixMaximum_[r + 1], static_cast<std::int32_t>(low_[r].pattern));
+            table.suffixMaximum[r] = std::max(table.suffixMaximum[r + 1], static_cast<std::int32_t>(low[r].pattern));
         }
     }
 
     const std::vector<Wide>& entries_;
     const int lowCount_;
     const MatchTest test_;
-    const std::vector<LowPartial> low_;
     const bool overflowPossible_;
-    std::vector<std::int32_t> prefixMaximum_;  // patterns below 2^21: 4 bytes each
-    std::vector<std::int32_t> suffixMaximum_;
+    const EntryRange items_;
+    const bool byCount_;
+    std::vector<LowTable> tables_;
 };
+
+EntryRange itemsOf(const ReconcileState& state) { return {state.LeastItems, state.MostItems}; }
 
 std::vector<Wide> entriesOf(const ReconcileState& state, std::int32_t n) {
     std::vector<Wide> entries;
@@ -463,7 +518,7 @@ public:
           generation_(state.ResetGeneration),
           entries_(entriesOf(state, n)),
           split_(entries_, lowEntriesFor(n), state.TargetSum.toWide(), state.Variance.toWide(),
-                 OverflowPossible(state, n)),
+                 OverflowPossible(state, n), itemsOf(state)),
           lowCount_(split_.lowCount()) {}
 
     SearchResult run() {
@@ -494,25 +549,25 @@ private:
     // Throws FloatOverflowError at the first combination that overflows,
     // after the matches above it.
     bool searchHighPattern(std::uint32_t high) {
-        const HighPatternRanks ranks = split_.scan(high);
-        if (ranks.first < ranks.end && reportRanks(high, ranks)) return true;
-        if (ranks.overflowPattern >= 0) {
-            overflowAt(combination(high, static_cast<std::uint32_t>(ranks.overflowPattern)));
+        matched_.clear();
+        std::int64_t overflowPattern = -1;
+        const auto [firstTable, endTable] = split_.tablesFor(high);
+        for (std::size_t table = firstTable; table < endTable; ++table) {
+            const HighPatternRanks ranks = split_.scan(high, table);
+            overflowPattern = std::max(overflowPattern, ranks.overflowPattern);
+            for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) matched_.push_back(split_.patternAt(table, rank));
         }
+        if (!matched_.empty() && reportPatterns(high, overflowPattern)) return true;
+        if (overflowPattern >= 0) overflowAt(combination(high, static_cast<std::uint32_t>(overflowPattern)));
         return false;
     }
 
-    // Reports the low patterns whose sums have a rank in [first, end) and lie
-    // above the first overflowing one, in descending order; true when the
-    // search ends.
-    bool reportRanks(std::uint32_t high, const HighPatternRanks& ranks) {
-        matched_.clear();
-        for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
-            const std::uint32_t pattern = split_.patternAt(rank);
-            if (static_cast<std::int64_t>(pattern) > ranks.overflowPattern) matched_.push_back(pattern);
-        }
+    // Reports the matching low patterns in matched_ that lie above the first
+    // overflowing one, in descending order; true when the search ends.
+    bool reportPatterns(std::uint32_t high, std::int64_t overflowPattern) {
         std::sort(matched_.begin(), matched_.end(), std::greater<>());
         for (const std::uint32_t pattern : matched_) {
+            if (static_cast<std::int64_t>(pattern) <= overflowPattern) break;
             const std::int64_t k = combination(high, pattern);
             if (k == 0) continue;  // the empty combination is not tested
             if (reportMatch(k)) return true;
@@ -601,15 +656,18 @@ bool isWholeSearch(std::int32_t n, std::int64_t total) {
 std::int64_t countBySplit(const ReconcileState& state, std::int32_t n) {
     const std::vector<Wide> entries = entriesOf(state, n);
     const Split split(entries, lowEntriesFor(n), state.TargetSum.toWide(), state.Variance.toWide(),
-                      OverflowPossible(state, n));
+                      OverflowPossible(state, n), itemsOf(state));
     std::int64_t count = 0;
     for (std::uint32_t high = std::uint32_t{1} << split.highCount(); high-- > 0;) {
-        const HighPatternRanks ranks = split.scan(high);
-        if (ranks.overflowPattern >= 0) throw FloatOverflowError();
-        count += static_cast<std::int64_t>(ranks.end - ranks.first);
-        if (high != 0) continue;
-        for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
-            if (split.patternAt(rank) == 0) --count;  // the empty combination is not tested
+        const auto [firstTable, endTable] = split.tablesFor(high);
+        for (std::size_t table = firstTable; table < endTable; ++table) {
+            const HighPatternRanks ranks = split.scan(high, table);
+            if (ranks.overflowPattern >= 0) throw FloatOverflowError();
+            count += static_cast<std::int64_t>(ranks.end - ranks.first);
+            if (high != 0) continue;
+            for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
+                if (split.patternAt(table, rank) == 0) --count;  // the empty combination is not tested
+            }
         }
     }
     return count;
@@ -620,6 +678,7 @@ std::int64_t countBySplit(const ReconcileState& state, std::int32_t n) {
 std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::int64_t total) {
     std::int64_t count = 0;
     for (std::int64_t k = total; k >= 1; --k) {
+        if (!HoldsAllowedCount(state, k)) continue;
         Real48 sum;
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             if ((k >> i) & 1) sum = sum + state.EntryValues[i];
@@ -644,7 +703,7 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
 
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
                         std::int64_t total) {
-    if (n <= kLiteralEntryLimit) return SearchLiteral(state, window, n, total);
+    if (n <= kLiteralEntryLimit && !ItemsLimited(state)) return SearchLiteral(state, window, n, total);
     return SearchSplit(state, window, n, total);
 }
 

@@ -1,5 +1,6 @@
 #include "core/search.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -61,6 +62,13 @@ void writeFinalCaptions(WindowOperations& window, const SearchResult& result, st
 
 SearchLoop defaultSearchLoop() { return &SearchFast; }
 
+bool HoldsAllowedCount(const ReconcileState& state, std::int64_t k) {
+    const int count = std::popcount(static_cast<std::uint64_t>(k));
+    return count >= state.LeastItems && count <= state.MostItems;
+}
+
+bool ItemsLimited(const ReconcileState& state) { return state.LeastItems > 1 || state.MostItems < kLongestList; }
+
 int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum) {
     if (total <= 0) return 0;
     return static_cast<int>(tried * maximum / total);
@@ -76,8 +84,7 @@ SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std:
     while (total - result.Tried > 0) {
         const std::int64_t k = total - result.Tried;
         SetSelectionFlags(state, k);
-        const Real48 sum = combinationSum(state, n);
-        if (matchesTarget(state, sum)) {
+        if (HoldsAllowedCount(state, k) && matchesTarget(state, combinationSum(state, n))) {
             result.AnyMatch = true;
             ++result.Matches;
             ShowMatch(state, window);

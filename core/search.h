@@ -64,6 +64,13 @@ SearchLoop defaultSearchLoop();
 //   (5, 0, 0)                        -> 0        no combinations: nothing to show
 int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum);
 
+// Whether combination k holds LeastItems..MostItems entries (always so in the
+// window, which leaves the range at 1..40).
+//   k = 0b1011, range 2..3 -> true     k = 1, range 2..3 -> false
+bool HoldsAllowedCount(const ReconcileState& state, std::int64_t k);
+// Whether the range leaves some combination of n entries out.
+bool ItemsLimited(const ReconcileState& state);
+
 // The Run button, with the loop it uses (defaultSearchLoop() when omitted).
 // Does nothing while a run is in progress (Run pressed from inside a run's
 // event handling). Otherwise: "Please Enter a Sum value" for an empty SumStr,

@@ -32,6 +32,11 @@ struct ReconcileState {
     // raises it up to kLongestList, and the search then runs over up to that
     // many (combination numbers up to 2^40 - 1, 64-bit throughout).
     std::int32_t EntryLimit = kMaxEntries;
+    // The entry counts of the combinations a run tests: every count in the
+    // window; quorvane-cli --items=MIN..MAX narrows it. A combination of
+    // another count is passed over untested.
+    std::int32_t LeastItems = 1;
+    std::int32_t MostItems = kLongestList;
     std::int32_t RunEntryCount = 0;  // n, the entries taking part in the current run
     Real48 TargetSum;
     Real48 Variance;

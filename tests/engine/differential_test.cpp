@@ -493,6 +493,32 @@ TEST_P(Differential, CountEqualsTheLiteralRunsMatches) {
     }
 }
 
+// Combinations of a range of entry counts only: the split search with its
+// tables by entry count, and the count, against the literal run that passes
+// over the combinations of other counts.
+TEST_P(Differential, Issue13_ItemRangesRunAsTheLiteralRun) {
+    const Family& family = GetParam();
+    Draw draw(family.seed + 3000);
+    for (int i = 0; i < kCasesPerFamily / 3; ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        Scenario s = family.make(draw);
+        const auto n = static_cast<std::int64_t>(s.entries.size());
+        s.leastItems = static_cast<int>(draw.between(1, std::max<std::int64_t>(1, n)));
+        s.mostItems = static_cast<int>(draw.between(s.leastItems, n + 1));
+        expectSameRun(s, i % 2 == 0 ? &splitLoop : &fastLoop);
+        s.answers.clear();
+        s.stopAfterQuestions = -1;
+        s.clearAfterQuestions = -1;
+        const Outcome literal = runScenario(s, &literalLoop);
+        const Outcome counted = runScenario(s, &countLoop);
+        EXPECT_EQ(counted.error, literal.error);
+        if (literal.loopReturned && counted.loopReturned) {
+            EXPECT_EQ(counted.result.Matches, literal.result.Matches);
+        }
+        if (HasFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, Differential,
                          ::testing::Values(Family{"CentAmounts", centAmounts, 1},
                                            Family{"TiesAtFortyBits", tiesAtFortyBits, 2},

@@ -47,6 +47,7 @@ std::string Scenario::describe() const {
     out << "} sum " << sum << " variance " << variance << " answers {";
     for (std::size_t i = 0; i < answers.size(); ++i) out << (i ? ", " : "") << answerName(answers[i]);
     out << "} stop after " << stopAfterQuestions << " clear after " << clearAfterQuestions;
+    if (leastItems != 1 || mostItems != kLongestList) out << " items " << leastItems << ".." << mostItems;
     return out.str();
 }
 
@@ -75,6 +76,8 @@ Outcome runScenario(const Scenario& scenario, SearchLoop loop) {
             ClearBtnClick(state, window);
         }
     };
+    state.LeastItems = scenario.leastItems;
+    state.MostItems = scenario.mostItems;
     window.userTypes(EditField::SumStr, scenario.sum);
     window.userTypes(EditField::VaryEdit, scenario.variance);
     lastReturned = false;

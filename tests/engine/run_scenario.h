@@ -23,6 +23,8 @@ struct Scenario {
     std::vector<Answer> answers;    // the continue questions' answers; Yes once they run out
     int stopAfterQuestions = -1;    // Stop in the first event handling after this many questions
     int clearAfterQuestions = -1;   // Clear likewise
+    int leastItems = 1;             // the entry counts of the combinations tested
+    int mostItems = kLongestList;
     std::string describe() const;
 };
 
