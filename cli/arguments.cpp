@@ -9,7 +9,7 @@
 namespace quorvane::cli {
 namespace {
 
-enum class Option { Sum, Variance, Max, Count, Limit, Help, Version, Unknown };
+enum class Option { Sum, Variance, Max, Count, Limit, Items, Help, Version, Unknown };
 
 Option optionNamed(std::string_view name) {
     if (name == "--sum") return Option::Sum;
@@ -17,6 +17,7 @@ Option optionNamed(std::string_view name) {
     if (name == "--max") return Option::Max;
     if (name == "--count") return Option::Count;
     if (name == "--limit") return Option::Limit;
+    if (name == "--items") return Option::Items;
     if (name == "--help") return Option::Help;
     if (name == "--version") return Option::Version;
     return Option::Unknown;
@@ -24,7 +25,7 @@ Option optionNamed(std::string_view name) {
 
 bool takesValue(Option option) {
     return option == Option::Sum || option == Option::Variance || option == Option::Max ||
-           option == Option::Limit;
+           option == Option::Limit || option == Option::Items;
 }
 
 std::string quoted(std::string_view text) {
@@ -95,7 +96,8 @@ private:
     void store(Option which, std::string_view name, std::string_view value) {
         CliOptions& o = result_.options;
         bool given = (which == Option::Sum && o.sum) || (which == Option::Variance && o.variance) ||
-                     (which == Option::Max && o.maxMatches) || (which == Option::Limit && o.limit);
+                     (which == Option::Max && o.maxMatches) || (which == Option::Limit && o.limit) ||
+                     (which == Option::Items && o.items);
         if (given) {
             fail(quoted(name) + " given twice");
         } else if (which == Option::Sum) {
@@ -104,6 +106,8 @@ private:
             o.variance = std::string(value);
         } else if (which == Option::Limit) {
             storeLimit(value);
+        } else if (which == Option::Items) {
+            storeItems(value);
         } else if (auto n = parseMaxMatches(value)) {
             o.maxMatches = *n;
         } else {
@@ -119,6 +123,31 @@ private:
             result_.options.limit = static_cast<int>(*n);
         } else {
             fail("\"--limit\" needs a whole number from 31 to 40, not " + quoted(value));
+        }
+    }
+
+    // MIN..MAX, either end left out; each 1..40, MIN at most MAX.
+    void storeItems(std::string_view value) {
+        const std::size_t dots = value.find("..");
+        const auto end = [](std::string_view text, int absent) -> std::optional<int> {
+            if (text.empty()) return absent;
+            const std::optional<std::int64_t> n = parseMaxMatches(text);
+            if (!n || *n > 40) return std::nullopt;
+            return static_cast<int>(*n);
+        };
+        std::optional<int> least;
+        std::optional<int> most;
+        if (dots != std::string_view::npos) {
+            least = end(value.substr(0, dots), 1);
+            most = end(value.substr(dots + 2), 40);
+        }
+        if (!least || !most) {
+            fail("\"--items\" needs MIN..MAX, whole numbers from 1 to 40 (either may be left out), not " +
+                 quoted(value));
+        } else if (*least > *most) {
+            fail("\"--items\" needs MIN at most MAX, not " + quoted(value));
+        } else {
+            result_.options.items = std::pair{*least, *most};
         }
     }
 
@@ -166,6 +195,7 @@ std::string helpText() {
            "  --max=N          stop after the N-th match (default: list every match)\n"
            "  --count          print only the number of matches and the status\n"
            "  --limit=N        take up to N amounts, 31 to 40 (default 30)\n"
+           "  --items=MIN..MAX only combinations of MIN to MAX amounts (\"2..5\", \"..3\")\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

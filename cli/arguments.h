@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane::cli {
@@ -25,6 +26,9 @@ struct CliOptions {
     bool count = false;
     // --limit=N (31..40): up to N amounts instead of 30.
     std::optional<int> limit;
+    // --items=MIN..MAX: only combinations of MIN to MAX amounts (1..40; an
+    // end left out is 1 or 40).
+    std::optional<std::pair<int, int>> items;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
 };
 
@@ -49,6 +53,8 @@ struct ParsedArguments {
 //   {"--count", "--sum=1"}         -> Run, count
 //   {"--count", "--max=1"} / {"--count=1"} -> UsageError
 //   {"--limit=40"} -> Run, limit 40     {"--limit=41"} / {"--limit=30"} -> UsageError
+//   {"--items=2..5"} -> items {2, 5}; "..5" -> {1, 5}; "2.." -> {2, 40}
+//   {"--items=5..2"} / {"--items=3"} / {"--items=0..2"} -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "amount/errors.h"
@@ -111,6 +112,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     try {
         ClearBtnClick(state, window);
         state.EntryLimit = options.limit.value_or(kMaxEntries);
+        if (options.items) std::tie(state.LeastItems, state.MostItems) = *options.items;
         window.setEditText(EditField::SumStr, options.sum.value_or(""));
         if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
         bool added = options.amounts.empty() ? addLines(state, window, io)
