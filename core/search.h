@@ -27,13 +27,15 @@ struct SearchResult {
 // The combination loop over K = total, total-1, ..., 1 for a run over n
 // entries whose EntryValues, TargetSum and Variance are loaded and whose
 // RunEntryCount is n; the gauge maximum is already set. For each K: the flags
-// of K, the sum of all n slots (entry x flag) in list order rounded after every
-// addition, the match test (sum == TargetSum, or |sum - TargetSum| <= Variance),
+// of K, and when K holds LeastItems..MostItems entries (always, in the window)
+// the sum of all n slots (entry x flag) in list order rounded after every
+// addition and the match test (sum == TargetSum, or |sum - TargetSum| <= Variance),
 // on a match ShowMatch and the continue question (No ends the search, Yes or
 // no answer counts the combination as passed over), the gauge at
 // GaugeProgressFor(Tried, total, gaugeMax()), and processEvents. After each
 // combination the loop ends when Tried reaches total, on No, on StopRequested,
 // or (with Cleared set) when ResetGeneration changed since the loop began.
+// A combination of another entry count counts as passed over untested.
 // total == 0 (the empty list) tests nothing and returns {0, false, false}.
 // Throws FloatOverflowError where a sum or difference overflows; what was
 // listed before stays.
