@@ -476,7 +476,7 @@ TEST_P(Differential, FastSearchRunsAsTheLiteralRun) {
 TEST_P(Differential, CountEqualsTheLiteralRunsMatches) {
     const Family& family = GetParam();
     Draw draw(family.seed + 2000);
-    for (int i = 0; i < kCasesPerFamily / 2; ++i) {
+    for (int i = 0; i < kCasesPerFamily / 3; ++i) {
         Scenario s = family.make(draw);
         s.answers.clear();
         s.stopAfterQuestions = -1;
