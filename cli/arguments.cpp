@@ -9,7 +9,7 @@
 namespace quorvane::cli {
 namespace {
 
-enum class Option { Sum, Variance, Max, Count, Limit, Items, Help, Version, Unknown };
+enum class Option { Sum, Variance, Max, Count, Limit, Items, Nearest, Help, Version, Unknown };
 
 Option optionNamed(std::string_view name) {
     if (name == "--sum") return Option::Sum;
@@ -18,6 +18,7 @@ Option optionNamed(std::string_view name) {
     if (name == "--count") return Option::Count;
     if (name == "--limit") return Option::Limit;
     if (name == "--items") return Option::Items;
+    if (name == "--nearest") return Option::Nearest;
     if (name == "--help") return Option::Help;
     if (name == "--version") return Option::Version;
     return Option::Unknown;
@@ -25,7 +26,7 @@ Option optionNamed(std::string_view name) {
 
 bool takesValue(Option option) {
     return option == Option::Sum || option == Option::Variance || option == Option::Max ||
-           option == Option::Limit || option == Option::Items;
+           option == Option::Limit || option == Option::Items || option == Option::Nearest;
 }
 
 std::string quoted(std::string_view text) {
@@ -51,8 +52,12 @@ public:
                 option(arg);
             }
         }
-        if (result_.action == Action::Run && result_.options.count && result_.options.maxMatches) {
+        const CliOptions& o = result_.options;
+        if (result_.action == Action::Run && o.count && o.maxMatches) {
             fail("\"--count\" and \"--max\" cannot be given together");
+        } else if (result_.action == Action::Run && o.nearest && (o.maxMatches || o.count)) {
+            fail(std::string("\"--nearest\" and ") + (o.count ? "\"--count\"" : "\"--max\"") +
+                 " cannot be given together");
         }
         return result_;
     }
@@ -97,7 +102,7 @@ private:
         CliOptions& o = result_.options;
         bool given = (which == Option::Sum && o.sum) || (which == Option::Variance && o.variance) ||
                      (which == Option::Max && o.maxMatches) || (which == Option::Limit && o.limit) ||
-                     (which == Option::Items && o.items);
+                     (which == Option::Items && o.items) || (which == Option::Nearest && o.nearest);
         if (given) {
             fail(quoted(name) + " given twice");
         } else if (which == Option::Sum) {
@@ -108,6 +113,9 @@ private:
             storeLimit(value);
         } else if (which == Option::Items) {
             storeItems(value);
+        } else if (which == Option::Nearest) {
+            if (auto n = parseMaxMatches(value)) o.nearest = *n;
+            else fail("\"--nearest\" needs a whole number from 1 up, not " + quoted(value));
         } else if (auto n = parseMaxMatches(value)) {
             o.maxMatches = *n;
         } else {
@@ -196,6 +204,8 @@ std::string helpText() {
            "  --count          print only the number of matches and the status\n"
            "  --limit=N        take up to N amounts, 31 to 40 (default 30)\n"
            "  --items=MIN..MAX only combinations of MIN to MAX amounts (\"2..5\", \"..3\")\n"
+           "  --nearest=N      the N combinations nearest to the sum, each with its\n"
+           "                   difference, matching or not\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

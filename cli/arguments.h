@@ -29,6 +29,8 @@ struct CliOptions {
     // --items=MIN..MAX: only combinations of MIN to MAX amounts (1..40; an
     // end left out is 1 or 40).
     std::optional<std::pair<int, int>> items;
+    // --nearest=N: the N combinations nearest to the sum, each with its difference.
+    std::optional<std::int64_t> nearest;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
 };
 
@@ -55,6 +57,7 @@ struct ParsedArguments {
 //   {"--limit=40"} -> Run, limit 40     {"--limit=41"} / {"--limit=30"} -> UsageError
 //   {"--items=2..5"} -> items {2, 5}; "..5" -> {1, 5}; "2.." -> {2, 40}
 //   {"--items=5..2"} / {"--items=3"} / {"--items=0..2"} -> UsageError
+//   {"--nearest=3"} -> nearest 3; {"--nearest=0"}, with --max or --count -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

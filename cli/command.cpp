@@ -99,6 +99,22 @@ void printSummary(std::ostream& out, const TerminalWindow& window) {
         << std::flush;
 }
 
+// What --nearest prints: each combination's amounts, its difference from the
+// sum and "-----", nearest first; then the total and whether any combination
+// matches.
+void printNearest(std::ostream& out, const ReconcileState& state, const TerminalWindow& window,
+                  std::int64_t count, std::int64_t matches) {
+    for (const NearCombination& near : NearestCombinations(state, state.RunEntryCount, count)) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(state.RunEntryCount); ++i) {
+            if ((near.K >> i) & 1) out << formatAmount(state.EntryValues[i]) << '\n';
+        }
+        out << "Difference: " << formatAmount(near.Difference) << '\n' << kMatchSeparator << '\n';
+    }
+    out << "Total: " << window.caption(Caption::PossTot) << '\n'
+        << "Status: " << (matches > 0 ? kSuccessStatus : kNotFoundStatus) << '\n'
+        << std::flush;
+}
+
 // What --count prints in place of the matches and the summary.
 void printCount(std::ostream& out, std::int64_t matches) {
     out << "Matches: " << formatCount(matches) << '\n'
@@ -120,7 +136,9 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         if (!added) return kExitFailure;
 
         progress.start();
-        const SearchResult result = run1Click(state, window, options.count ? &SearchCount : defaultSearchLoop());
+        // --nearest counts the matches (and meets any overflow) before it looks for the nearest.
+        const bool counting = options.count || options.nearest;
+        const SearchResult result = run1Click(state, window, counting ? &SearchCount : defaultSearchLoop());
         progress.finish();
         // The messages a run can show ("Please Enter a Sum value", ...) all
         // mean it did not search as asked.
@@ -129,7 +147,9 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         for (const std::string& m : messages) io.err << m << '\n';
         if (!messages.empty()) return kExitFailure;
 
-        if (options.count) {
+        if (options.nearest) {
+            printNearest(io.out, state, window, *options.nearest, result.Matches);
+        } else if (options.count) {
             printCount(io.out, result.Matches);
         } else {
             printSummary(io.out, window);
@@ -138,7 +158,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
             io.err << kPrefix << "cannot write standard output\n";
             return kExitFailure;
         }
-        const bool found = options.count ? result.Matches > 0 : state.SuccessFound;
+        const bool found = counting ? result.Matches > 0 : state.SuccessFound;
         return found ? kExitMatch : kExitNoMatch;
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <queue>
+#include <stdexcept>
 #include <vector>
 
 #include "amount/errors.h"
@@ -399,6 +401,27 @@ public:
         return ranks;
     }
 
+    // Offers the ranks of a table to `offer(rank, difference)` outward from
+    // where the difference of the high pattern's combinations turns from
+    // negative to non-negative: first upward, then downward, each side for as
+    // long as `offer` returns true. The magnitudes of the differences grow
+    // (or stay) along each side, so the nearest ranks are offered first.
+    template <class Offer>
+    void walkFromTarget(std::uint32_t high, std::size_t tableIndex, Offer offer) const {
+        const std::vector<LowPartial>& low = tables_[tableIndex].sums;
+        const std::size_t size = low.size();
+        if (size == 0) return;
+        HighFold fold(*this, high, low);
+        const auto difference = [&](std::size_t rank) { return test_.difference(fold.finalSum(rank)); };
+        const auto key = static_cast<double>(test_.lowEdgeGuess() - fold.roughHigh());
+        const auto guess = static_cast<std::size_t>(std::lower_bound(low.begin(), low.end(), key, sumBelow) - low.begin());
+        const std::size_t turn = firstTrue(0, size, guess, [&](std::size_t rank) { return difference(rank) >= 0; });
+        for (std::size_t rank = turn; rank < size && offer(rank, difference(rank)); ++rank) {
+        }
+        for (std::size_t rank = turn; rank-- > 0 && offer(rank, difference(rank));) {
+        }
+    }
+
 private:
     // The rest of the fold for one high pattern: its entries in list order,
     // applied to the low partial sum of a rank of one table.
@@ -689,9 +712,65 @@ std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::in
     return count;
 }
 
+// ---- The nearest combinations ----------------------------------------------------------
+
+// Nearer first: the smaller magnitude of the difference, and of two equally
+// near the one the run tests first (the higher K).
+struct NearCandidate {
+    Wide distance;
+    std::int64_t k;
+    Wide difference;
+};
+struct Nearer {
+    bool operator()(const NearCandidate& a, const NearCandidate& b) const {
+        return a.distance < b.distance || (a.distance == b.distance && a.k > b.k);
+    }
+};
+
+std::vector<NearCombination> nearestBySplit(const ReconcileState& state, std::int32_t n, std::size_t count) {
+    const std::vector<Wide> entries = entriesOf(state, n);
+    const Split split(entries, lowEntriesFor(n), state.TargetSum.toWide(), state.Variance.toWide(),
+                      OverflowPossible(state, n), itemsOf(state));
+    // The `count` nearest so far; the farthest on top.
+    std::priority_queue<NearCandidate, std::vector<NearCandidate>, Nearer> kept;
+    for (std::uint32_t high = std::uint32_t{1} << split.highCount(); high-- > 0;) {
+        const auto [firstTable, endTable] = split.tablesFor(high);
+        for (std::size_t table = firstTable; table < endTable; ++table) {
+            if (split.scan(high, table).overflowPattern >= 0) throw FloatOverflowError();
+            split.walkFromTarget(high, table, [&](std::size_t rank, Wide difference) {
+                const auto k = static_cast<std::int64_t>((std::uint64_t{high} << split.lowCount()) |
+                                                         split.patternAt(table, rank));
+                if (k == 0) return true;  // the empty combination is not tested
+                const NearCandidate candidate{std::fabs(difference), k, difference};
+                if (kept.size() < count) {
+                    kept.push(candidate);
+                    return true;
+                }
+                if (Nearer()(candidate, kept.top())) {
+                    kept.pop();
+                    kept.push(candidate);
+                    return true;
+                }
+                // Farther ranks on this side are no nearer; an equally near one may come first.
+                return candidate.distance == kept.top().distance;
+            });
+        }
+    }
+    std::vector<NearCombination> nearest;
+    for (; !kept.empty(); kept.pop()) nearest.push_back({kept.top().k, Real48::fromWide(kept.top().difference)});
+    std::reverse(nearest.begin(), nearest.end());
+    return nearest;
+}
+
 }  // namespace
 
 Wide StoreWide(Wide x) { return storeWide(x); }
+
+std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count) {
+    if (count <= 0 || !isWholeSearch(n, (std::int64_t{1} << std::clamp(n, 0, kLongestList)) - 1)) return {};
+    if (!isCanonical(state.TargetSum)) throw std::invalid_argument("NearestCombinations: a target of non-canonical bits");
+    return nearestBySplit(state, n, static_cast<std::size_t>(count));
+}
 
 bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
     Wide magnitude = std::fabs(state.TargetSum.toWide());

@@ -14,6 +14,7 @@
 // are reported descending, which is the literal run's order of K.
 
 #include <cstdint>
+#include <vector>
 
 #include "amount/real48.h"
 #include "core/search.h"
@@ -72,6 +73,27 @@ SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::i
 //   no entries:                       0 (no combination is tested)
 SearchResult SearchCount(ReconcileState& state, WindowOperations& window, std::int32_t n,
                          std::int64_t total);
+
+// One of the combinations nearest to the target: its number and its stored
+// difference from the target (sum - target, as the run stores it).
+struct NearCombination {
+    std::int64_t K = 0;
+    Real48 Difference;
+};
+
+// The `count` combinations (K from 1 to 2^n - 1, of LeastItems..MostItems
+// entries) whose stored differences from the target are smallest in
+// magnitude, whether or not they lie within the variance: nearest first, and
+// of equally near ones first the one the run tests first (the higher K);
+// fewer when there are fewer combinations. For each high pattern of the split
+// the differences grow outward from the rank where they turn non-negative, so
+// only the ranks beside it are looked at, and a bounded heap keeps the best.
+// Throws FloatOverflowError when any combination overflows (as a run testing
+// every combination would); none for count <= 0 or no entries.
+//   10, 20, 30.01, target 30, count 3: K = 3 (10 + 20, 0), K = 4 (30.01,
+//     +0.01), K = 2 (20, -10; K = 5, 10 + 30.01, is +10.01)
+//   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
+std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count);
 
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no

@@ -519,6 +519,64 @@ TEST_P(Differential, Issue13_ItemRangesRunAsTheLiteralRun) {
     }
 }
 
+// The nearest combinations against every combination's stored difference,
+// sorted by magnitude and then in the run's order.
+TEST_P(Differential, Issue13_NearestAreThoseOfTheExhaustiveOrder) {
+    const Family& family = GetParam();
+    Draw draw(family.seed + 4000);
+    for (int i = 0; i < kCasesPerFamily / 3; ++i) {
+        const Scenario s = family.make(draw);
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + s.describe());
+        ReconcileState state;
+        const auto n = static_cast<std::int32_t>(s.entries.size());
+        if (n == 0) continue;
+        try {
+            for (std::size_t e = 0; e < s.entries.size(); ++e) state.EntryValues[e] = parseAmount(s.entries[e]);
+            state.TargetSum = parseAmount(s.sum);
+            state.Variance = parseAmount(s.variance);
+        } catch (const AmountError&) {
+            continue;  // the run would not get to its search
+        }
+        state.RunEntryCount = n;
+        state.LeastItems = static_cast<int>(draw.between(1, n));
+        state.MostItems = static_cast<int>(draw.between(state.LeastItems, n));
+        const auto count = static_cast<std::size_t>(draw.between(1, 12));
+        struct Near {
+            Wide distance;
+            std::int64_t k;
+            Real48 difference;
+        };
+        std::vector<Near> all;
+        bool overflow = false;
+        for (std::int64_t k = (std::int64_t{1} << n) - 1; k >= 1 && !overflow; --k) {
+            if (!HoldsAllowedCount(state, k)) continue;
+            try {
+                Real48 sum;
+                for (std::int32_t e = 0; e < n; ++e) {
+                    if ((k >> e) & 1) sum = sum + state.EntryValues[static_cast<std::size_t>(e)];
+                }
+                const Real48 difference = sum - state.TargetSum;
+                all.push_back({std::fabs(difference.toWide()), k, difference});
+            } catch (const FloatOverflowError&) {
+                overflow = true;
+            }
+        }
+        if (overflow) {
+            EXPECT_THROW(NearestCombinations(state, n, static_cast<std::int64_t>(count)), FloatOverflowError);
+            continue;
+        }
+        std::stable_sort(all.begin(), all.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        all.resize(std::min(all.size(), count));
+        const std::vector<NearCombination> nearest = NearestCombinations(state, n, static_cast<std::int64_t>(count));
+        ASSERT_EQ(nearest.size(), all.size());
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            EXPECT_EQ(nearest[j].K, all[j].k) << "place " << j;
+            EXPECT_EQ(nearest[j].Difference.bytes(), all[j].difference.bytes()) << "place " << j;
+        }
+        if (HasFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, Differential,
                          ::testing::Values(Family{"CentAmounts", centAmounts, 1},
                                            Family{"TiesAtFortyBits", tiesAtFortyBits, 2},

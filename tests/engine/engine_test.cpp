@@ -269,6 +269,52 @@ INSTANTIATE_TEST_SUITE_P(
         GaugeCase{"ThirtyEntriesHalfWay", {Texts(30, "1"), "1", "0", {Answer::No}}, {"499999 of 1000000"}}),
     rowName<GaugeCase>);
 
+// ---- The nearest combinations ---------------------------------------------------------
+
+// The header examples, and a target missed by one cent at thirty entries.
+TEST(NearestCombinations, Issue13_HeaderExamples) {
+    ReconcileState state;
+    const Texts entries{"10", "20", "30.01"};
+    for (std::size_t i = 0; i < entries.size(); ++i) state.EntryValues[i] = parseAmount(entries[i]);
+    state.RunEntryCount = 3;
+    state.TargetSum = parseAmount("30");
+    const std::vector<NearCombination> nearest = NearestCombinations(state, 3, 3);
+    ASSERT_EQ(nearest.size(), 3U);
+    EXPECT_EQ(nearest[0].K, 3);
+    EXPECT_EQ(formatAmount(nearest[0].Difference), "0.00");
+    EXPECT_EQ(nearest[1].K, 4);
+    EXPECT_EQ(nearest[1].Difference, parseAmount("30.01") - parseAmount("30"));
+    EXPECT_EQ(nearest[2].K, 2);
+    EXPECT_EQ(nearest[2].Difference, parseAmount("-10"));
+    state.EntryValues[0] = state.EntryValues[1] = parseAmount("1");
+    state.RunEntryCount = 2;
+    state.TargetSum = parseAmount("1");
+    const std::vector<NearCombination> ones = NearestCombinations(state, 2, 5);
+    ASSERT_EQ(ones.size(), 3U);  // only three combinations
+    EXPECT_EQ(ones[0].K, 2);
+    EXPECT_EQ(ones[1].K, 1);
+    EXPECT_EQ(ones[2].K, 3);
+}
+
+// Thirty amounts of whole cents, every total an even number of cents, the
+// target odd: nothing matches, and the nearest miss by one cent either way.
+TEST(NearestCombinations, Issue13_TargetMissedByOneCent) {
+    ReconcileState state;
+    for (std::size_t i = 0; i < 30; ++i) state.EntryValues[i] = parseAmount(std::to_string(2 * (i + 1)) + ".00");
+    state.RunEntryCount = 30;
+    state.TargetSum = parseAmount("3.01");  // 2 + ... : 2.00 and 4.00 are the totals beside it
+    const std::vector<NearCombination> nearest = NearestCombinations(state, 30, 2);
+    ASSERT_EQ(nearest.size(), 2U);
+    EXPECT_EQ(nearest[0].K, 2);  // 4.00: +0.99
+    EXPECT_EQ(formatAmount(nearest[0].Difference), "0.99");
+    EXPECT_EQ(nearest[1].K, 1);  // 2.00: -1.01
+    EXPECT_EQ(formatAmount(nearest[1].Difference), "-1.01");
+    state.TargetSum = parseAmount("100.01");
+    const std::vector<NearCombination> near100 = NearestCombinations(state, 30, 1);
+    ASSERT_EQ(near100.size(), 1U);
+    EXPECT_EQ(formatAmount(near100[0].Difference), "-0.01");
+}
+
 // ---- Thirty entries with known answers (the literal run would take hours) --------
 
 Texts powersOfTwo() {
