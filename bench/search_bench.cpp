@@ -11,6 +11,8 @@
 //                magnitudes add up to far more than 2^126 (so an overflow is
 //                possible) while no sum reaches 2^127; the target 1 is never met.
 //   Count:       30 entries of 1, the target 15: 155,117,520 matches counted.
+//   NoMatchItems2To5: NoMatch over the combinations of 2 to 5 entries only.
+//   Nearest:     the ten combinations nearest to the NoMatch target.
 //   Cli_Output:  quorvane-cli in-process over 1..30, the target 90 (103,399
 //                matches) or 131 (1,019,122 matches), every match written to a
 //                stream that discards it.
@@ -105,13 +107,15 @@ ReconcileState loadedState(Kind kind, int n) {
     return state;
 }
 
-void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind) {
+void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind, int leastItems = 1, int mostItems = kLongestList) {
     const int n = static_cast<int>(bench.range(0));
     const std::int64_t total = (std::int64_t{1} << n) - 1;
     long questions = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
         ReconcileState state = loadedState(kind, n);
+        state.LeastItems = leastItems;
+        state.MostItems = mostItems;
         NullWindow window;
         window.setGaugeMax(n > 20 ? 1000000 : static_cast<int>(total));
         bench.ResumeTiming();
@@ -133,6 +137,15 @@ void BM_Engine_Count(benchmark::State& bench) {
     std::int64_t matches = 0;
     for (auto _ : bench) matches = SearchCount(state, window, 30, (std::int32_t{1} << 30) - 1).Matches;
     bench.counters["matches"] = static_cast<double>(matches);
+}
+
+// The ten combinations nearest to the no-match target.
+void BM_Engine_Nearest(benchmark::State& bench) {
+    const int n = static_cast<int>(bench.range(0));
+    const ReconcileState state = loadedState(Kind::NoMatch, n);
+    std::size_t found = 0;
+    for (auto _ : bench) found = NearestCombinations(state, n, 10).size();
+    bench.counters["listed"] = static_cast<double>(found);
 }
 
 // A stream that takes every character and keeps none.
@@ -168,6 +181,7 @@ void BM_Literal_NoMatch(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::
 void BM_Engine_NoMatch(benchmark::State& s) { runLoop(s, &SearchFast, Kind::NoMatch); }
 void BM_Literal_ManyMatches(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::ManyMatches); }
 void BM_Engine_ManyMatches(benchmark::State& s) { runLoop(s, &SearchFast, Kind::ManyMatches); }
+void BM_Engine_NoMatchItems2To5(benchmark::State& s) { runLoop(s, &SearchFast, Kind::NoMatch, 2, 5); }
 void BM_Literal_OverflowRange(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::OverflowRange); }
 void BM_Engine_OverflowRange(benchmark::State& s) { runLoop(s, &SearchFast, Kind::OverflowRange); }
 
@@ -180,6 +194,8 @@ BENCHMARK(BM_Engine_ManyMatches)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Unit(bench
 BENCHMARK(BM_Literal_OverflowRange)->Arg(22)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_OverflowRange)->Arg(22)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Count)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_NoMatchItems2To5)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_Nearest)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cli_Output)->Arg(90)->Arg(131)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -751,8 +751,12 @@ std::vector<NearCombination> nearestBySplit(const ReconcileState& state, std::in
                     kept.push(candidate);
                     return true;
                 }
-                // Farther ranks on this side are no nearer; an equally near one may come first.
-                return candidate.distance == kept.top().distance;
+                // Farther ranks on this side are no nearer. An equally near one
+                // can still come first in the run's order only when the farthest
+                // kept is of this high pattern (one of a higher pattern comes
+                // before every combination of this one).
+                return candidate.distance == kept.top().distance &&
+                       static_cast<std::uint64_t>(kept.top().k) >> split.lowCount() == high;
             });
         }
     }
