@@ -120,6 +120,21 @@ namespace quorvane {
 //    overflowing combination is the highest over those parts. Without a
 //    range there is one part, the whole table.
 //
+// 7b. The nearest combinations (quorvane-cli --nearest). For a fixed high
+//    pattern D is non-decreasing in the rank (5, 7), so |D| grows or stays
+//    going up from the first rank with D >= 0 and going down from the rank
+//    below it. Both sides are walked outward and each rank offered to a heap
+//    of the `count` best so far (smaller |D| first, then the higher K, which
+//    the run tests first). A side ends at the first rank that is farther
+//    than the farthest kept, or as far but tested after it: every rank
+//    beyond is no nearer, and when the farthest kept belongs to a higher
+//    pattern every combination of this pattern is tested after it. So
+//    nothing that belongs among the nearest is passed by. A list where any
+//    combination overflows raises the error, as a run through every
+//    combination would.
+//    Example: 10, 20, 30.01 and target 30, count 3: D of K = 3 is 0, of
+//    K = 4 +0.01, of K = 2 -10 and of K = 5 +10.01: K = 3, 4, 2.
+//
 // 8. Events. The literal run handles events after every combination and ends
 //    at the first check that sees a reset or a Stop. Here events are handled
 //    after every match (so a Stop or Clear pressed there ends the run after
