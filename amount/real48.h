@@ -148,10 +148,16 @@ inline Real48 Real48::fromWide(Wide x) {
 }
 
 // The 40-bit significand as an integer (exact in the wider type) times the
-// weight of its lowest bit: one exact multiplication.
+// weight of its lowest bit: one exact multiplication. The six bytes are read
+// as four and two, the widths fromWide writes them with, so an amount just
+// stored is read back without waiting for the store (an 8-byte read of a
+// 6-byte copy stalls).
 inline Wide Real48::toWide() const {
-    std::uint64_t packed = 0;
-    std::memcpy(&packed, bytes_.data(), 6);
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, bytes_.data(), sizeof low);
+    std::memcpy(&high, bytes_.data() + sizeof low, sizeof high);
+    const std::uint64_t packed = low | (std::uint64_t{high} << 32);
     const auto significand = static_cast<std::int64_t>(((packed >> 8) & ((std::uint64_t{1} << 39) - 1)) |
                                                        (std::uint64_t{1} << 39));
     const Wide magnitude = static_cast<Wide>(significand) * detail::kPowerOfTwo[packed & 0xFFU];

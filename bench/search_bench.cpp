@@ -7,13 +7,29 @@
 //   ManyMatches: n entries of 1 and the target n/2 (16 and 20 entries: every
 //                combination of half the entries matches and is listed), or the
 //                entries 1..n and the target 3n (24 and 30 entries).
+//   OverflowRange: amounts of 4E36..7E36 with alternating signs, whose
+//                magnitudes add up to far more than 2^126 (so an overflow is
+//                possible) while no sum reaches 2^127; the target 1 is never met.
+//   Count:       30 entries of 1, the target 15: 155,117,520 matches counted.
+//   NoMatchItems2To5: NoMatch over the combinations of 2 to 5 entries only.
+//   Nearest:     the ten combinations nearest to the NoMatch target.
+//   Cli_Output:  quorvane-cli in-process over 1..30, the target 90 (103,399
+//                matches) or 131 (1,019,122 matches), every match written to a
+//                stream that discards it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "amount/real48.h"
 #include "amount/text.h"
+#include "cli/command.h"
 #include "core/engine.h"
 #include "core/search.h"
 #include "core/state.h"
@@ -56,7 +72,7 @@ private:
     int maximum_ = 0;
 };
 
-enum class Kind { NoMatch, ManyMatches };
+enum class Kind { NoMatch, ManyMatches, OverflowRange };
 
 // A state loaded as run1Click loads it, for n entries of the given kind.
 ReconcileState loadedState(Kind kind, int n) {
@@ -66,7 +82,10 @@ ReconcileState loadedState(Kind kind, int n) {
     std::int64_t totalCents = 0;
     for (int i = 0; i < n; ++i) {
         const auto slot = static_cast<std::size_t>(i);
-        if (kind == Kind::NoMatch) {
+        if (kind == Kind::OverflowRange) {
+            const std::string digits = std::to_string(40 + 7 * i % 31) + std::string(35, '0');
+            state.EntryValues[slot] = parseAmount((i % 2 == 1 ? "-" : "") + digits);
+        } else if (kind == Kind::NoMatch) {
             // 12.34, 25.02, ... : decimal amounts that do not store exactly, all even cents.
             const std::int64_t cents = 2 * (617 + 4567 * static_cast<std::int64_t>(i) % 99991);
             totalCents += cents;
@@ -76,7 +95,9 @@ ReconcileState loadedState(Kind kind, int n) {
             state.EntryValues[slot] = parseAmount(n <= 20 ? "1" : std::to_string(i + 1));
         }
     }
-    if (kind == Kind::NoMatch) {
+    if (kind == Kind::OverflowRange) {
+        state.TargetSum = parseAmount("1");
+    } else if (kind == Kind::NoMatch) {
         const std::int64_t oddCents = totalCents / 2 | 1;
         state.TargetSum = parseAmount(std::to_string(oddCents / 100) + "." +
                                       std::to_string(100 + oddCents % 100).substr(1));
@@ -86,15 +107,17 @@ ReconcileState loadedState(Kind kind, int n) {
     return state;
 }
 
-void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind) {
+void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind, int leastItems = 1, int mostItems = kLongestList) {
     const int n = static_cast<int>(bench.range(0));
-    const auto total = static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
+    const std::int64_t total = (std::int64_t{1} << n) - 1;
     long questions = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
         ReconcileState state = loadedState(kind, n);
+        state.LeastItems = leastItems;
+        state.MostItems = mostItems;
         NullWindow window;
-        window.setGaugeMax(n > 20 ? 1'000'000 : total);
+        window.setGaugeMax(n > 20 ? 1000000 : static_cast<int>(total));
         bench.ResumeTiming();
         const SearchResult result = loop(state, window, n, total);
         benchmark::DoNotOptimize(result.Tried);
@@ -104,15 +127,75 @@ void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind) {
     bench.counters["combinations"] = static_cast<double>(total);
 }
 
+// The count of 30 ones summing to 15, without listing a match.
+void BM_Engine_Count(benchmark::State& bench) {
+    ReconcileState state;
+    for (std::size_t i = 0; i < 30; ++i) state.EntryValues[i] = parseAmount("1");
+    state.RunEntryCount = 30;
+    state.TargetSum = parseAmount("15");
+    NullWindow window;
+    std::int64_t matches = 0;
+    for (auto _ : bench) matches = SearchCount(state, window, 30, (std::int32_t{1} << 30) - 1).Matches;
+    bench.counters["matches"] = static_cast<double>(matches);
+}
+
+// The ten combinations nearest to the no-match target.
+void BM_Engine_Nearest(benchmark::State& bench) {
+    const int n = static_cast<int>(bench.range(0));
+    const ReconcileState state = loadedState(Kind::NoMatch, n);
+    std::size_t found = 0;
+    for (auto _ : bench) found = NearestCombinations(state, n, 10).size();
+    bench.counters["listed"] = static_cast<double>(found);
+}
+
+// A stream that takes every character and keeps none.
+class DiscardingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+// The whole command in-process, its output discarded: formatting and writing
+// every match as well as finding it.
+void BM_Cli_Output(benchmark::State& bench) {
+    const std::string sum = "--sum=" + std::to_string(bench.range(0));
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 30; ++i) texts.push_back(std::to_string(i));
+    std::vector<std::string_view> args{sum};
+    args.insert(args.end(), texts.begin(), texts.end());
+    DiscardingBuffer discard;
+    std::ostream out(&discard);
+    std::ostream err(&discard);
+    std::istringstream in;
+    long matches = 0;
+    for (auto _ : bench) {
+        ReconcileState state;
+        const int status = cli::runCommand(args, state, {.in = in, .out = out, .err = err});
+        benchmark::DoNotOptimize(status);
+        matches = static_cast<long>(state.SuccessFound);
+    }
+    bench.counters["found"] = static_cast<double>(matches);
+}
+
 void BM_Literal_NoMatch(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::NoMatch); }
 void BM_Engine_NoMatch(benchmark::State& s) { runLoop(s, &SearchFast, Kind::NoMatch); }
 void BM_Literal_ManyMatches(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::ManyMatches); }
 void BM_Engine_ManyMatches(benchmark::State& s) { runLoop(s, &SearchFast, Kind::ManyMatches); }
+void BM_Engine_NoMatchItems2To5(benchmark::State& s) { runLoop(s, &SearchFast, Kind::NoMatch, 2, 5); }
+void BM_Literal_OverflowRange(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::OverflowRange); }
+void BM_Engine_OverflowRange(benchmark::State& s) { runLoop(s, &SearchFast, Kind::OverflowRange); }
 
 // The literal run at 20 entries takes seconds: one pass each.
 BENCHMARK(BM_Literal_NoMatch)->Arg(16)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_NoMatch)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_NoMatch)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Arg(32)->Arg(36)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal_ManyMatches)->Arg(16)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_ManyMatches)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Unit(benchmark::kMillisecond);
+// The literal run over 22 such entries takes seconds (30 would take about 20 minutes).
+BENCHMARK(BM_Literal_OverflowRange)->Arg(22)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_OverflowRange)->Arg(22)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_Count)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_NoMatchItems2To5)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_Nearest)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cli_Output)->Arg(90)->Arg(131)->Unit(benchmark::kMillisecond);
 
 }  // namespace

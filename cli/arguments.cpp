@@ -44,6 +44,38 @@ std::optional<std::string> storeFormat(CliOptions& o, std::string_view v) {
     return none();
 }
 
+// 31..40: the limit of 40 is where the split search's table of low
+// partial sums (2^21 of them, 32 MiB) still fits a small machine.
+std::optional<std::string> storeLimit(CliOptions& o, std::string_view v) {
+    const std::optional<std::int64_t> n = parseMaxMatches(v);
+    if (!n || *n < 31 || *n > 40) return "\"--limit\" needs a whole number from 31 to 40, not " + quoted(v);
+    o.limit = static_cast<int>(*n);
+    return none();
+}
+
+// MIN..MAX, either end left out; each 1..40, MIN at most MAX.
+std::optional<std::string> storeItems(CliOptions& o, std::string_view v) {
+    const auto end = [](std::string_view text, int absent) -> std::optional<int> {
+        if (text.empty()) return absent;
+        const std::optional<std::int64_t> n = parseMaxMatches(text);
+        if (!n || *n > 40) return std::nullopt;
+        return static_cast<int>(*n);
+    };
+    const std::size_t dots = v.find("..");
+    std::optional<int> least;
+    std::optional<int> most;
+    if (dots != std::string_view::npos) {
+        least = end(v.substr(0, dots), 1);
+        most = end(v.substr(dots + 2), 40);
+    }
+    if (!least || !most) {
+        return "\"--items\" needs MIN..MAX, whole numbers from 1 to 40 (either may be left out), not " + quoted(v);
+    }
+    if (*least > *most) return "\"--items\" needs MIN at most MAX, not " + quoted(v);
+    o.items = std::pair{*least, *most};
+    return none();
+}
+
 // The options, in the order of the help text.
 const OptionRow kOptions[] = {
     {"--sum", Takes::Value, "--sum=TEXT", "the sum sought (required)",
@@ -55,6 +87,20 @@ const OptionRow kOptions[] = {
          auto n = parseMaxMatches(v);
          if (!n) return "\"--max\" needs a whole number from 1 up, not " + quoted(v);
          o.maxMatches = *n;
+         return none();
+     }},
+    {"--count", Takes::Nothing, "--count", "print only the number of matches and the status",
+     [](CliOptions& o, std::string_view) { o.count = true; return none(); }},
+    {"--limit", Takes::Value, "--limit=N", "take up to N amounts, 31 to 40 (default 30)", &storeLimit},
+    {"--items", Takes::Value, "--items=MIN..MAX", "only combinations of MIN to MAX amounts (\"2..5\", \"..3\")",
+     &storeItems},
+    {"--nearest", Takes::Value, "--nearest=N",
+     "the N combinations nearest to the sum, each with its\n"
+     "difference, matching or not",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n) return "\"--nearest\" needs a whole number from 1 up, not " + quoted(v);
+         o.nearest = *n;
          return none();
      }},
     {"--csv", Takes::Nothing, "--csv", "read the amounts from a CSV text, one per record",
@@ -116,6 +162,10 @@ const OptionRow* optionNamed(std::string_view name) {
 
 // What one option asks of the others; the first mistake, or nothing.
 std::optional<std::string> checkTogether(const CliOptions& o) {
+    if (o.count && o.maxMatches) return std::string("\"--count\" and \"--max\" cannot be given together");
+    if (o.nearest && (o.maxMatches || o.count)) {
+        return std::string("\"--nearest\" and ") + (o.count ? "\"--count\"" : "\"--max\"") + " cannot be given together";
+    }
     const bool fromText = o.csv || o.input;
     if (!o.csv) {
         if (o.column) return std::string("\"--column\" needs \"--csv\"");
@@ -265,12 +315,12 @@ std::string helpText() {
            "\n" +
            optionHelp() +
            "\n"
-           "Up to 30 amounts, each of digits, \".\", \"/\" and \"-\" only (not \"0\"), as\n"
-           "arguments or, when none is given, one per line on standard input (blank\n"
-           "lines are skipped). Arguments after \"--\" and arguments not beginning with\n"
-           "\"--\" are amounts: -3 is an amount. Where the regional settings name another\n"
-           "decimal separator (such as \",\"), amounts are written with it, and the totals\n"
-           "are shown with it. The regional setting is the first of LC_ALL, LC_NUMERIC\n"
+           "Up to 30 amounts (N with --limit=N), each of digits, \".\", \"/\" and \"-\"\n"
+           "only (not \"0\"), as arguments or, when none is given, one per line on\n"
+           "standard input (blank lines are skipped). Arguments after \"--\" and\n"
+           "arguments not beginning with \"--\" are amounts: -3 is an amount. Where the\n"
+           "regional settings name another decimal separator (such as \",\"), amounts\n"
+           "are written with it, and the totals are shown with it. The regional setting is the first of LC_ALL, LC_NUMERIC\n"
            "and LANG that is set; --decimal=. or --decimal=, fixes the separator instead,\n"
            "as a script should (under LANG=de_DE.UTF-8, --sum=30.5 is no number).\n"
            "\n"
@@ -284,6 +334,9 @@ std::string helpText() {
            "search: \"Total: \" (of all amounts), \"Combination total: \" (of the last match),\n"
            "\"Combination: \" (combinations passed over \"of\" all of them, or only the\n"
            "number of all when nothing matched) and \"Status: \" lines.\n"
+           "With --count nothing is listed: \"Matches: \" (how many matches a search\n"
+           "answering every match with Yes lists: \"Matches: 2\" for the example below)\n"
+           "and \"Status: \" are the only lines.\n"
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane::cli {
@@ -25,6 +26,15 @@ struct CliOptions {
     std::optional<std::string> variance;  // the text for VaryEdit; absent leaves the reset's "0"
     // --max=N: the N-th match is answered No; absent answers every match Yes.
     std::optional<std::int64_t> maxMatches;
+    // --count: only the number of matches and the status, nothing listed.
+    bool count = false;
+    // --limit=N (31..40): up to N amounts instead of 30.
+    std::optional<int> limit;
+    // --items=MIN..MAX: only combinations of MIN to MAX amounts (1..40; an
+    // end left out is 1 or 40).
+    std::optional<std::pair<int, int>> items;
+    // --nearest=N: the N combinations nearest to the sum, each with its difference.
+    std::optional<std::int64_t> nearest;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
 
     // Where the amounts come from when no amount argument is given.
@@ -66,6 +76,12 @@ struct ParsedArguments {
 //   {"--column=2"}                 -> UsageError: "--column" needs "--csv"
 //   {"--csv", "5"}                 -> UsageError: amounts are read from the CSV text
 //   {"--delimiter=;;"} / {"--decimal=;"} / {"--format=xml"} -> UsageError
+//   {"--count", "--sum=1"}         -> Run, count
+//   {"--count", "--max=1"} / {"--count=1"} -> UsageError
+//   {"--limit=40"} -> Run, limit 40     {"--limit=41"} / {"--limit=30"} -> UsageError
+//   {"--items=2..5"} -> items {2, 5}; "..5" -> {1, 5}; "2.." -> {2, 40}
+//   {"--items=5..2"} / {"--items=3"} / {"--items=0..2"} -> UsageError
+//   {"--nearest=3"} -> nearest 3; {"--nearest=0"}, with --max or --count -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "amount/errors.h"
@@ -20,6 +21,8 @@
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
+#include "core/engine.h"
+#include "core/match.h"
 #include "core/number_list.h"
 #include "core/search.h"
 
@@ -243,7 +246,7 @@ Match matchOf(const ReconcileState& state, const std::vector<SourceAmount>& adde
               const std::vector<std::string>& values, const TerminalWindow& window) {
     Match match;
     match.number = window.questionsAsked() + 1;
-    const int n = std::clamp(state.RunEntryCount, 0, kMaxEntries);
+    const int n = std::clamp(state.RunEntryCount, 0, kSlotCount);
     std::size_t value = 0;
     for (int i = 0; i < n; ++i) {
         const auto slot = static_cast<std::size_t>(i);
@@ -266,12 +269,44 @@ Summary summaryOf(const TerminalWindow& window) {
             window.caption(Caption::Label4), window.questionsAsked()};
 }
 
+RunKind runKindOf(const CliOptions& options) {
+    if (options.nearest) return RunKind::Nearest;
+    return options.count ? RunKind::Count : RunKind::Search;
+}
+
+// One of the nearest combinations as a match is written: its entries in list
+// order, its sum added in that order with the run's rounding, and its
+// difference from the sum as the run stores it.
+Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& added, const NearCombination& near,
+                  std::int64_t number) {
+    Match match;
+    match.number = number;
+    match.combination = near.K;
+    Real48 sum;
+    const int n = std::clamp(state.RunEntryCount, 0, kSlotCount);
+    for (int i = 0; i < n; ++i) {
+        if (((near.K >> i) & 1) == 0) continue;
+        const auto slot = static_cast<std::size_t>(i);
+        MatchEntry entry;
+        if (slot < added.size()) {
+            entry.row = added[slot].row;
+            entry.text = added[slot].text;
+        }
+        entry.value = formatAmount(state.EntryValues[slot]);
+        sum = sum + state.EntryValues[slot];
+        match.entries.push_back(std::move(entry));
+    }
+    match.total = formatAmount(sum);
+    match.difference = formatAmount(near.Difference);
+    return match;
+}
+
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, io.errIsTerminal);
     Messages messages(io, progress);
     TerminalWindow window(io.out, progress, options.maxMatches);
     if (!io.outIsTerminal) window.flushEvery100ms();
-    std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows);
+    std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows, runKindOf(options));
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
     // form is written from the whole match.
@@ -282,17 +317,23 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     }
     try {
         ClearBtnClick(state, window);
+        state.EntryLimit = options.limit.value_or(kMaxEntries);
+        if (options.items) std::tie(state.LeastItems, state.MostItems) = *options.items;
         window.setEditText(EditField::SumStr, options.sum.value_or(""));
         if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
         if (!addAll(feeder, options, io, messages)) return kExitFailure;
 
+        // --count and --nearest count the matches (and meet any overflow)
+        // without listing them; --nearest then looks for the nearest.
+        const RunKind kind = runKindOf(options);
         int signal = 0;
+        SearchResult result;
         {
             std::optional<InterruptGuard> guard;
             if (io.catchSignals) guard.emplace();
             window.stopSearchWhen(state, [&] { return io.catchSignals && InterruptGuard::received() != 0; });
             progress.start();
-            run1Click(state, window);
+            result = run1Click(state, window, kind == RunKind::Search ? defaultSearchLoop() : &SearchCount);
             progress.finish();
             if (io.catchSignals) signal = InterruptGuard::received();
         }
@@ -307,10 +348,22 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         for (const std::string& m : shown) messages.say(m);
         if (!shown.empty()) return kExitFailure;
 
-        writer->writeSummary(io.out, summaryOf(window));
+        Summary summary = summaryOf(window);
+        if (kind != RunKind::Search) {
+            summary.matches = result.Matches;
+            summary.status = result.Matches > 0 ? kSuccessStatus : kNotFoundStatus;
+        }
+        if (kind == RunKind::Nearest) {
+            std::int64_t number = 0;
+            for (const NearCombination& near : NearestCombinations(state, state.RunEntryCount, *options.nearest)) {
+                writer->writeMatch(io.out, nearMatchOf(state, feeder.added(), near, ++number));
+            }
+        }
+        writer->writeSummary(io.out, summary);
         io.out.flush();
         if (!io.out) return messages.writeFailure();
-        return state.SuccessFound ? kExitMatch : kExitNoMatch;
+        const bool found = kind == RunKind::Search ? state.SuccessFound : result.Matches > 0;
+        return found ? kExitMatch : kExitNoMatch;
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.
         progress.finish();

@@ -34,7 +34,7 @@ struct Streams {
     // most every 100 ms.
     bool outIsTerminal = false;
     // The errno of a failed write of `out` (0 when unknown), for its message.
-    std::function<int()> outError;
+    std::function<int()> outError = nullptr;
     // SIGINT and SIGTERM end a search cleanly (the program; not in-process tests).
     bool catchSignals = false;
 };

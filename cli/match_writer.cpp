@@ -9,17 +9,28 @@ namespace {
 
 class TextWriter : public MatchWriter {
 public:
-    explicit TextWriter(bool rows) : rows_(rows) {}
+    TextWriter(bool rows, RunKind kind) : rows_(rows), kind_(kind) {}
 
     void writeMatch(std::ostream& out, const Match& match) override {
         for (const MatchEntry& e : match.entries) {
             if (rows_) out << e.row << ": ";
             out << e.value << '\n';
         }
+        if (match.difference) out << "Difference: " << *match.difference << '\n';
         out << "-----\n";
     }
 
     void writeSummary(std::ostream& out, const Summary& s) override {
+        switch (kind_) {
+        case RunKind::Count:
+            out << "Matches: " << s.matches << '\n' << "Status: " << s.status << '\n';
+            return;
+        case RunKind::Nearest:
+            out << "Total: " << s.total << '\n' << "Status: " << s.status << '\n';
+            return;
+        case RunKind::Search:
+            break;
+        }
         out << "Total: " << s.total << '\n'
             << "Combination total: " << s.combinationTotal << '\n'
             << "Combination: " << s.combination << '\n'
@@ -28,6 +39,7 @@ public:
 
 private:
     bool rows_;
+    RunKind kind_;
 };
 
 // One field, quoted by libcsv (every quote doubled).
@@ -47,14 +59,22 @@ std::string joined(const std::vector<MatchEntry>& entries, Each each) {
     return all;
 }
 
+std::string csvRecord(const std::vector<std::string>& fields) {
+    std::string record;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) record += ',';
+        record += csvField(fields[i]);
+    }
+    return record;
+}
+
 class CsvWriter : public MatchWriter {
 public:
+    explicit CsvWriter(RunKind kind) : kind_(kind) {}
+
     void writeMatch(std::ostream& out, const Match& m) override {
-        if (!headerWritten_) {
-            out << "match,combination,rows,texts,values,total\n";
-            headerWritten_ = true;
-        }
-        const std::string fields[] = {
+        writeHeader(out);
+        std::vector<std::string> fields = {
             std::to_string(m.number),
             std::to_string(m.combination),
             joined(m.entries, [](const MatchEntry& e) { return std::to_string(e.row); }),
@@ -62,22 +82,29 @@ public:
             joined(m.entries, [](const MatchEntry& e) { return e.value; }),
             m.total,
         };
-        std::string record;
-        for (const std::string& f : fields) {
-            if (&f != fields) record += ',';
-            record += csvField(f);
-        }
-        out << record << '\n';
+        if (kind_ == RunKind::Nearest) fields.push_back(m.difference.value_or(""));
+        out << csvRecord(fields) << '\n';
     }
 
-    // No summary; a search without a match still writes the header, so
-    // every run's output is a CSV text with the same columns.
-    void writeSummary(std::ostream& out, const Summary&) override {
-        if (!headerWritten_) out << "match,combination,rows,texts,values,total\n";
-        headerWritten_ = true;
+    // No summary but the count's; a search without a match still writes the
+    // header, so every run's output is a CSV text with the same columns.
+    void writeSummary(std::ostream& out, const Summary& s) override {
+        writeHeader(out);
+        if (kind_ == RunKind::Count) out << csvRecord({std::to_string(s.matches), s.status}) << '\n';
     }
 
 private:
+    void writeHeader(std::ostream& out) {
+        if (headerWritten_) return;
+        headerWritten_ = true;
+        switch (kind_) {
+        case RunKind::Count: out << "matches,status\n"; return;
+        case RunKind::Nearest: out << "nearest,combination,rows,texts,values,total,difference\n"; return;
+        case RunKind::Search: out << "match,combination,rows,texts,values,total\n"; return;
+        }
+    }
+
+    RunKind kind_;
     bool headerWritten_ = false;
 };
 
@@ -89,6 +116,8 @@ std::string dumped(const Json& json) { return json.dump(-1, ' ', false, Json::er
 
 class JsonWriter : public MatchWriter {
 public:
+    explicit JsonWriter(RunKind kind) : kind_(kind) {}
+
     void writeMatch(std::ostream& out, const Match& m) override {
         Json rows = Json::array(), texts = Json::array(), values = Json::array();
         for (const MatchEntry& e : m.entries) {
@@ -96,27 +125,43 @@ public:
             texts.push_back(e.text);
             values.push_back(e.value);
         }
-        Json line = {{"match", m.number}, {"combination", m.combination}, {"rows", rows},
-                     {"texts", texts},    {"values", values},              {"total", m.total}};
+        Json line = {{kind_ == RunKind::Nearest ? "nearest" : "match", m.number},
+                     {"combination", m.combination}, {"rows", rows}, {"texts", texts},
+                     {"values", values}, {"total", m.total}};
+        if (m.difference) line["difference"] = *m.difference;
         out << dumped(line) << '\n';
     }
 
     void writeSummary(std::ostream& out, const Summary& s) override {
-        Json line = {{"summary", true},        {"total", s.total},   {"combination_total", s.combinationTotal},
-                     {"combination", s.combination}, {"status", s.status}, {"matches", s.matches}};
+        Json line;
+        switch (kind_) {
+        case RunKind::Count:
+            line = {{"summary", true}, {"status", s.status}, {"matches", s.matches}};
+            break;
+        case RunKind::Nearest:
+            line = {{"summary", true}, {"total", s.total}, {"status", s.status}, {"matches", s.matches}};
+            break;
+        case RunKind::Search:
+            line = {{"summary", true},        {"total", s.total},   {"combination_total", s.combinationTotal},
+                    {"combination", s.combination}, {"status", s.status}, {"matches", s.matches}};
+            break;
+        }
         out << dumped(line) << '\n';
     }
+
+private:
+    RunKind kind_;
 };
 
 }  // namespace
 
-std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows) {
+std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows, RunKind kind) {
     switch (format) {
-    case OutputFormat::Csv: return std::make_unique<CsvWriter>();
-    case OutputFormat::Json: return std::make_unique<JsonWriter>();
+    case OutputFormat::Csv: return std::make_unique<CsvWriter>(kind);
+    case OutputFormat::Json: return std::make_unique<JsonWriter>(kind);
     case OutputFormat::Text: break;
     }
-    return std::make_unique<TextWriter>(rows);
+    return std::make_unique<TextWriter>(rows, kind);
 }
 
 }  // namespace quorvane::cli

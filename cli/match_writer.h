@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,11 +22,15 @@ struct MatchEntry {
 };
 
 struct Match {
-    std::int64_t number = 0;       // 1 for the first match of the run
+    std::int64_t number = 0;       // 1 for the first match of the run (the nearest with --nearest)
     std::int64_t combination = 0;  // K: entry i is in it when bit i is 1
     std::vector<MatchEntry> entries;
     std::string total;             // CombTot as the window shows it
+    std::optional<std::string> difference;  // --nearest: the stored difference from the sum
 };
+
+// What the run was asked for: the listing search, --count or --nearest.
+enum class RunKind { Search, Count, Nearest };
 
 // The four captions the text format ends with, and the number of matches.
 struct Summary {
@@ -55,6 +60,13 @@ public:
 //     {"match":1,"combination":4,"rows":[3],"texts":["30"],"values":["30.00"],"total":"30.00"}
 //   then {"summary":true,"total":"60.00","combination_total":"30.00",
 //         "combination":"3 of 7","status":"Success","matches":1}
-std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows);
+// With --nearest each combination carries its difference: a "Difference: "
+// line before "-----", a "difference" column after "total" (the first column
+// is then "nearest"), or "nearest" in place of "match" and a "difference"
+// member; the summary is "Total: " and "Status: " (json: total, status and
+// matches). With --count nothing is listed; the summary is "Matches: " and
+// "Status: ", csv "matches,status" and one record, json
+// {"summary":true,"status":"Success","matches":2}.
+std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows, RunKind kind = RunKind::Search);
 
 }  // namespace quorvane::cli

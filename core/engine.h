@@ -14,6 +14,7 @@
 // are reported descending, which is the literal run's order of K.
 
 #include <cstdint>
+#include <vector>
 
 #include "amount/real48.h"
 #include "core/search.h"
@@ -27,7 +28,9 @@ namespace quorvane {
 // questions and the handling of their answers, the flags and digit texts left
 // behind by SetSelectionFlags), except that pending events are handled after
 // every match and about every 10 ms of search work instead of after every
-// combination, and the gauge moves with them.
+// combination. The gauge stands where the literal run has it at every event
+// handling and at every match: when a match is listed and its question asked
+// it shows the combinations tried before it.
 //
 // Examples, each entry list with variance 0:
 //   10, 20, 30, target 30: K = 4 (30) matches, then K = 3 (10 + 20); answering
@@ -40,24 +43,62 @@ namespace quorvane {
 //     the target: the difference, -5E-41, stores as zero.
 //   1E38, -1E38, 1E38, target 0: K = 7 gives 1E38, K = 6 gives 0 and matches;
 //     after Yes, K = 5 (1E38 + 1E38) overflows: FloatOverflowError, thrown
-//     where the literal run throws it (such lists take the literal run).
+//     where the literal run throws it, with the flags and digit texts of
+//     K = 5 and the gauge after K = 6.
 // Lists of up to kLiteralEntryLimit entries take the literal run itself: it
 // is done within milliseconds there and handles events after every combination.
 inline constexpr std::int32_t kLiteralEntryLimit = 10;
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                        std::int32_t total);
+                        std::int64_t total);
 
 // SearchFast without that hand-over: the split search for every list where it
-// is provably the same as the literal run (at least one entry, no possible
-// overflow, no Stop pressed before the first combination, a canonical target),
-// the literal run otherwise. The differential tests run it from one entry up.
+// is provably the same as the literal run (at least one entry, no Stop pressed
+// before the first combination, a canonical target), overflowing lists
+// included; the literal run otherwise. The differential tests run it from one
+// entry up.
 SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                         std::int32_t total);
+                         std::int64_t total);
+
+// The counting loop (a SearchLoop): the number of matches the combination
+// loop would list if every question were answered Yes, without listing them,
+// from the lengths of the matching intervals of the split search, in about the
+// time of a search without matches. It lists nothing, asks nothing, handles no
+// events and leaves the flags and digit texts alone; it returns {Tried total,
+// AnyMatch count > 0, Matches count}. Where any combination overflows it throws
+// FloatOverflowError, as that listing run would (after its earlier matches).
+//   10, 20, 30, target 30:            2 (30; 10 + 20)
+//   30 x 1, target 15:                155117520 (30 choose 15)
+//   10, 20, 30, target 30, variance -1: 2 (only exact totals)
+//   1E38, -1E38, 1E38, target 0:      FloatOverflowError (K = 5 overflows)
+//   no entries:                       0 (no combination is tested)
+SearchResult SearchCount(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                         std::int64_t total);
+
+// One of the combinations nearest to the target: its number and its stored
+// difference from the target (sum - target, as the run stores it).
+struct NearCombination {
+    std::int64_t K = 0;
+    Real48 Difference;
+};
+
+// The `count` combinations (K from 1 to 2^n - 1, of LeastItems..MostItems
+// entries) whose stored differences from the target are smallest in
+// magnitude, whether or not they lie within the variance: nearest first, and
+// of equally near ones first the one the run tests first (the higher K);
+// fewer when there are fewer combinations. For each high pattern of the split
+// the differences grow outward from the rank where they turn non-negative, so
+// only the ranks beside it are looked at, and a bounded heap keeps the best.
+// Throws FloatOverflowError when any combination overflows (as a run testing
+// every combination would); none for count <= 0 or no entries.
+//   10, 20, 30.01, target 30, count 3: K = 3 (10 + 20, 0), K = 4 (30.01,
+//     +0.01), K = 2 (20, -10; K = 5, 10 + 30.01, is +10.01)
+//   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
+std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count);
 
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no
-// sum and no difference can reach 2^127 (see engine.cpp), and SearchFast runs
-// its fast path; otherwise it runs SearchLiteral.
+// sum and no difference can reach 2^127 (see engine.cpp), and the split search
+// leaves out its probes for the first overflowing combination.
 //   entries 1E37 x 8, target 0: 8E37 < 2^126 (about 8.5E37)  -> false
 //   entries 1E37 x 9, target 0: 9E37 >= 2^126                -> true
 //   entries 5E37, target -4E37: 9E37                         -> true
@@ -66,7 +107,7 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n);
 // The stored value of a wider number as a wider number again:
 // Real48::fromWide(x).toWide(), bit for bit, without the six bytes between.
 // Nearest 40-bit significand, a tie away from zero; below 2^-128 zero;
-// throws FloatOverflowError at 2^127 and above.
+// throws FloatOverflowError at 2^127 and above, for infinities and for NaNs.
 //   1 + 2^-41            -> 1               (below the halfway point)
 //   1 + 2^-40            -> 1 + 2^-39       (a tie: away from zero)
 //   -(1 + 2^-40)         -> -(1 + 2^-39)    (a tie: away from zero)
@@ -75,6 +116,7 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n);
 //   2^-128 * (1 - 2^-40) -> 0               (exact in 40 bits, below the range)
 //   2^-128 * (1 - 2^-41) -> 2^-128          (a tie rounds up into the range)
 //   2^127                -> FloatOverflowError
+//   NaN (any payload)    -> FloatOverflowError
 Wide StoreWide(Wide x);
 
 }  // namespace quorvane

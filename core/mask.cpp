@@ -31,17 +31,18 @@ void HexDigitBits(char digit, std::string& group) {
     if (value >= 0) group = kGroups[value];
 }
 
-void ToHexDigits(ReconcileState& state, std::int32_t k) {
+void ToHexDigits(ReconcileState& state, std::int64_t k) {
     if (k < 0) throw std::out_of_range("ToHexDigits: negative combination number");
+    if (k >= std::int64_t{1} << (4 * kHexDigitSlots)) throw std::out_of_range("ToHexDigits: more digits than slots");
     ResetHexDigits(state);
     std::size_t slot = 0;
     for (;;) {
-        std::int32_t q = k / 16;
+        std::int64_t q = k / 16;
         if (q < 1) q = 0;
-        state.HexDigitBuffer[slot] = HexDigitChar(k - 16 * q);
+        state.HexDigitBuffer[slot] = HexDigitChar(static_cast<std::int32_t>(k - 16 * q));
         if (q < 1) return;
         k = q;
-        ++slot;  // a 32-bit number has at most 8 hexadecimal digits, well inside the 11 slots
+        ++slot;  // K below 16^11 has at most 11 hexadecimal digits, one per slot
     }
 }
 
@@ -56,12 +57,12 @@ void BuildBinaryDigits(ReconcileState& state) {
     }
 }
 
-void SetSelectionFlags(ReconcileState& state, std::int32_t k) {
+void SetSelectionFlags(ReconcileState& state, std::int64_t k) {
     ToHexDigits(state, k);
     BuildBinaryDigits(state);
     const std::string& bits = state.BinaryDigitText;
     const std::size_t length = bits.size();
-    // RunEntryCount is at most 30 during a run; the bound keeps any other value inside the slots.
+    // RunEntryCount is at most 40 during a run; the bound keeps any other value inside the slots.
     const std::size_t n = static_cast<std::size_t>(std::clamp(state.RunEntryCount, 0, kSlotCount));
     for (std::size_t i = 0; i < n; ++i) {
         const char c = i < length ? bits[length - 1 - i] : '0';  // i = 0 reads the last character

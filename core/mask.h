@@ -34,8 +34,9 @@ void HexDigitBits(char digit, std::string& group);
 
 // Writes K into HexDigitBuffer, least significant digit in slot 0; the slots
 // above the last digit hold 'g'. K = 0 writes the single digit '0'.
-// 0x12345678 -> "87654321ggg". Throws std::out_of_range for K < 0.
-void ToHexDigits(ReconcileState& state, std::int32_t k);
+// 0x12345678 -> "87654321ggg"; 2^40 - 1 -> "FFFFFFFFFFg". Throws
+// std::out_of_range for K < 0 and for K >= 16^11 (more digits than slots).
+void ToHexDigits(ReconcileState& state, std::int64_t k);
 
 // Rebuilds BinaryDigitText from the slots 10 down to 0 that hold a digit: the
 // binary form of K, most significant first, padded to a multiple of four.
@@ -47,6 +48,6 @@ void BuildBinaryDigits(ReconcileState& state);
 // i (0 <= i < RunEntryCount) from binary character i counted from the end,
 // "0" where the text is shorter. Slots from RunEntryCount upward keep their
 // values. The text keeps its capacity, so no allocation happens per call.
-void SetSelectionFlags(ReconcileState& state, std::int32_t k);
+void SetSelectionFlags(ReconcileState& state, std::int64_t k);
 
 }  // namespace quorvane

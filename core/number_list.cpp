@@ -90,7 +90,7 @@ void AddBtnClick(ReconcileState& state, WindowOperations& window) {
 
 void AddEntry(ReconcileState& state, WindowOperations& window) {
     if (refusedDuringRun(state, window)) return;
-    if (state.EntryCount + 1 > kMaxEntries) {
+    if (state.EntryCount + 1 > state.EntryLimit) {
         window.showInformation(kLimitMessage);
         return;
     }

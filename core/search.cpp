@@ -1,5 +1,6 @@
 #include "core/search.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -47,7 +48,7 @@ bool matchesTarget(const ReconcileState& state, Real48 sum) {
     return sum == state.TargetSum || diff <= state.Variance;
 }
 
-void writeFinalCaptions(WindowOperations& window, const SearchResult& result, std::int32_t total) {
+void writeFinalCaptions(WindowOperations& window, const SearchResult& result, std::int64_t total) {
     window.setGaugeProgress(window.gaugeMax());
     if (result.AnyMatch) {
         window.setCaption(Caption::CombLabel, formatCount(result.Tried) + " of " + formatCount(total));
@@ -61,24 +62,31 @@ void writeFinalCaptions(WindowOperations& window, const SearchResult& result, st
 
 SearchLoop defaultSearchLoop() { return &SearchFast; }
 
+bool HoldsAllowedCount(const ReconcileState& state, std::int64_t k) {
+    const int count = std::popcount(static_cast<std::uint64_t>(k));
+    return count >= state.LeastItems && count <= state.MostItems;
+}
+
+bool ItemsLimited(const ReconcileState& state) { return state.LeastItems > 1 || state.MostItems < kLongestList; }
+
 int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum) {
     if (total <= 0) return 0;
     return static_cast<int>(tried * maximum / total);
 }
 
 SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std::int32_t n,
-                           std::int32_t total) {
+                           std::int64_t total) {
     const std::uint64_t generation = state.ResetGeneration;
     const int maximum = window.gaugeMax();
     SearchResult result;
     bool userStopped = false;
     // The empty list has no combination to test: the loop then never starts.
     while (total - result.Tried > 0) {
-        const std::int32_t k = total - result.Tried;
+        const std::int64_t k = total - result.Tried;
         SetSelectionFlags(state, k);
-        const Real48 sum = combinationSum(state, n);
-        if (matchesTarget(state, sum)) {
+        if (HoldsAllowedCount(state, k) && matchesTarget(state, combinationSum(state, n))) {
             result.AnyMatch = true;
+            ++result.Matches;
             ShowMatch(state, window);
             if (window.confirm(kContinueQuestion) == Answer::No) userStopped = true;
             else ++result.Tried;  // Yes, or the box closed without an answer
@@ -98,7 +106,9 @@ SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std:
 
 void LoadEntryValues(ReconcileState& state, WindowOperations& window) {
     // Every load starts the total afresh, so an entry is never counted twice.
-    if (state.EntryCount > kMaxEntries) throw std::length_error("more than 30 entries in the numbers list");
+    if (state.EntryCount > state.EntryLimit || state.EntryLimit > kLongestList) {
+        throw std::length_error("more entries in the numbers list than its limit");
+    }
     state.PossibleTotal = Real48();
     window.setCaption(Caption::PossTot, formatAmount(state.PossibleTotal));
     for (std::int32_t i = 0; i < state.EntryCount; ++i) {
@@ -114,16 +124,16 @@ void run1Click(ReconcileState& state, WindowOperations& window) {
     run1Click(state, window, defaultSearchLoop());
 }
 
-void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop) {
-    if (state.RunInProgress) return;  // Run pressed from inside a run's event handling
+SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop) {
+    if (state.RunInProgress) return {};  // Run pressed from inside a run's event handling
     state.StopRequested = false;
     if (window.editText(EditField::SumStr).empty()) {
         window.showInformation(kEnterSumMessage);
-        return;
+        return {};
     }
     if (state.SuccessFound) {
         window.showInformation(kSuccessLockMessage);
-        return;
+        return {};
     }
     RunInProgressGuard running(state);
     const std::uint64_t generation = state.ResetGeneration;
@@ -134,19 +144,19 @@ void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop)
     state.TargetSum = parseAmount(window.editText(EditField::SumStr));
 
     const std::int32_t n = window.numbersCount();
-    if (n > kMaxEntries) throw std::length_error("more than 30 entries in the numbers list");
+    if (n > state.EntryLimit || n > kLongestList) throw std::length_error("more entries in the numbers list than its limit");
     state.RunEntryCount = n;
     state.PredictedCombinations = n * n;
     window.setCaption(Caption::TotCombLabel, formatCount(state.PredictedCombinations));
 
-    const std::int32_t total = static_cast<std::int32_t>((std::int64_t{1} << n) - 1);
-    window.setGaugeMax(n > kLargeGaugeEntries ? kLargeGaugeMaximum : total);
+    const std::int64_t total = (std::int64_t{1} << n) - 1;
+    window.setGaugeMax(n > kLargeGaugeEntries ? kLargeGaugeMaximum : static_cast<int>(total));
     window.processEvents();
-    if (state.ResetGeneration != generation) return;  // Clear pressed before the first combination
+    if (state.ResetGeneration != generation) return {};  // Clear pressed before the first combination
 
     const SearchResult result = loop(state, window, n, total);
-    if (result.Cleared) return;
-    writeFinalCaptions(window, result, total);
+    if (!result.Cleared) writeFinalCaptions(window, result, total);
+    return result;
 }
 
 void StopSpeedButton1Click(ReconcileState& state, WindowOperations& window) {

@@ -18,26 +18,29 @@ inline constexpr const char* kStopMessage = "Stop Button Pressed";
 
 // What the combination loop hands back to run1Click.
 struct SearchResult {
-    std::int32_t Tried = 0;  // combinations tested and passed over
+    std::int64_t Tried = 0;  // combinations tested and passed over
     bool AnyMatch = false;   // at least one match was listed
     bool Cleared = false;    // a reset ran during the search: no final captions
+    std::int64_t Matches = 0;  // matches listed (by a counting loop: counted)
 };
 
 // The combination loop over K = total, total-1, ..., 1 for a run over n
 // entries whose EntryValues, TargetSum and Variance are loaded and whose
 // RunEntryCount is n; the gauge maximum is already set. For each K: the flags
-// of K, the sum of all n slots (entry x flag) in list order rounded after every
-// addition, the match test (sum == TargetSum, or |sum - TargetSum| <= Variance),
+// of K, and when K holds LeastItems..MostItems entries (always, in the window)
+// the sum of all n slots (entry x flag) in list order rounded after every
+// addition and the match test (sum == TargetSum, or |sum - TargetSum| <= Variance),
 // on a match ShowMatch and the continue question (No ends the search, Yes or
 // no answer counts the combination as passed over), the gauge at
 // GaugeProgressFor(Tried, total, gaugeMax()), and processEvents. After each
 // combination the loop ends when Tried reaches total, on No, on StopRequested,
 // or (with Cleared set) when ResetGeneration changed since the loop began.
+// A combination of another entry count counts as passed over untested.
 // total == 0 (the empty list) tests nothing and returns {0, false, false}.
 // Throws FloatOverflowError where a sum or difference overflows; what was
 // listed before stays.
 using SearchLoop = SearchResult (*)(ReconcileState& state, WindowOperations& window,
-                                    std::int32_t n, std::int32_t total);
+                                    std::int32_t n, std::int64_t total);
 
 // The reference loop: every combination built by SetSelectionFlags and summed
 // over all n slots, with the gauge moved and events handled after each one.
@@ -46,7 +49,7 @@ using SearchLoop = SearchResult (*)(ReconcileState& state, WindowOperations& win
 // answering Yes to every question gives {Tried 7, AnyMatch true} (K = 3,
 // 10 + 20, matches too).
 SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window,
-                           std::int32_t n, std::int32_t total);
+                           std::int32_t n, std::int64_t total);
 
 // The loop run1Click uses when none is given: the one place to switch the
 // program to another engine.
@@ -55,13 +58,20 @@ SearchLoop defaultSearchLoop();
 // The gauge progress shown after `tried` of `total` combinations on a gauge
 // whose maximum is `maximum`: tried * maximum / total in 64-bit integers,
 // truncated (0 when total is 0), which equals tried whenever maximum == total.
-// The product stays below 2^30 * 10^6 < 2^50, so it never overflows.
+// The product stays below 2^40 * 10^6 < 2^60, so it never overflows.
 //   (3, 7, 7)                        -> 3        maximum == total: tried itself
 //   (536870912, 1073741823, 1000000) -> 500000   half of a 30-entry search
 //   (1073741823, 1073741823, 1000000)-> 1000000  the whole search
 //   (1, 2, 1)                        -> 0        exactly one half truncates down
 //   (5, 0, 0)                        -> 0        no combinations: nothing to show
 int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum);
+
+// Whether combination k holds LeastItems..MostItems entries (always so in the
+// window, which leaves the range at 1..40).
+//   k = 0b1011, range 2..3 -> true     k = 1, range 2..3 -> false
+bool HoldsAllowedCount(const ReconcileState& state, std::int64_t k);
+// Whether the range leaves some combination of n entries out.
+bool ItemsLimited(const ReconcileState& state);
 
 // The Run button, with the loop it uses (defaultSearchLoop() when omitted).
 // Does nothing while a run is in progress (Run pressed from inside a run's
@@ -77,8 +87,10 @@ int GaugeProgressFor(std::int64_t tried, std::int64_t total, int maximum);
 // VaryEdit, then SumStr), an amount out of range FloatOverflowError; what was
 // done before stays. RunInProgress is true while the run lasts and false
 // however it ends.
+// The second form returns what the loop returned (an empty result when the
+// run ended before it).
 void run1Click(ReconcileState& state, WindowOperations& window);
-void run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop);
+SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop);
 
 // Loads the texts of the numbers list into EntryValues and totals them: for
 // each of the EntryCount entries, top first, select it, parse it into its slot

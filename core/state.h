@@ -7,11 +7,13 @@
 #include <string>
 
 #include "amount/real48.h"
+#include "core/amount_texts.h"
 
 namespace quorvane {
 
 inline constexpr int kSlotCount = 51;      // slots 0..50 of the value and flag arrays
 inline constexpr int kMaxEntries = 30;     // the numbers list holds at most 30 entries
+inline constexpr int kLongestList = 40;    // the most a raised limit allows (quorvane-cli --limit)
 inline constexpr int kHexDigitSlots = 11;  // slots 0..10 of the hexadecimal digit buffer
 
 struct ReconcileState {
@@ -26,6 +28,15 @@ struct ReconcileState {
     std::string BinaryDigitText;
 
     std::int32_t EntryCount = 0;     // entries in the numbers list
+    // How many entries Add accepts: 30 in the window; quorvane-cli --limit
+    // raises it up to kLongestList, and the search then runs over up to that
+    // many (combination numbers up to 2^40 - 1, 64-bit throughout).
+    std::int32_t EntryLimit = kMaxEntries;
+    // The entry counts of the combinations a run tests: every count in the
+    // window; quorvane-cli --items=MIN..MAX narrows it. A combination of
+    // another count is passed over untested.
+    std::int32_t LeastItems = 1;
+    std::int32_t MostItems = kLongestList;
     std::int32_t RunEntryCount = 0;  // n, the entries taking part in the current run
     Real48 TargetSum;
     Real48 Variance;
@@ -41,6 +52,9 @@ struct ReconcileState {
     bool RunInProgress = false;
     // Counts the resets; a run that sees it change ends without final captions.
     std::uint64_t ResetGeneration = 0;
+
+    // The texts ShowMatch lists and shows, each formatted once.
+    AmountTexts MatchTexts;
 };
 
 // The program's one reconciliation state, living as long as the program.

@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Issue11_Exports, CsvExport, ::testing::Values(
                 "quorvane-cli: row 4 \"1,60\" not added: the thousands separators do not group the digits in threes",
                 "quorvane-cli: row 6 \"1e3\" not added: not a number"})},
     Case{"SkipInvalidWithoutCleaningReportsANumberTheRunCannotRead", {"--skip-invalid", "--sum=3", "1", "-", "2",
-                                                                      "1" + std::string(39, '0')}, "", 0,
+                                                                      std::string(1, '1').append(39, '0')}, "", 0,
          lines({"1.00", "2.00", "-----"}) + summary("3.00", "3.00", "3 of 3", "Success"),
          lines({"quorvane-cli: amount 2 \"-\" not added: '-' is not a valid floating point value.",
-                "quorvane-cli: amount 4 \"1" + std::string(39, '0') + "\" not added: Floating point overflow."})},
+                std::string("quorvane-cli: amount 4 \"1").append(39, '0').append("\" not added: Floating point overflow.")})},
     Case{"UnterminatedQuote", {"--csv", "--sum=1"}, "1\n\"2\n", 2, "",
          lines({"quorvane-cli: row 2: not CSV: a quoted field has no closing quote, or a quote stands inside an "
                 "unquoted field or after a closing quote"})},

@@ -118,5 +118,26 @@ TEST(SetSelectionFlags, EveryCombinationOfFourEntries) {
     }
 }
 
+// Forty entries (quorvane-cli --limit=40): combination numbers up to 2^40 - 1
+// take ten of the eleven slots.
+TEST(ToHexDigits, Issue13_FortyBitNumbersFillTenSlots) {
+    ReconcileState state;
+    ToHexDigits(state, (std::int64_t{1} << 40) - 1);
+    EXPECT_EQ(hexBuffer(state), "FFFFFFFFFFg");
+    ToHexDigits(state, (std::int64_t{1} << 44) - 1);
+    EXPECT_EQ(hexBuffer(state), "FFFFFFFFFFF");
+    EXPECT_THROW(ToHexDigits(state, std::int64_t{1} << 44), std::out_of_range);
+}
+
+TEST(SetSelectionFlags, Issue13_FortyEntries) {
+    ReconcileState state;
+    state.RunEntryCount = 40;
+    const std::int64_t k = (std::int64_t{1} << 39) | (std::int64_t{1} << 31) | 1;
+    SetSelectionFlags(state, k);
+    EXPECT_EQ(state.BinaryDigitText, "1000000010000000000000000000000000000001");
+    for (std::size_t i = 0; i < 40; ++i) EXPECT_EQ(state.SelectionFlags[i], (k >> i) & 1) << "i=" << i;
+    EXPECT_EQ(state.SelectionFlags[40], 0);
+}
+
 }  // namespace
 }  // namespace quorvane

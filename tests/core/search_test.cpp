@@ -511,14 +511,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LoopCall {
     std::int32_t n = -1;
-    std::int32_t total = -1;
+    std::int64_t total = -1;
     int gaugeMax = -1;
     std::int32_t runEntryCount = -1;
 };
 LoopCall lastLoopCall;
 SearchResult loopResult;
 
-SearchResult recordingLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult recordingLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     lastLoopCall = {n, total, window.gaugeMax(), state.RunEntryCount};
     return loopResult;
 }

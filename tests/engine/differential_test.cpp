@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "amount/errors.h"
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/engine.h"
@@ -228,6 +230,192 @@ Scenario mixedMagnitudes(Draw& draw) {
     return s;
 }
 
+// ---- Lists where a sum or a difference can reach 2^127 (about 1.7E38) -------------
+
+// An amount in E notation as Add accepts it, in plain digits: "-1.6E38" ->
+// "-16" and 37 zeros.
+std::string plainDigits(const std::string& text) {
+    const std::size_t e = text.find('E');
+    std::string mantissa = text.substr(0, e);
+    const int power = std::stoi(text.substr(e + 1));
+    int decimals = 0;
+    if (const std::size_t point = mantissa.find('.'); point != std::string::npos) {
+        decimals = static_cast<int>(mantissa.size() - point - 1);
+        mantissa.erase(point, 1);
+    }
+    return mantissa + std::string(static_cast<std::size_t>(power - decimals), '0');
+}
+
+// The low half of an n-entry list: the entries whose partial sums the table holds.
+std::size_t lowHalfOf(std::size_t n) { return std::min(n, n / 2 + 1); }
+
+Texts smallAmounts(Draw& draw, std::size_t n) {
+    const Texts pool{"1", "2", "-1", "12.5", "0.00", "3", "-2.5"};
+    Texts entries;
+    for (std::size_t i = 0; i < n; ++i) entries.push_back(draw.pick(pool));
+    return entries;
+}
+
+// The exact value of a stored amount in E notation, as a target text.
+std::string fullText(Real48 value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.25Le", value.toWide());
+    return buffer;
+}
+
+// Mends a list whose running total overflows as the run loads it (the run
+// would end before its search): the entry where it overflows changes its
+// sign, and after a few tries becomes 1.
+void keepLoadable(Texts& entries) {
+    for (int attempt = 0; attempt < 4 * static_cast<int>(entries.size()) + 4; ++attempt) {
+        Real48 sum;
+        std::size_t at = entries.size();
+        for (std::size_t i = 0; i < entries.size() && at == entries.size(); ++i) {
+            try {
+                sum = sum + parseAmount(entries[i]);
+            } catch (const FloatOverflowError&) {
+                at = i;
+            }
+        }
+        if (at == entries.size()) return;
+        std::string& entry = entries[at];
+        if (attempt >= 2 * static_cast<int>(entries.size())) entry = "1";
+        else entry = entry[0] == '-' ? entry.substr(1) : "-" + entry;
+    }
+}
+
+// A target near a subset's total (so matches come before and after the
+// overflow) or a plain one; exact, or with a tolerance.
+void aimAtSomeSubset(Draw& draw, Scenario& s) {
+    keepLoadable(s.entries);
+    const std::uint32_t subset = someSubset(draw, s.entries.size());
+    std::string target = "1E38";
+    try {
+        target = fullText(foldOf(s.entries, subset));
+    } catch (const FloatOverflowError&) {
+    }
+    if (draw.percent(70)) s.sum = target;
+    else s.sum = draw.pick<std::string>({"0", "1", "3", "1E38", "-1E38", "8E37", "1.5E38"});
+    s.variance = draw.pick<std::string>({"0", "0", "-1", "1", "4", "1E37", "1E38"});
+    addUserActions(draw, s);
+}
+
+// Three indices a < b < c drawn from [from, n): the places of +h, -h, +h
+// (h near 1E38), whose running total stays in the range as the list loads
+// while every combination holding a and c but not b overflows.
+void placeCancellingTriple(Draw& draw, Texts& entries, std::size_t from) {
+    const auto n = static_cast<std::int64_t>(entries.size());
+    const auto a = draw.between(static_cast<std::int64_t>(from), n - 3);
+    const auto b = draw.between(a + 1, n - 2);
+    const auto c = draw.between(b + 1, n - 1);
+    const std::string h = plainDigits(draw.pick<std::string>({"9E37", "1E38", "1.2E38", "1.6E38"}));
+    const bool negative = draw.percent(50);
+    entries[static_cast<std::size_t>(a)] = (negative ? "-" : "") + h;
+    entries[static_cast<std::size_t>(b)] = (negative ? "" : "-") + h;
+    entries[static_cast<std::size_t>(c)] = (negative ? "-" : "") + h;
+}
+
+// The triple among the low entries: a low partial sum itself overflows.
+Scenario overflowInLowHalf(Draw& draw) {
+    Scenario s;
+    const auto n = static_cast<std::size_t>(draw.between(5, kMaxEntriesHere));
+    s.entries = smallAmounts(draw, n);
+    Texts low(s.entries.begin(), s.entries.begin() + static_cast<std::ptrdiff_t>(lowHalfOf(n)));
+    placeCancellingTriple(draw, low, 0);
+    std::copy(low.begin(), low.end(), s.entries.begin());
+    aimAtSomeSubset(draw, s);
+    return s;
+}
+
+// The last two of the triple among the high entries: the overflow comes in
+// the additions after the low partial sum (which may hold the first).
+Scenario overflowInHighHalf(Draw& draw) {
+    Scenario s;
+    const auto n = static_cast<std::size_t>(draw.between(5, kMaxEntriesHere));
+    s.entries = smallAmounts(draw, n);
+    const std::size_t low = lowHalfOf(n);
+    Texts tail(s.entries.begin() + static_cast<std::ptrdiff_t>(low) - 1, s.entries.end());
+    placeCancellingTriple(draw, tail, tail.size() > 3 && draw.percent(50) ? 1 : 0);
+    std::copy(tail.begin(), tail.end(), s.entries.begin() + static_cast<std::ptrdiff_t>(low) - 1);
+    aimAtSomeSubset(draw, s);
+    return s;
+}
+
+// Huge amounts of alternating sign all over the list: the list loads, and
+// among the first combinations (all but entry 1, ...) some overflow.
+Scenario overflowEarly(Draw& draw) {
+    Scenario s;
+    const auto n = static_cast<std::size_t>(draw.between(3, kMaxEntriesHere));
+    bool positive = draw.percent(50);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (draw.percent(70)) {
+            s.entries.push_back((positive ? "" : "-") + plainDigits(draw.pick<std::string>({"9E37", "1E38", "1.1E38"})));
+            positive = !positive;
+        } else {
+            s.entries.push_back(draw.pick<std::string>({"1", "2", "0.5"}));
+        }
+    }
+    aimAtSomeSubset(draw, s);
+    return s;
+}
+
+// Overflows only in combinations without some of the last entries, whose
+// numbers come late: 1E38 as entry 0 and three thirds of -1E38 at the end,
+// with the target -7.1E37 (the difference overflows only for 1E38 alone with
+// small amounts: from 7/8 of the run on); or 1E38 as entry 0, -3.5E37 twice
+// before a last 7.1E37 (a sum overflows without both negatives).
+Scenario overflowLate(Draw& draw) {
+    Scenario s;
+    const auto n = static_cast<std::size_t>(draw.between(5, kMaxEntriesHere));
+    s.entries = smallAmounts(draw, n);
+    s.entries[0] = plainDigits("1E38");
+    addUserActions(draw, s);
+    if (draw.percent(50)) {
+        for (std::size_t i = 1; i <= 3; ++i) s.entries[n - i] = plainDigits("-3.34E37");
+        s.sum = "-7.1E37";
+    } else {
+        s.entries[n - 3] = plainDigits("-3.5E37");
+        s.entries[n - 2] = plainDigits("-3.5E37");
+        s.entries[n - 1] = plainDigits("7.1E37");
+        s.sum = draw.pick<std::string>({"0", "1", "3", "1E38", "3E37"});
+    }
+    s.variance = draw.pick<std::string>({"0", "1", "4", "1E37", "1E38", "1.7E38"});
+    return s;
+}
+
+// Sums that stay in the range, the target far on the other side: only
+// differences overflow. An amount at a low place and its negative at the
+// end; the difference overflows for combinations with the first and without
+// the second (from half the run on), and a wide tolerance lets earlier ones match.
+Scenario overflowInDifferenceOnly(Draw& draw) {
+    Scenario s;
+    const auto n = static_cast<std::size_t>(draw.between(2, kMaxEntriesHere));
+    s.entries = smallAmounts(draw, n);
+    const bool positive = draw.percent(50);
+    const std::string big = plainDigits(draw.pick<std::string>({"8.5E37", "9E37", "1.2E38"}));
+    s.entries[static_cast<std::size_t>(draw.between(0, static_cast<std::int64_t>(n) - 2))] = (positive ? "" : "-") + big;
+    s.entries[n - 1] = (positive ? "-" : "") + big;
+    addUserActions(draw, s);
+    s.sum = (positive ? "-" : "") + draw.pick<std::string>({"9E37", "1E38", "5E37", "8.6E37"});
+    s.variance = draw.pick<std::string>({"0", "1", "1E38", "1.2E38", "-1"});
+    return s;
+}
+
+// Magnitudes that add up to far beyond 2^126 while no sum or difference
+// reaches 2^127: +-4E36..7E36 alternating, and targets among their totals.
+Scenario largeWithoutOverflow(Draw& draw) {
+    Scenario s;
+    const auto n = static_cast<std::size_t>(draw.between(1, kMaxEntriesHere));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string digits = std::to_string(draw.between(40, 70));
+        s.entries.push_back((i % 2 == 1 ? "-" : "") + plainDigits(digits.substr(0, 1) + "." + digits.substr(1) + "E36"));
+    }
+    s.sum = fullText(foldOf(s.entries, someSubset(draw, n)));
+    s.variance = draw.pick<std::string>({"0", "0", "-1", "1E30", "1E36", "4E36"});
+    addUserActions(draw, s);
+    return s;
+}
+
 // ---- The comparison -------------------------------------------------------------
 
 void expectSameRun(const Scenario& s, SearchLoop candidate) {
@@ -242,6 +430,7 @@ void expectSameRun(const Scenario& s, SearchLoop candidate) {
         EXPECT_EQ(other.result.Tried, literal.result.Tried);
         EXPECT_EQ(other.result.AnyMatch, literal.result.AnyMatch);
         EXPECT_EQ(other.result.Cleared, literal.result.Cleared);
+        EXPECT_EQ(other.result.Matches, literal.result.Matches);
     }
     EXPECT_EQ(other.flags, literal.flags);
     EXPECT_EQ(other.hexDigits, literal.hexDigits);
@@ -249,6 +438,8 @@ void expectSameRun(const Scenario& s, SearchLoop candidate) {
     EXPECT_EQ(other.combinationTotal, literal.combinationTotal);
     EXPECT_EQ(other.successFound, literal.successFound);
     EXPECT_EQ(other.gaugeProgress, literal.gaugeProgress);
+    EXPECT_EQ(other.gaugeMax, literal.gaugeMax);
+    EXPECT_EQ(other.gaugeAtQuestions, literal.gaugeAtQuestions);
 }
 
 struct Family {
@@ -280,13 +471,125 @@ TEST_P(Differential, FastSearchRunsAsTheLiteralRun) {
     }
 }
 
+// The count of the same lists against the matches the literal run lists when
+// every question is answered Yes (and the same error where one is raised).
+TEST_P(Differential, CountEqualsTheLiteralRunsMatches) {
+    const Family& family = GetParam();
+    Draw draw(family.seed + 2000);
+    for (int i = 0; i < kCasesPerFamily / 3; ++i) {
+        Scenario s = family.make(draw);
+        s.answers.clear();
+        s.stopAfterQuestions = -1;
+        s.clearAfterQuestions = -1;
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + s.describe());
+        const Outcome literal = runScenario(s, &literalLoop);
+        const Outcome counted = runScenario(s, &countLoop);
+        EXPECT_EQ(counted.error, literal.error);
+        EXPECT_EQ(counted.loopReturned, literal.loopReturned);
+        if (literal.loopReturned) {
+            EXPECT_EQ(counted.result.Matches, literal.result.Matches);
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// Combinations of a range of entry counts only: the split search with its
+// tables by entry count, and the count, against the literal run that passes
+// over the combinations of other counts.
+TEST_P(Differential, Issue13_ItemRangesRunAsTheLiteralRun) {
+    const Family& family = GetParam();
+    Draw draw(family.seed + 3000);
+    for (int i = 0; i < kCasesPerFamily / 3; ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        Scenario s = family.make(draw);
+        const auto n = static_cast<std::int64_t>(s.entries.size());
+        s.leastItems = static_cast<int>(draw.between(1, std::max<std::int64_t>(1, n)));
+        s.mostItems = static_cast<int>(draw.between(s.leastItems, n + 1));
+        expectSameRun(s, i % 2 == 0 ? &splitLoop : &fastLoop);
+        s.answers.clear();
+        s.stopAfterQuestions = -1;
+        s.clearAfterQuestions = -1;
+        const Outcome literal = runScenario(s, &literalLoop);
+        const Outcome counted = runScenario(s, &countLoop);
+        EXPECT_EQ(counted.error, literal.error);
+        if (literal.loopReturned && counted.loopReturned) {
+            EXPECT_EQ(counted.result.Matches, literal.result.Matches);
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The nearest combinations against every combination's stored difference,
+// sorted by magnitude and then in the run's order.
+TEST_P(Differential, Issue13_NearestAreThoseOfTheExhaustiveOrder) {
+    const Family& family = GetParam();
+    Draw draw(family.seed + 4000);
+    for (int i = 0; i < kCasesPerFamily / 3; ++i) {
+        const Scenario s = family.make(draw);
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + s.describe());
+        ReconcileState state;
+        const auto n = static_cast<std::int32_t>(s.entries.size());
+        if (n == 0) continue;
+        try {
+            for (std::size_t e = 0; e < s.entries.size(); ++e) state.EntryValues[e] = parseAmount(s.entries[e]);
+            state.TargetSum = parseAmount(s.sum);
+            state.Variance = parseAmount(s.variance);
+        } catch (const AmountError&) {
+            continue;  // the run would not get to its search
+        }
+        state.RunEntryCount = n;
+        state.LeastItems = static_cast<int>(draw.between(1, n));
+        state.MostItems = static_cast<int>(draw.between(state.LeastItems, n));
+        const auto count = static_cast<std::size_t>(draw.between(1, 12));
+        struct Near {
+            Wide distance;
+            std::int64_t k;
+            Real48 difference;
+        };
+        std::vector<Near> all;
+        bool overflow = false;
+        for (std::int64_t k = (std::int64_t{1} << n) - 1; k >= 1 && !overflow; --k) {
+            if (!HoldsAllowedCount(state, k)) continue;
+            try {
+                Real48 sum;
+                for (std::int32_t e = 0; e < n; ++e) {
+                    if ((k >> e) & 1) sum = sum + state.EntryValues[static_cast<std::size_t>(e)];
+                }
+                const Real48 difference = sum - state.TargetSum;
+                all.push_back({std::fabs(difference.toWide()), k, difference});
+            } catch (const FloatOverflowError&) {
+                overflow = true;
+            }
+        }
+        if (overflow) {
+            EXPECT_THROW(NearestCombinations(state, n, static_cast<std::int64_t>(count)), FloatOverflowError);
+            continue;
+        }
+        std::stable_sort(all.begin(), all.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        all.resize(std::min(all.size(), count));
+        const std::vector<NearCombination> nearest = NearestCombinations(state, n, static_cast<std::int64_t>(count));
+        ASSERT_EQ(nearest.size(), all.size());
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            EXPECT_EQ(nearest[j].K, all[j].k) << "place " << j;
+            EXPECT_EQ(nearest[j].Difference.bytes(), all[j].difference.bytes()) << "place " << j;
+        }
+        if (HasFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, Differential,
                          ::testing::Values(Family{"CentAmounts", centAmounts, 1},
                                            Family{"TiesAtFortyBits", tiesAtFortyBits, 2},
                                            Family{"TinyAmounts", tinyAmounts, 3},
                                            Family{"LargeAmounts", largeAmounts, 4},
                                            Family{"ManyMatches", manyMatches, 5},
-                                           Family{"MixedMagnitudes", mixedMagnitudes, 6}),
+                                           Family{"MixedMagnitudes", mixedMagnitudes, 6},
+                                           Family{"OverflowInLowHalf", overflowInLowHalf, 7},
+                                           Family{"OverflowInHighHalf", overflowInHighHalf, 8},
+                                           Family{"OverflowEarly", overflowEarly, 9},
+                                           Family{"OverflowLate", overflowLate, 10},
+                                           Family{"OverflowInDifferenceOnly", overflowInDifferenceOnly, 11},
+                                           Family{"LargeWithoutOverflow", largeWithoutOverflow, 12}),
                          rowName<Family>);
 
 }  // namespace

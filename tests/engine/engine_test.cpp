@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,6 +77,42 @@ TEST(StoreWide, OverflowsAtTwoToThe127) {
     // Just below 2^127 the rounding carries up to 2^127: that overflows too.
     EXPECT_THROW(StoreWide(std::ldexp(1 - std::ldexp(Wide{1}, -41), 127)), FloatOverflowError);
 }
+
+// A wider number from its significand (explicit integer bit included) and its
+// sign-and-exponent bits.
+Wide wideFromBits(std::uint64_t significand, std::uint16_t signAndExponent) {
+    Wide x = 0;
+    std::memcpy(&x, &significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &signAndExponent, 2);
+    return x;
+}
+
+struct NotANumberCase {
+    std::string name;
+    Wide input;
+};
+
+class StoreWideOfNoNumber : public ::testing::TestWithParam<NotANumberCase> {};
+
+// A NaN or an infinity has no stored value: both stores throw. A NaN whose
+// fraction bits are all set used to round into a pattern of all zeros.
+TEST_P(StoreWideOfNoNumber, Issue15_ThrowsFloatOverflowError) {
+    const Wide x = GetParam().input;
+    EXPECT_THROW(StoreWide(x), FloatOverflowError);
+    EXPECT_THROW(Real48::fromWide(x), FloatOverflowError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NaNsAndInfinities, StoreWideOfNoNumber,
+    ::testing::Values(NotANumberCase{"AllFractionBitsSet", wideFromBits(~std::uint64_t{0}, 0x7FFF)},
+                      NotANumberCase{"NegativeAllFractionBitsSet", wideFromBits(~std::uint64_t{0}, 0xFFFF)},
+                      NotANumberCase{"QuietNaN", std::numeric_limits<Wide>::quiet_NaN()},
+                      NotANumberCase{"NegativeQuietNaN", -std::numeric_limits<Wide>::quiet_NaN()},
+                      NotANumberCase{"SignallingNaN", std::numeric_limits<Wide>::signaling_NaN()},
+                      NotANumberCase{"LowestPayloadNaN", wideFromBits(0xC000000000000001, 0x7FFF)},
+                      NotANumberCase{"Infinity", std::numeric_limits<Wide>::infinity()},
+                      NotANumberCase{"NegativeInfinity", -std::numeric_limits<Wide>::infinity()}),
+    rowName<NotANumberCase>);
 
 // Every wider number from random bits (exponents around the stored range,
 // many of them exact ties or just off them) stores to the same bits as Real48::fromWide.
@@ -190,6 +227,94 @@ INSTANTIATE_TEST_SUITE_P(
                     "Floating point overflow"}),
     rowName<ExampleCase>);
 
+// ---- The gauge while a question is asked -----------------------------------------
+
+Texts oneTo(int n) {
+    Texts entries;
+    for (int i = 1; i <= n; ++i) entries.push_back(std::to_string(i));
+    return entries;
+}
+
+struct GaugeCase {
+    std::string name;
+    Scenario scenario;
+    Texts gaugeAtQuestions;  // "progress of maximum" at each question
+};
+
+class GaugeAtQuestions : public ::testing::TestWithParam<GaugeCase> {};
+
+// The literal run sets the gauge after every combination, so a question shows
+// the combinations tried before the match; the fast search shows the same.
+TEST_P(GaugeAtQuestions, Issue9_ShowsTheCombinationsTriedBeforeTheMatch) {
+    const GaugeCase& c = GetParam();
+    for (const SearchLoop loop : {&literalLoop, &splitLoop, &fastLoop}) {
+        if (loop == &literalLoop && c.scenario.entries.size() > 16) continue;  // seconds
+        EXPECT_EQ(runScenario(c.scenario, loop).gaugeAtQuestions, c.gaugeAtQuestions);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownRuns, GaugeAtQuestions,
+    ::testing::Values(
+        // K = 1 (entry 1 alone) is the last combination: 4094 tried before it.
+        GaugeCase{"OneToTwelveSumOne", {oneTo(12), "1", "0", {}}, {"4094 of 4095"}},
+        // Above 20 entries the gauge counts millionths: 2097150 / 2097151 of them.
+        GaugeCase{"OneToTwentyOneSumOne", {oneTo(21), "1", "0", {}}, {"999999 of 1000000"}},
+        // The first combination matches: the gauge is where the reset left it;
+        // the next, K = 4094 (all but 1, 77), comes after one combination tried.
+        GaugeCase{"FirstCombinationMatches", {oneTo(12), "78", "1", {Answer::Yes, Answer::No}},
+                  {"0 of 4095", "1 of 4095"}},
+        // Thirty ones, target 1: the first match is entry 29 alone, K = 2^29,
+        // after 2^29 - 1 combinations: 499999.9995... millionths, truncated.
+        GaugeCase{"ThirtyEntriesHalfWay", {Texts(30, "1"), "1", "0", {Answer::No}}, {"499999 of 1000000"}}),
+    rowName<GaugeCase>);
+
+// ---- The nearest combinations ---------------------------------------------------------
+
+// The header examples, and a target missed by one cent at thirty entries.
+TEST(NearestCombinations, Issue13_HeaderExamples) {
+    ReconcileState state;
+    const Texts entries{"10", "20", "30.01"};
+    for (std::size_t i = 0; i < entries.size(); ++i) state.EntryValues[i] = parseAmount(entries[i]);
+    state.RunEntryCount = 3;
+    state.TargetSum = parseAmount("30");
+    const std::vector<NearCombination> nearest = NearestCombinations(state, 3, 3);
+    ASSERT_EQ(nearest.size(), 3U);
+    EXPECT_EQ(nearest[0].K, 3);
+    EXPECT_EQ(formatAmount(nearest[0].Difference), "0.00");
+    EXPECT_EQ(nearest[1].K, 4);
+    EXPECT_EQ(nearest[1].Difference, parseAmount("30.01") - parseAmount("30"));
+    EXPECT_EQ(nearest[2].K, 2);
+    EXPECT_EQ(nearest[2].Difference, parseAmount("-10"));
+    state.EntryValues[0] = state.EntryValues[1] = parseAmount("1");
+    state.RunEntryCount = 2;
+    state.TargetSum = parseAmount("1");
+    const std::vector<NearCombination> ones = NearestCombinations(state, 2, 5);
+    ASSERT_EQ(ones.size(), 3U);  // only three combinations
+    EXPECT_EQ(ones[0].K, 2);
+    EXPECT_EQ(ones[1].K, 1);
+    EXPECT_EQ(ones[2].K, 3);
+}
+
+// Thirty amounts of whole cents, every total an even number of cents, the
+// target odd: nothing matches, and the nearest miss by one cent either way.
+TEST(NearestCombinations, Issue13_TargetMissedByOneCent) {
+    ReconcileState state;
+    for (std::size_t i = 0; i < 30; ++i) state.EntryValues[i] = parseAmount(std::to_string(2 * (i + 1)) + ".00");
+    state.RunEntryCount = 30;
+    state.TargetSum = parseAmount("3.01");  // 2 + ... : 2.00 and 4.00 are the totals beside it
+    const std::vector<NearCombination> nearest = NearestCombinations(state, 30, 2);
+    ASSERT_EQ(nearest.size(), 2U);
+    EXPECT_EQ(nearest[0].K, 2);  // 4.00: +0.99
+    EXPECT_EQ(formatAmount(nearest[0].Difference), "0.99");
+    EXPECT_EQ(nearest[1].K, 1);  // 2.00: -1.01
+    EXPECT_EQ(formatAmount(nearest[1].Difference), "-1.01");
+    state.TargetSum = parseAmount("100.01");
+    const std::vector<NearCombination> near100 = NearestCombinations(state, 30, 1);
+    ASSERT_EQ(near100.size(), 1U);
+    EXPECT_EQ(formatAmount(near100[0].Difference), "-0.01");
+}
+
 // ---- Thirty entries with known answers (the literal run would take hours) --------
 
 Texts powersOfTwo() {
@@ -286,6 +411,79 @@ TEST(ThirtyEntries, NoMatchTestsEveryCombination) {
     EXPECT_EQ(captionFromLog(out, "Label4", ""), "Solution Not Found");
     EXPECT_EQ(out.binaryDigits, "0001");
     EXPECT_EQ(out.gaugeProgress, 1000000);
+}
+
+const std::string kTwoTo122 = "5316911983139663491615228241121378304";
+
+// ---- Counting ---------------------------------------------------------------------
+
+struct CountCase {
+    std::string name;
+    Scenario scenario;
+    std::int64_t matches;  // with an error: the matches listed before it
+    std::string error;
+};
+
+class CountExamples : public ::testing::TestWithParam<CountCase> {};
+
+// The count, and the literal run's listing with every question answered Yes
+// where that is done within seconds.
+TEST_P(CountExamples, Issue12_CountsWhatTheListingRunLists) {
+    const CountCase& c = GetParam();
+    const Outcome counted = runScenario(c.scenario, &countLoop);
+    EXPECT_EQ(counted.error, c.error);
+    EXPECT_TRUE(resultsFromLog(counted).empty());
+    if (c.error.empty()) {
+        EXPECT_EQ(counted.result.Matches, c.matches);
+    }
+    if (c.scenario.entries.size() <= 16) {
+        const Outcome listed = runScenario(c.scenario, &literalLoop);
+        EXPECT_EQ(listed.error, c.error);
+        EXPECT_EQ(static_cast<std::int64_t>(listed.gaugeAtQuestions.size()), c.matches);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeaderExamples, CountExamples,
+    ::testing::Values(
+        CountCase{"TenTwentyThirty", {{"10", "20", "30"}, "30", "0", {}}, 2, ""},
+        CountCase{"NegativeVarianceCountsExactTotalsOnly", {{"10", "20", "30", "29.99"}, "30", "-1", {}}, 2, ""},
+        CountCase{"ToleranceTakesNearTotals", {{"10", "20", "30", "29.99"}, "30", "0.02", {}}, 3, ""},
+        // Duplicates: every pair of the six ones, and each pair once per pattern.
+        CountCase{"DuplicatesCountOncePerCombination", {Texts(6, "1"), "2", "0", {}}, 15, ""},
+        // Zero entries double the combinations of each total.
+        CountCase{"ZeroEntriesDoubleTheCount", {{"0.00", "5", "0.00", "5"}, "5", "0", {}}, 8, ""},
+        // The empty combination is never tested, not even for a target of 0.
+        CountCase{"TargetZeroLeavesTheEmptyCombinationOut", {{"0.00", "0.00", "1", "-1"}, "0", "0", {}}, 7, ""},
+        CountCase{"NoEntries", {{}, "0", "0", {}}, 0, ""},
+        // Ties at 40 bits: 2^39 + 0.5 + 0.5 rounds twice to 2^39 + 2.
+        CountCase{"TiesAtFortyBits", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}}, 2, ""},
+        CountCase{"NoMatch", {{"2", "4", "8"}, "1", "0", {}}, 0, ""},
+        CountCase{"OverflowRaisesTheListingRunsError", {{kTenTo38, "-" + kTenTo38, kTenTo38}, "0", "0", {}}, 1,
+                  "Floating point overflow"},
+        CountCase{"OverflowInTheDifferenceOnly", {{"1", kTenTo38}, "-" + kTenTo38, "1", {}}, 0, "Floating point overflow"},
+        CountCase{"ThirtyOnesHalfOfThem", {Texts(30, "1"), "15", "0", {}}, 155117520, ""},
+        CountCase{"PowersOfTwoHaveOneCombinationEach", {powersOfTwo(), "123456789", "0", {}}, 1, ""},
+        // 2^122 and its negative, 15 times each: every combination of as
+        // many of one as of the other sums to 0, exactly; the magnitudes add
+        // up to 2^126.9, and no sum reaches 2^127.
+        CountCase{"LargeMagnitudesWithoutOverflow",
+                  {repeated({kTwoTo122, "-" + kTwoTo122}, 15), "0", "0", {}}, 155117519, ""}),
+    rowName<CountCase>);
+
+// A target whose bytes are not the canonical ones (a zero with fraction bits)
+// never equals a sum, but lies within a tolerance of 0 of the sums that are 0.
+TEST(SearchCount, NonCanonicalTargetCountsAsTheLiteralRun) {
+    ReconcileState state;
+    const Texts entries{"10", "-10", "5", "-5", "0.00"};
+    for (std::size_t i = 0; i < entries.size(); ++i) state.EntryValues[i] = parseAmount(entries[i]);
+    state.RunEntryCount = 5;
+    state.TargetSum = Real48::fromBytes({0, 1, 0, 0, 0, 0});
+    support::RecordingWindow window;
+    window.setGaugeMax(31);
+    const std::int64_t listed = SearchLiteral(state, window, 5, 31).Matches;
+    EXPECT_EQ(listed, 7);  // {10, -10}, {5, -5}, both, each with or without 0.00, and 0.00 alone
+    EXPECT_EQ(SearchCount(state, window, 5, 31).Matches, listed);
 }
 
 // ---- Event handling during a 30-entry search -------------------------------------

@@ -16,7 +16,7 @@ SearchResult lastResult;
 bool lastReturned = false;
 
 template <SearchLoop loop>
-SearchResult keepingResult(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult keepingResult(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     lastReturned = false;
     lastResult = loop(state, window, n, total);
     lastReturned = true;
@@ -27,14 +27,17 @@ const char* answerName(Answer answer) { return support::nameOf(answer); }
 
 }  // namespace
 
-SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     return keepingResult<&SearchLiteral>(state, window, n, total);
 }
-SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     return keepingResult<&SearchSplit>(state, window, n, total);
 }
-SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total) {
+SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
     return keepingResult<&SearchFast>(state, window, n, total);
+}
+SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total) {
+    return keepingResult<&SearchCount>(state, window, n, total);
 }
 
 std::string Scenario::describe() const {
@@ -44,6 +47,7 @@ std::string Scenario::describe() const {
     out << "} sum " << sum << " variance " << variance << " answers {";
     for (std::size_t i = 0; i < answers.size(); ++i) out << (i ? ", " : "") << answerName(answers[i]);
     out << "} stop after " << stopAfterQuestions << " clear after " << clearAfterQuestions;
+    if (leastItems != 1 || mostItems != kLongestList) out << " items " << leastItems << ".." << mostItems;
     return out.str();
 }
 
@@ -72,6 +76,8 @@ Outcome runScenario(const Scenario& scenario, SearchLoop loop) {
             ClearBtnClick(state, window);
         }
     };
+    state.LeastItems = scenario.leastItems;
+    state.MostItems = scenario.mostItems;
     window.userTypes(EditField::SumStr, scenario.sum);
     window.userTypes(EditField::VaryEdit, scenario.variance);
     lastReturned = false;
@@ -89,6 +95,8 @@ Outcome runScenario(const Scenario& scenario, SearchLoop loop) {
     out.combinationTotal = state.CombinationTotal.bytes();
     out.successFound = state.SuccessFound;
     out.gaugeProgress = window.gaugeProgress();
+    out.gaugeMax = window.gaugeMax();
+    out.gaugeAtQuestions = window.gaugeAtQuestions();
     out.processEventsCalls = window.processEventsCalls();
     return out;
 }

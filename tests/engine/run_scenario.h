@@ -23,6 +23,8 @@ struct Scenario {
     std::vector<Answer> answers;    // the continue questions' answers; Yes once they run out
     int stopAfterQuestions = -1;    // Stop in the first event handling after this many questions
     int clearAfterQuestions = -1;   // Clear likewise
+    int leastItems = 1;             // the entry counts of the combinations tested
+    int mostItems = kLongestList;
     std::string describe() const;
 };
 
@@ -37,6 +39,8 @@ struct Outcome {
     Real48::Bytes combinationTotal{};
     bool successFound = false;
     int gaugeProgress = 0;
+    int gaugeMax = 0;
+    Texts gaugeAtQuestions;         // the gauge while each question was asked
     long processEventsCalls = 0;
     std::size_t entriesAdded = 0;
 };
@@ -44,10 +48,11 @@ struct Outcome {
 // Runs the scenario with `loop` (through run1Click).
 Outcome runScenario(const Scenario& scenario, SearchLoop loop);
 
-// Loops that run SearchLiteral, SearchSplit or SearchFast and keep what they returned.
-SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
-SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
-SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int32_t total);
+// Loops that run SearchLiteral, SearchSplit, SearchFast or SearchCount and keep what they returned.
+SearchResult literalLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
+SearchResult splitLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
+SearchResult fastLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
+SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int32_t n, std::int64_t total);
 
 // The binary digit text and flags that the combination k leaves for n entries.
 std::string binaryOf(std::int64_t k);

@@ -130,6 +130,7 @@ void RecordingWindow::showInformation(const std::string& text) {
 
 Answer RecordingWindow::confirm(const std::string& question) {
     questions_.push_back(question);
+    gaugeAtQuestions_.push_back(std::to_string(gaugeProgress_) + " of " + std::to_string(gaugeMax_));
     Answer answer = Answer::Yes;
     if (!answers.empty()) {
         answer = answers.front();

@@ -70,6 +70,8 @@ public:
     const std::vector<std::string>& questions() const { return questions_; }
     // The answers actually given, one per question.
     const std::vector<Answer>& givenAnswers() const { return givenAnswers_; }
+    // What the gauge showed while each question was asked: "progress of maximum".
+    const std::vector<std::string>& gaugeAtQuestions() const { return gaugeAtQuestions_; }
     int focusCount() const { return focusCount_; }
     long processEventsCalls() const { return processEventsCalls_; }
     long gaugeProgressCalls() const { return gaugeProgressCalls_; }
@@ -98,6 +100,7 @@ private:
     std::vector<std::string> informations_;
     std::vector<std::string> questions_;
     std::vector<Answer> givenAnswers_;
+    std::vector<std::string> gaugeAtQuestions_;
     std::vector<int> selections_;
     int focusCount_ = 0;
     long processEventsCalls_ = 0;

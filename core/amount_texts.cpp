@@ -1,0 +1,42 @@
+#include "core/amount_texts.h"
+
+#include <cstring>
+
+#include "amount/text.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::uint64_t kUsed = std::uint64_t{1} << 48;
+
+// The six bytes as one number, read as four and two: the widths a stored
+// amount is written with, so a value just computed is read back at once.
+std::uint64_t keyOf(const Real48& value) {
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, value.bytes().data(), sizeof low);
+    std::memcpy(&high, value.bytes().data() + sizeof low, sizeof high);
+    return (low | (std::uint64_t{high} << 32)) | kUsed;
+}
+
+}  // namespace
+
+void AmountTexts::followSeparator() {
+    if (decimalSeparator() == separator_) return;
+    for (Place& place : places_) place.key = 0;
+    separator_ = decimalSeparator();
+}
+
+const std::string& AmountTexts::of(Real48 value) {
+    const std::uint64_t key = keyOf(value);
+    // Fibonacci hashing: the top bits of the product spread neighbouring values.
+    Place& place = places_[(key * 0x9E3779B97F4A7C15ULL) >> 54];
+    if (place.key != key) {
+        place.text = formatAmount(value);
+        place.key = key;
+    }
+    return place.text;
+}
+
+}  // namespace quorvane

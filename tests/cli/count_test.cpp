@@ -1,0 +1,154 @@
+// quorvane-cli --count: the number of matches in place of the listing, with
+// the listing run's status and errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/command.h"
+#include "core/state.h"
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun runCommand(const std::vector<std::string>& args, const std::string& input = "") {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    quorvane::ReconcileState state;
+    const int status = quorvane::cli::runCommand(views, state, {.in = in, .out = out, .err = err});
+    return {status, out.str(), err.str()};
+}
+
+// The number of matches a listing run prints: its "-----" lines.
+long listedMatches(const std::string& out) {
+    long count = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) count += line == "-----";
+    return count;
+}
+
+std::vector<std::string> with(std::vector<std::string> options, const std::vector<std::string>& amounts) {
+    options.insert(options.end(), amounts.begin(), amounts.end());
+    return options;
+}
+
+const std::string kTenTo38 = "1" + std::string(38, '0');
+
+struct CountCase {
+    std::string name;
+    std::vector<std::string> options;  // --sum, --variance
+    std::vector<std::string> amounts;
+    std::string out;                   // what --count prints
+    int status;
+};
+
+class CountOption : public ::testing::TestWithParam<CountCase> {};
+
+// --count prints the count and the status; the listing run without it lists
+// as many matches and ends with the same status (or the same error).
+TEST_P(CountOption, Issue12_CountsWhatTheListingPrints) {
+    const CountCase& c = GetParam();
+    std::vector<std::string> counting = c.options;
+    counting.push_back("--count");
+    const CommandRun counted = runCommand(with(counting, c.amounts));
+    EXPECT_EQ(counted.out, c.out);
+    EXPECT_EQ(counted.status, c.status);
+    const CommandRun listed = runCommand(with(c.options, c.amounts));
+    EXPECT_EQ(listed.status, counted.status);
+    EXPECT_EQ(listed.err, counted.err);
+    if (c.status != 2) {
+        EXPECT_EQ("Matches: " + std::to_string(listedMatches(listed.out)) + "\n" +
+                      listed.out.substr(listed.out.rfind("Status: ")),
+                  counted.out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CountOption,
+    ::testing::Values(
+        CountCase{"TwoMatches", {"--sum=30"}, {"10", "20", "30"}, "Matches: 2\nStatus: Success\n", 0},
+        CountCase{"NoMatch", {"--sum=1"}, {"2", "4", "8"}, "Matches: 0\nStatus: Solution Not Found\n", 1},
+        CountCase{"Duplicates", {"--sum=2"}, {"1", "1", "1", "1"}, "Matches: 6\nStatus: Success\n", 0},
+        CountCase{"NegativeVariance", {"--sum=30", "--variance=-1"}, {"10", "20", "30", "29.99"},
+                  "Matches: 2\nStatus: Success\n", 0},
+        CountCase{"Tolerance", {"--sum=30", "--variance=0.02"}, {"10", "20", "30", "29.99"},
+                  "Matches: 3\nStatus: Success\n", 0},
+        CountCase{"ZeroEntries", {"--sum=5"}, {"0.00", "5", "0.00", "5"}, "Matches: 8\nStatus: Success\n", 0},
+        CountCase{"ElevenEntriesTakeTheSplit", {"--sum=6", "--variance=1"},
+                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, "Matches: 12\nStatus: Success\n", 0},
+        CountCase{"OverflowFailsAsTheListingRun", {"--sum=0"}, {kTenTo38, "-" + kTenTo38, kTenTo38}, "", 2}),
+    [](const ::testing::TestParamInfo<CountCase>& row) { return row.param.name; });
+
+TEST(CountOption, Issue12_OverflowCountsNothing) {
+    const CommandRun run = runCommand({"--sum=0", "--count", kTenTo38, "-" + kTenTo38, kTenTo38});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvane-cli: Floating point overflow.\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+TEST(CountOption, Issue12_ThirtyOnesWithoutListingThem) {
+    const CommandRun run = runCommand(with({"--sum=15", "--count"}, std::vector<std::string>(30, "1")));
+    EXPECT_EQ(run.out, "Matches: 155117520\nStatus: Success\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(CountOption, Issue12_MessagesOfTheRunStay) {
+    const CommandRun run = runCommand({"--count", "10"});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvane-cli: Please Enter a Sum value\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class CountUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CountUsage, Issue12_IsAUsageError) {
+    const UsageCase& c = GetParam();
+    const std::vector<std::string_view> views(c.args.begin(), c.args.end());
+    const quorvane::cli::ParsedArguments parsed = quorvane::cli::parseArguments(views);
+    EXPECT_EQ(parsed.action, quorvane::cli::Action::UsageError);
+    EXPECT_EQ(parsed.error, c.error);
+    const CommandRun run = runCommand(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("quorvane-cli: " + c.error + "\n")) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, CountUsage,
+    ::testing::Values(UsageCase{"WithMax", {"--sum=1", "--count", "--max=2", "1"},
+                                "\"--count\" and \"--max\" cannot be given together"},
+                      UsageCase{"MaxFirst", {"--max=1", "--count", "--sum=1", "1"},
+                                "\"--count\" and \"--max\" cannot be given together"},
+                      UsageCase{"WithAValue", {"--sum=1", "--count=3", "1"}, "unknown option \"--count=3\""},
+                      UsageCase{"Twice", {"--sum=1", "--count", "--count", "1"}, "\"--count\" given twice"}),
+    [](const ::testing::TestParamInfo<UsageCase>& row) { return row.param.name; });
+
+TEST(CountOption, Issue12_ParsedAsAFlag) {
+    const std::vector<std::string_view> args{"--count", "--sum=1", "5"};
+    const quorvane::cli::ParsedArguments parsed = quorvane::cli::parseArguments(args);
+    EXPECT_EQ(parsed.action, quorvane::cli::Action::Run);
+    EXPECT_TRUE(parsed.options.count);
+    EXPECT_EQ(parsed.options.amounts, std::vector<std::string>{"5"});
+}
+
+TEST(CountOption, Issue12_HelpNamesIt) {
+    EXPECT_NE(quorvane::cli::helpText().find("  --count          print only the number of matches and the status\n"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// quorvane-cli --nearest=N: the N combinations nearest to the sum, each with
+// its difference, nearest first, ties in the run's order.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+#include "core/state.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun runCommand(const Texts& options, const Texts& amounts = {}) {
+    Texts args = options;
+    args.insert(args.end(), amounts.begin(), amounts.end());
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::istringstream in;
+    std::ostringstream out, err;
+    quorvane::ReconcileState state;
+    const int status = quorvane::cli::runCommand(views, state, {.in = in, .out = out, .err = err});
+    return {status, out.str(), err.str()};
+}
+
+Texts evenAmounts() {
+    Texts amounts;
+    for (int i = 1; i <= 30; ++i) amounts.push_back(std::to_string(2 * i));
+    return amounts;
+}
+
+struct NearestCase {
+    std::string name;
+    Texts options;
+    Texts amounts;
+    std::string out;
+    int status;
+};
+
+class NearestOption : public ::testing::TestWithParam<NearestCase> {};
+
+TEST_P(NearestOption, Issue13_ListsTheNearestWithTheirDifferences) {
+    const NearestCase& c = GetParam();
+    const CommandRun run = runCommand(c.options, c.amounts);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, NearestOption,
+    ::testing::Values(
+        NearestCase{"ExactFirstThenTheNearMisses", {"--sum=30", "--nearest=3"}, {"10", "20", "30.01"},
+                    "10.00\n20.00\nDifference: 0.00\n-----\n30.01\nDifference: 0.01\n-----\n"
+                    "20.00\nDifference: -10.00\n-----\nTotal: 60.01\nStatus: Success\n",
+                    0},
+        // Every total of thirty even amounts is even: 3.01 is missed by 0.99 and 1.01.
+        NearestCase{"MissedByOneCentEitherWay", {"--sum=3.01", "--nearest=2"}, evenAmounts(),
+                    "4.00\nDifference: 0.99\n-----\n2.00\nDifference: -1.01\n-----\n"
+                    "Total: 930.00\nStatus: Solution Not Found\n",
+                    1},
+        // 2.01 is one cent above each pair of ones (K = 6, 5 and 3, nearer than
+        // the three ones, 0.99 above): the first two in the run's order.
+        NearestCase{"TiesInTheRunsOrder", {"--sum=2.01", "--nearest=2", "--variance=0.01"}, {"1", "1", "1"},
+                    "1.00\n1.00\nDifference: -0.01\n-----\n1.00\n1.00\nDifference: -0.01\n-----\n"
+                    "Total: 3.00\nStatus: Success\n",
+                    0},
+        NearestCase{"FewerCombinationsThanAsked", {"--sum=1", "--nearest=9"}, {"1"},
+                    "1.00\nDifference: 0.00\n-----\nTotal: 1.00\nStatus: Success\n", 0},
+        NearestCase{"HonoursItems", {"--sum=30", "--nearest=1", "--items=1..1"}, {"10", "20", "30.01"},
+                    "30.01\nDifference: 0.01\n-----\nTotal: 60.01\nStatus: Solution Not Found\n", 1}),
+    [](const ::testing::TestParamInfo<NearestCase>& row) { return row.param.name; });
+
+TEST(Issue13_Nearest, AnOverflowFailsAsTheListingRun) {
+    const std::string big = "1" + std::string(38, '0');
+    const std::string negative = "-1" + std::string(38, '0');
+    const CommandRun run = runCommand({"--sum=0", "--nearest=2"}, {big, negative, big});
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvane-cli: Floating point overflow.\n");
+    EXPECT_EQ(run.status, 2);
+}
+
+struct UsageCase {
+    std::string name;
+    Texts args;
+    std::string error;
+};
+
+class NearestUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(NearestUsage, Issue13_IsAUsageError) {
+    const UsageCase& c = GetParam();
+    const CommandRun run = runCommand(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("quorvane-cli: " + c.error + "\n")) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, NearestUsage,
+    ::testing::Values(UsageCase{"Zero", {"--sum=1", "--nearest=0", "1"}, "\"--nearest\" needs a whole number from 1 up, not \"0\""},
+                      UsageCase{"WithMax", {"--sum=1", "--nearest=2", "--max=1", "1"},
+                                "\"--nearest\" and \"--max\" cannot be given together"},
+                      UsageCase{"WithCount", {"--sum=1", "--nearest=2", "--count", "1"},
+                                "\"--nearest\" and \"--count\" cannot be given together"}),
+    [](const ::testing::TestParamInfo<UsageCase>& row) { return row.param.name; });
+
+}  // namespace
