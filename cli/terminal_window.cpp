@@ -19,11 +19,12 @@ void TerminalWindow::setEditText(EditField field, const std::string& text) {
     edits_[static_cast<std::size_t>(field)] = text;
 }
 
-void TerminalWindow::setCaption(Caption label, const std::string& text) { captions_[label] = text; }
+void TerminalWindow::setCaption(Caption label, const std::string& text) {
+    captions_.at(static_cast<std::size_t>(label)) = text;
+}
 
 std::string TerminalWindow::caption(Caption label) const {
-    auto found = captions_.find(label);
-    return found == captions_.end() ? std::string() : found->second;
+    return captions_.at(static_cast<std::size_t>(label));
 }
 
 void TerminalWindow::numbersAppend(const std::string& text) { numbers_.push_back(text); }

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -88,7 +87,9 @@ private:
     std::optional<std::int64_t> maxMatches_;
 
     std::array<std::string, 3> edits_;
-    std::map<Caption, std::string> captions_;
+    // One slot per label, in the order of Caption; a match writes CombTot
+    // after every addition, so this is written far more often than read.
+    std::array<std::string, 6> captions_;
     std::vector<std::string> numbers_;
     int selected_ = -1;
     int gaugeMax_ = 100;
