@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake make pkgconf
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
-  googletest libgtest-dev libgmock-dev libbenchmark-dev locales
+  googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin
   "$@"
 )
 
