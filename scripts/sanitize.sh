@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds Quorvane with AddressSanitizer and UndefinedBehaviorSanitizer in
+# ./build-asan (benchmarks off) and runs the whole test suite under them. Any
+# sanitizer report fails the test it comes from; the only leaks tolerated are
+# the third-party ones listed in scripts/lsan.supp.
+# Usage: scripts/sanitize.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh --packages-only
+
+long=OFF
+[ "${CI:-}" = "true" ] && long=ON
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_BENCH=OFF \
+  -DQUORVANE_LONG_TESTS="$long" \
+  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-asan -j2
+
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+# The printing test's own queue, when scripts/test.sh has made it.
+if lpstat -v QuorvaneTestPDF >/dev/null 2>&1; then
+  export QUORVANE_TEST_PRINTER=QuorvaneTestPDF
+fi
+cd build-asan
+ctest --output-on-failure -j2
