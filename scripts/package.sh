@@ -56,8 +56,9 @@ lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 dpkg-deb -x "$deb" "$workdir/unpacked"
 desktop-file-validate "$workdir/unpacked/usr/share/applications/$app_id.desktop" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net "$workdir/unpacked/usr/share/metainfo/$app_id.metainfo.xml" \
-  || fail "the metainfo is not valid"
+metainfo=$workdir/unpacked/usr/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "the metainfo is not valid"
+grep -q "<release version=\"$version\" date=" "$metainfo" || fail "the metainfo has no release $version"
 
 [ "$failed" -eq 0 ] || { echo "package.sh: the package check failed; its contents:" >&2; cat "$workdir/contents" >&2; exit 1; }
 echo "package.sh: $deb holds $(wc -l <"$workdir/contents") files, all checks passed"
