@@ -29,7 +29,10 @@ if ! cups_running; then
   for _ in $(seq 1 50); do cups_running && break; sleep 0.2; done
 fi
 if ! lpstat -v "$test_printer" >/dev/null 2>&1; then
-  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+  ppd=""
+  for candidate in /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd; do
+    if [ -f "$candidate" ]; then ppd=$candidate; break; fi
+  done
   $print_sudo lpadmin -p "$test_printer" -v cups-pdf:/ -P "$ppd" -E
 fi
 export QUORVANE_TEST_PRINTER=$test_printer
