@@ -24,7 +24,9 @@ failed=0
 fail() { echo "package.sh: $*" >&2; failed=1; }
 
 # The contents, as dpkg-deb lists them, without the leading "./".
-dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./||' | grep -v '/$' | sort >"$workdir/contents"
+# (A symbolic link is listed as "name -> target".)
+dpkg-deb --contents "$deb" | awk '{ print ($(NF-1) == "->") ? $(NF-2) : $NF }' | sed 's|^\./||' | grep -v '/$' \
+  | sort >"$workdir/contents"
 
 required=(
   usr/bin/quorvane
