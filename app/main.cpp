@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
     // The main window comes first, so it is the application's main window; its
     // creation resets the reconciliation before it is first shown.
     quorvane::ui::TForm1 Form1(quorvane::programState());
-    // The about box lives, hidden, as long as the main window.
-    quorvane::ui::TAboutBox AboutBox;
+    // The about box lives, hidden, as long as the main window, which owns it.
+    quorvane::ui::TAboutBox AboutBox(&Form1);
     Form1.setAboutBox(&AboutBox);
 
     Form1.show();

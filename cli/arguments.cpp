@@ -1,6 +1,8 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "unknown"
@@ -9,26 +11,124 @@
 namespace quorvane::cli {
 namespace {
 
-enum class Option { Sum, Variance, Max, Help, Version, Unknown };
-
-Option optionNamed(std::string_view name) {
-    if (name == "--sum") return Option::Sum;
-    if (name == "--variance") return Option::Variance;
-    if (name == "--max") return Option::Max;
-    if (name == "--help") return Option::Help;
-    if (name == "--version") return Option::Version;
-    return Option::Unknown;
-}
-
-bool takesValue(Option option) {
-    return option == Option::Sum || option == Option::Variance || option == Option::Max;
-}
-
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     out += text;
     out += '"';
     return out;
+}
+
+// Stores an option's value (empty for a flag) into the options; returns what
+// is wrong with the value, or nothing.
+using Store = std::optional<std::string> (*)(CliOptions& o, std::string_view value);
+
+enum class Takes { Nothing, Value };
+
+struct OptionRow {
+    std::string_view name;   // "--sum"
+    Takes takes;
+    std::string_view shown;  // "--sum=TEXT" in the help
+    std::string_view help;   // its line in the help; several lines joined by "\n"
+    Store store;             // nullptr for --help and --version
+    Action action = Action::Run;
+};
+
+std::optional<std::string> none() { return std::nullopt; }
+
+std::optional<std::string> storeFormat(CliOptions& o, std::string_view v) {
+    if (v == "text") o.format = OutputFormat::Text;
+    else if (v == "csv") o.format = OutputFormat::Csv;
+    else if (v == "json") o.format = OutputFormat::Json;
+    else return "\"--format\" is text, csv or json, not " + quoted(v);
+    o.formatGiven = true;
+    return none();
+}
+
+// The options, in the order of the help text.
+const OptionRow kOptions[] = {
+    {"--sum", Takes::Value, "--sum=TEXT", "the sum sought (required)",
+     [](CliOptions& o, std::string_view v) { o.sum = std::string(v); return none(); }},
+    {"--variance", Takes::Value, "--variance=TEXT", "the tolerance around the sum (default 0: exact totals only)",
+     [](CliOptions& o, std::string_view v) { o.variance = std::string(v); return none(); }},
+    {"--max", Takes::Value, "--max=N", "stop after the N-th match (default: list every match)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n) return "\"--max\" needs a whole number from 1 up, not " + quoted(v);
+         o.maxMatches = *n;
+         return none();
+     }},
+    {"--csv", Takes::Nothing, "--csv", "read the amounts from a CSV text, one per record",
+     [](CliOptions& o, std::string_view) { o.csv = true; return none(); }},
+    {"--input", Takes::Value, "--input=FILE", "read the amounts from FILE, not standard input",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--input\" needs a file name");
+         o.input = std::string(v);
+         return none();
+     }},
+    {"--column", Takes::Value, "--column=N|NAME",
+     "the CSV column of the amounts: its number from 1 (default 1),\n"
+     "or its header's text (the first record is then the header)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--column\" needs a number from 1 up or a header's text");
+         bool digits = std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+         if (digits && !parseMaxMatches(v)) return "\"--column\" counts from 1, not " + quoted(v);
+         o.column = std::string(v);
+         return none();
+     }},
+    {"--delimiter", Takes::Value, "--delimiter=C", "the CSV field separator: \",\" (default), \";\", tab, ...",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto c = parseDelimiter(v);
+         if (!c) return "\"--delimiter\" needs one character (or \"tab\"), not " + quoted(v);
+         o.delimiter = *c;
+         return none();
+     }},
+    {"--header", Takes::Nothing, "--header", "the first CSV record is a header: skip it",
+     [](CliOptions& o, std::string_view) { o.header = true; return none(); }},
+    {"--clean", Takes::Nothing, "--clean",
+     "take exported money forms: spaces, currency signs and codes,\n"
+     "thousands separators, \"123.45-\" and \"(123.45)\"",
+     [](CliOptions& o, std::string_view) { o.clean = true; return none(); }},
+    {"--skip-invalid", Takes::Nothing, "--skip-invalid",
+     "report each amount that is not added, and search the rest",
+     [](CliOptions& o, std::string_view) { o.skipInvalid = true; return none(); }},
+    {"--decimal", Takes::Value, "--decimal=.|,", "the decimal separator (default: the locale's, see below)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "." && v != ",") return "\"--decimal\" is \".\" or \",\", not " + quoted(v);
+         o.decimal = std::string(v);
+         return none();
+     }},
+    {"--format", Takes::Value, "--format=FORMAT",
+     "text (default), csv (a header, then one record per match)\n"
+     "or json (JSON Lines: one object per match, then a summary)",
+     &storeFormat},
+    {"--rows", Takes::Nothing, "--rows", "write each amount of a match as ROW: VALUE",
+     [](CliOptions& o, std::string_view) { o.rows = true; return none(); }},
+    {"--help", Takes::Nothing, "--help", "show this help and exit", nullptr, Action::Help},
+    {"--version", Takes::Nothing, "--version", "show the version and exit", nullptr, Action::Version},
+};
+
+const OptionRow* optionNamed(std::string_view name) {
+    for (const OptionRow& row : kOptions) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+// What one option asks of the others; the first mistake, or nothing.
+std::optional<std::string> checkTogether(const CliOptions& o) {
+    const bool fromText = o.csv || o.input;
+    if (!o.csv) {
+        if (o.column) return std::string("\"--column\" needs \"--csv\"");
+        if (o.delimiter) return std::string("\"--delimiter\" needs \"--csv\"");
+        if (o.header) return std::string("\"--header\" needs \"--csv\"");
+    }
+    if (fromText && !o.amounts.empty()) {
+        return std::string(o.csv ? "\"--csv\"" : "\"--input\"") + " reads the amounts, so none may be given as arguments";
+    }
+    if (o.rows && o.format != OutputFormat::Text) {
+        return std::string("\"--rows\" is for the text format: csv and json always carry the rows");
+    }
+    return std::nullopt;
 }
 
 class Parser {
@@ -47,6 +147,9 @@ public:
                 option(arg);
             }
         }
+        if (result_.action == Action::Run) {
+            if (auto mistake = checkTogether(result_.options)) fail(*mistake);
+        }
         return result_;
     }
 
@@ -60,16 +163,20 @@ private:
     void option(std::string_view arg) {
         std::size_t equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
-        Option which = optionNamed(name);
-        if (which == Option::Unknown || (!takesValue(which) && equals != std::string_view::npos)) {
+        const OptionRow* row = optionNamed(name);
+        if (!row || (row->takes == Takes::Nothing && equals != std::string_view::npos)) {
             fail("unknown option " + quoted(arg));
             return;
         }
-        if (which == Option::Help) { result_.action = Action::Help; return; }
-        if (which == Option::Version) { result_.action = Action::Version; return; }
+        if (row->action != Action::Run) {
+            result_.action = row->action;
+            return;
+        }
 
         std::string_view value;
-        if (equals != std::string_view::npos) {
+        if (row->takes == Takes::Nothing) {
+            // no value
+        } else if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
         } else if (next_ < args_.size() && !args_[next_].starts_with("--")) {
             // A value never begins with "--": "--sum --max=1" lacks the sum.
@@ -78,30 +185,41 @@ private:
             fail(quoted(name) + " needs a value");
             return;
         }
-        store(which, name, value);
-    }
-
-    void store(Option which, std::string_view name, std::string_view value) {
-        CliOptions& o = result_.options;
-        bool given = (which == Option::Sum && o.sum) || (which == Option::Variance && o.variance) ||
-                     (which == Option::Max && o.maxMatches);
-        if (given) {
+        if (!given_.insert(row->name).second) {
             fail(quoted(name) + " given twice");
-        } else if (which == Option::Sum) {
-            o.sum = std::string(value);
-        } else if (which == Option::Variance) {
-            o.variance = std::string(value);
-        } else if (auto n = parseMaxMatches(value)) {
-            o.maxMatches = *n;
-        } else {
-            fail("\"--max\" needs a whole number from 1 up, not " + quoted(value));
+            return;
         }
+        if (auto mistake = row->store(result_.options, value)) fail(*mistake);
     }
 
     std::span<const std::string_view> args_;
     std::size_t next_ = 0;
+    std::set<std::string_view> given_;
     ParsedArguments result_;
 };
+
+// "  --sum=TEXT       the sum sought (required)": the help's column of
+// explanations starts at 19; a name as long as that gets a line of its own.
+std::string optionHelp() {
+    constexpr std::size_t kColumn = 19;
+    std::string all;
+    for (const OptionRow& row : kOptions) {
+        std::string line = "  " + std::string(row.shown);
+        if (line.size() + 1 > kColumn) {
+            all += line + "\n";
+            line.clear();
+        }
+        std::string_view help = row.help;
+        for (std::size_t start = 0; start <= help.size();) {
+            std::size_t end = std::min(help.find('\n', start), help.size());
+            line.resize(kColumn, ' ');
+            all += line + std::string(help.substr(start, end - start)) + "\n";
+            line.clear();
+            start = end + 1;
+        }
+    }
+    return all;
+}
 
 }  // namespace
 
@@ -126,6 +244,14 @@ std::optional<std::int64_t> parseMaxMatches(std::string_view text) {
     return n;
 }
 
+std::optional<char> parseDelimiter(std::string_view text) {
+    if (text == "tab" || text == "\\t") return '\t';
+    if (text.size() != 1) return std::nullopt;
+    char c = text[0];
+    if (c == '"' || c == '\r' || c == '\n') return std::nullopt;
+    return c;
+}
+
 std::string usageLine() {
     return std::string("usage: ") + kProgramName +
            " --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]";
@@ -136,19 +262,23 @@ std::string helpText() {
            "\n"
            "Finds the combinations of the amounts whose total equals the sum, or lies\n"
            "within the variance of it, testing the combination of all amounts first.\n"
-           "\n"
-           "  --sum=TEXT       the sum sought (required)\n"
-           "  --variance=TEXT  the tolerance around the sum (default 0: exact totals only)\n"
-           "  --max=N          stop after the N-th match (default: list every match)\n"
-           "  --help           show this help and exit\n"
-           "  --version        show the version and exit\n"
+           "\n" +
+           optionHelp() +
            "\n"
            "Up to 30 amounts, each of digits, \".\", \"/\" and \"-\" only (not \"0\"), as\n"
            "arguments or, when none is given, one per line on standard input (blank\n"
            "lines are skipped). Arguments after \"--\" and arguments not beginning with\n"
            "\"--\" are amounts: -3 is an amount. Where the regional settings name another\n"
            "decimal separator (such as \",\"), amounts are written with it, and the totals\n"
-           "are shown with it.\n"
+           "are shown with it. The regional setting is the first of LC_ALL, LC_NUMERIC\n"
+           "and LANG that is set; --decimal=. or --decimal=, fixes the separator instead,\n"
+           "as a script should (under LANG=de_DE.UTF-8, --sum=30.5 is no number).\n"
+           "\n"
+           "With --csv the amounts are the cells of one column of a CSV text (RFC 4180:\n"
+           "quoted fields, CRLF, a byte-order mark); empty cells are skipped. A row is\n"
+           "where a user finds an amount: the record number as a spreadsheet shows it\n"
+           "(the header is row 1), the line number of standard input or FILE, or the\n"
+           "position among the amount arguments.\n"
            "\n"
            "Each match is printed as it is found: its amounts, then \"-----\". After the\n"
            "search: \"Total: \" (of all amounts), \"Combination total: \" (of the last match),\n"
@@ -157,7 +287,9 @@ std::string helpText() {
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"
-           "number or out of range (the message is on standard error).\n"
+           "number or out of range, an input that cannot be read or an output that\n"
+           "cannot be written (the message is on standard error); 130 interrupted\n"
+           "(SIGINT), 143 terminated (SIGTERM).\n"
            "\n"
            "Example:\n"
            "  $ " + kProgramName + " --sum=30 --max=1 10 20 30\n"
@@ -170,5 +302,11 @@ std::string helpText() {
 }
 
 std::string versionText() { return std::string(kProgramName) + " " + QUORVANE_VERSION + "\n"; }
+
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const OptionRow& row : kOptions) names.push_back(std::string(row.name) + (row.takes == Takes::Value ? "=" : ""));
+    return names;
+}
 
 }  // namespace quorvane::cli

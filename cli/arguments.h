@@ -1,8 +1,10 @@
 #pragma once
 // The command line of quorvane-cli:
-//   quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]
+//   quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [OPTION ...] [--] [AMOUNT ...]
 // Options begin with "--"; every other argument, and every argument after
-// "--", is an amount ("-3" is an amount, not an option).
+// "--", is an amount ("-3" is an amount, not an option). The options are one
+// table (kOptions in arguments.cpp): a new option is one row there, with its
+// help line, and a field here.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +17,8 @@ namespace quorvane::cli {
 
 inline constexpr const char* kProgramName = "quorvane-cli";
 
+enum class OutputFormat { Text, Csv, Json };
+
 // What the command line asks for.
 struct CliOptions {
     std::optional<std::string> sum;       // the text for SumStr; absent leaves it empty
@@ -22,6 +26,21 @@ struct CliOptions {
     // --max=N: the N-th match is answered No; absent answers every match Yes.
     std::optional<std::int64_t> maxMatches;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
+
+    // Where the amounts come from when no amount argument is given.
+    bool csv = false;                     // --csv: a CSV text, one amount per record
+    std::optional<std::string> input;     // --input=FILE in place of standard input
+    std::optional<std::string> column;    // --column=N|NAME of the CSV text (default 1)
+    std::optional<char> delimiter;        // --delimiter=C of the CSV text (default ',')
+    bool header = false;                  // --header: the first CSV record names the columns
+    // How the amount texts are taken.
+    bool clean = false;                   // --clean: exported money forms to the plain form
+    bool skipInvalid = false;             // --skip-invalid: report a refused amount and go on
+    std::optional<std::string> decimal;   // --decimal=. or --decimal=, (default: the locale's)
+    // How the matches are written.
+    OutputFormat format = OutputFormat::Text;
+    bool formatGiven = false;
+    bool rows = false;                    // --rows: each text line carries its entry's row
 };
 
 enum class Action { Run, Help, Version, UsageError };
@@ -33,15 +52,20 @@ struct ParsedArguments {
 };
 
 // Parses the arguments after the program name, left to right; the first
-// --help, --version or mistake decides. Strict:
+// --help, --version or mistake decides, and then the options are checked
+// against each other. Strict:
 //   {"--sum=30", "10", "20"}       -> Run, sum "30", amounts {"10", "20"}
 //   {"--sum", "-30", "-3"}         -> Run, sum "-30", amounts {"-3"}
 //   {"--sum=1", "--", "--max=2"}   -> Run, amounts {"--max=2"}
 //   {"--max=0"} / {"--max=1.5"}    -> UsageError (N is a whole number from 1 up)
 //   {"--max=99999999999999999999"} -> Run, maxMatches = INT64_MAX (no limit in effect)
 //   {"--sum"} / {"--sum", "--max=1"} -> UsageError: "--sum" needs a value
-//   {"--sum=1", "--sum=2"}         -> UsageError: given twice
+//   {"--sum=1", "--sum=2"}         -> UsageError: given twice (flags too: "--csv --csv")
 //   {"--frob"} / {"--help=x"}      -> UsageError: unknown option
+//   {"--csv", "--column=Amount"}   -> Run, csv, column "Amount"
+//   {"--column=2"}                 -> UsageError: "--column" needs "--csv"
+//   {"--csv", "5"}                 -> UsageError: amounts are read from the CSV text
+//   {"--delimiter=;;"} / {"--decimal=;"} / {"--format=xml"} -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 
@@ -49,11 +73,20 @@ ParsedArguments parseArguments(std::span<const std::string_view> args);
 //   "1" -> 1, "007" -> 7, "0" -> none, "" -> none, "+1" -> none, "1e3" -> none
 std::optional<std::int64_t> parseMaxMatches(std::string_view text);
 
+// The value of --delimiter: one character other than a quote, CR or LF, or
+// "tab" / "\t" for the tab character.
+//   "," -> ','   ";" -> ';'   "\t" (one tab byte) -> '\t'   "tab" -> '\t'
+//   "" / ";;" / "\"" / "\n" -> none
+std::optional<char> parseDelimiter(std::string_view text);
+
 // "usage: quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]"
 std::string usageLine();
 // The full --help text, ending in a newline.
 std::string helpText();
 // "quorvane-cli <version>\n"
 std::string versionText();
+// The long options, one per line ("--sum=", "--csv", ...: a "=" when the
+// option takes a value), for the shell completion's test.
+std::vector<std::string> optionNames();
 
 }  // namespace quorvane::cli

@@ -1,14 +1,24 @@
 #include "cli/command.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "amount/errors.h"
 #include "amount/text.h"
+#include "cli/amount_cleaner.h"
 #include "cli/arguments.h"
+#include "cli/byte_source.h"
+#include "cli/csv_reader.h"
+#include "cli/interrupt.h"
+#include "cli/line_reader.h"
+#include "cli/match_writer.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
 #include "core/number_list.h"
 #include "core/search.h"
@@ -17,10 +27,49 @@ namespace quorvane::cli {
 namespace {
 
 const std::string kPrefix = std::string(kProgramName) + ": ";
+constexpr std::size_t kShownTextLength = 64;  // an amount text longer than this is shortened in a message
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+// The command's voice on standard error: every message carries the program's
+// name and shows control characters as escapes; what standard output holds
+// goes out first, so with 2>&1 a message comes after the lines before it.
+class Messages {
+public:
+    Messages(const Streams& io, ProgressLine& progress) : io_(io), progress_(progress) {}
+
+    void say(const std::string& text) {
+        progress_.clear();
+        io_.out.flush();
+        io_.err << kPrefix << escapeControls(text) << '\n' << std::flush;
+    }
+
+    int writeFailure() {
+        const int error = io_.outError ? io_.outError() : 0;
+        say("cannot write standard output" + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+        return kExitFailure;
+    }
+
+private:
+    const Streams& io_;
+    ProgressLine& progress_;
+};
+
+// The separator --decimal asks for, for the length of one command.
+class SeparatorScope {
+public:
+    explicit SeparatorScope(const std::optional<std::string>& separator) : before_(decimalSeparator()) {
+        if (separator) setDecimalSeparator(*separator);
+    }
+    ~SeparatorScope() { setDecimalSeparator(before_); }
+    SeparatorScope(const SeparatorScope&) = delete;
+    SeparatorScope& operator=(const SeparatorScope&) = delete;
+
+private:
+    std::string before_;
+};
 
 // Why Add left `text` out of the list although it showed no message.
 std::string discardReason(const std::string& text) {
@@ -43,100 +92,254 @@ std::string joined(const std::vector<std::string>& messages) {
     return all;
 }
 
-// Feeds one amount through Add as the window's user would: the text goes into
-// Edit1 and Add is clicked. Returns why it was not added, or nothing when it
-// became the list's new last entry.
-std::optional<std::string> addAmount(ReconcileState& state, TerminalWindow& window, const std::string& text) {
-    int before = window.numbersCount();
-    window.setEditText(EditField::Edit1, text);
-    AddBtnClick(state, window);
-    std::vector<std::string> messages = window.takeInformation();
-    if (!messages.empty()) return joined(messages);
-    if (window.numbersCount() == before + 1 && window.numbersText(before) == text) return std::nullopt;
-    return discardReason(text);
+// After "'30.5' is not a valid floating point value.": how to read it, when
+// the text is a number with the other decimal separator.
+std::optional<std::string> separatorHint(const AmountError& error) {
+    const auto* conversion = dynamic_cast<const ConversionError*>(&error);
+    if (!conversion) return std::nullopt;
+    const std::string inForce = decimalSeparator();
+    const std::string other = inForce == "," ? "." : ",";
+    std::string text = conversion->text();
+    std::size_t at = text.find(other);
+    if (at == std::string::npos || text.find(other, at + 1) != std::string::npos) return std::nullopt;
+    std::string withOther = text;
+    withOther.replace(at, other.size(), inForce);
+    try {
+        (void)parseWide(withOther);
+    } catch (const AmountError&) {
+        return std::nullopt;
+    }
+    return "the decimal separator in force is " + quoted(inForce) + "; with --decimal=" + other + " " +
+           quoted(text) + " is read as a number";
 }
 
-bool reportRefusal(const Streams& io, const std::string& where, const std::string& text,
-                   const std::string& reason) {
-    io.err << kPrefix << where << " " << quoted(text) << " not added: " << reason << '\n';
-    return false;
-}
+// An amount in the list and where the user finds it.
+struct SourceAmount {
+    long row = 0;
+    std::string text;  // as given, before any cleaning
+};
 
-bool addArguments(ReconcileState& state, TerminalWindow& window, const std::vector<std::string>& amounts,
-                  const Streams& io) {
+// Feeds the amounts through Add as the window's user would: the text goes
+// into Edit1 and Add is clicked.
+class AmountFeeder {
+public:
+    AmountFeeder(ReconcileState& state, TerminalWindow& window, const CliOptions& options, Messages& messages)
+        : state_(state), window_(window), options_(options), messages_(messages) {}
+
+    // One amount, named `where` in a message; false when the command stops
+    // (refused without --skip-invalid).
+    bool feed(const std::string& where, long row, const std::string& text) {
+        std::string plain = text;
+        if (options_.clean) {
+            CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
+            if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem);
+            plain = cleaned.text;
+        }
+        if (options_.skipInvalid) {
+            if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem);
+        }
+        if (auto reason = addAmount(plain)) return refuse(where, text, *reason);
+        added_.push_back({row, text});
+        return true;
+    }
+
+    // Reports an amount that is not added; true when the command goes on.
+    bool refuse(const std::string& where, const std::string& text, const std::string& reason) {
+        messages_.say(where + " " + quoted(shortened(text, kShownTextLength)) + " not added: " + reason);
+        return options_.skipInvalid;
+    }
+
+    const std::vector<SourceAmount>& added() const { return added_; }
+
+private:
+    // Returns why it was not added, or nothing when it became the list's new last entry.
+    std::optional<std::string> addAmount(const std::string& text) {
+        int before = window_.numbersCount();
+        window_.setEditText(EditField::Edit1, text);
+        AddBtnClick(state_, window_);
+        std::vector<std::string> messages = window_.takeInformation();
+        if (!messages.empty()) return joined(messages);
+        if (window_.numbersCount() == before + 1 && window_.numbersText(before) == text) return std::nullopt;
+        return discardReason(text);
+    }
+
+    // A text Add would take that the run could not read: with --skip-invalid
+    // it is refused here, before it ends the run.
+    static std::optional<std::string> conversionProblem(const std::string& text) {
+        if (text.empty() || text == " " || text == "0" || !IsNumberText(text)) return std::nullopt;
+        try {
+            (void)parseAmount(text);
+        } catch (const AmountError& error) {
+            return messageForDisplay(error.what());
+        }
+        return std::nullopt;
+    }
+
+    ReconcileState& state_;
+    TerminalWindow& window_;
+    const CliOptions& options_;
+    Messages& messages_;
+    std::vector<SourceAmount> added_;
+};
+
+bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts) {
     for (std::size_t i = 0; i < amounts.size(); ++i) {
-        if (auto reason = addAmount(state, window, amounts[i]))
-            return reportRefusal(io, "amount " + std::to_string(i + 1), amounts[i], *reason);
+        const long position = static_cast<long>(i + 1);
+        if (!feeder.feed("amount " + std::to_string(position), position, amounts[i])) return false;
     }
     return true;
 }
 
 // One amount per line; blank lines are skipped and a line's "\r" of a CRLF file dropped.
-bool addLines(ReconcileState& state, TerminalWindow& window, const Streams& io) {
-    if (io.inIsTerminal) io.err << kPrefix << "reading amounts, one per line; end with Ctrl-D\n";
-    std::string line;
-    for (long number = 1; std::getline(io.in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (isBlank(line)) continue;
-        if (auto reason = addAmount(state, window, line))
-            return reportRefusal(io, "line " + std::to_string(number), line, *reason);
-    }
-    if (io.in.bad()) {
-        io.err << kPrefix << "cannot read standard input\n";
-        return false;
+bool addLines(AmountFeeder& feeder, ByteSource& source) {
+    LineReader reader(source);
+    for (Line line; reader.next(line);) {
+        const std::string where = "line " + std::to_string(line.number);
+        if (line.tooLong) {
+            if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
+            continue;
+        }
+        if (isBlank(line.text)) continue;
+        if (!feeder.feed(where, line.number, line.text)) return false;
     }
     return true;
 }
 
-void printSummary(std::ostream& out, const TerminalWindow& window) {
-    out << "Total: " << window.caption(Caption::PossTot) << '\n'
-        << "Combination total: " << window.caption(Caption::CombTot) << '\n'
-        << "Combination: " << window.caption(Caption::CombLabel) << '\n'
-        << "Status: " << window.caption(Caption::Label4) << '\n'
-        << std::flush;
+bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
+    CsvSettings settings;
+    settings.delimiter = options.delimiter.value_or(',');
+    settings.header = options.header;
+    if (options.column) {
+        if (auto number = parseMaxMatches(*options.column)) settings.columnNumber = static_cast<std::size_t>(*number);
+        else settings.columnName = *options.column;
+    }
+    bool going = true;
+    readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        going = feeder.feed("row " + std::to_string(cell.row), cell.row, cell.text);
+        return going;
+    });
+    return going;
+}
+
+std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
+    if (options.input) return openFileSource(*options.input);
+    if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
+    return std::make_unique<StreamSource>(io.in, "standard input");
+}
+
+bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
+    if (!options.amounts.empty()) return addArguments(feeder, options.amounts);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
+    if (io.inIsTerminal && !options.input) {
+        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
+                                 : "reading amounts, one per line; end with Ctrl-D");
+    }
+    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source);
+}
+
+// The match the window has just listed: its entries are the flagged slots,
+// in list order, with the values the report wrote for them.
+Match matchOf(const ReconcileState& state, const std::vector<SourceAmount>& added,
+              const std::vector<std::string>& values, const TerminalWindow& window) {
+    Match match;
+    match.number = window.questionsAsked() + 1;
+    const int n = std::clamp(state.RunEntryCount, 0, kMaxEntries);
+    std::size_t value = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        if (state.SelectionFlags[slot] != 1) continue;
+        match.combination |= std::int64_t{1} << i;
+        MatchEntry entry;
+        if (slot < added.size()) {
+            entry.row = added[slot].row;
+            entry.text = added[slot].text;
+        }
+        if (value < values.size()) entry.value = values[value++];
+        match.entries.push_back(std::move(entry));
+    }
+    match.total = window.caption(Caption::CombTot);
+    return match;
+}
+
+Summary summaryOf(const TerminalWindow& window) {
+    return {window.caption(Caption::PossTot), window.caption(Caption::CombTot), window.caption(Caption::CombLabel),
+            window.caption(Caption::Label4), window.questionsAsked()};
 }
 
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, io.errIsTerminal);
+    Messages messages(io, progress);
     TerminalWindow window(io.out, progress, options.maxMatches);
+    if (!io.outIsTerminal) window.flushEvery100ms();
+    std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows);
+    AmountFeeder feeder(state, window, options, messages);
+    // The plain text is the result list's lines as they come; every other
+    // form is written from the whole match.
+    if (options.format != OutputFormat::Text || options.rows) {
+        window.onMatchListed([&](const std::vector<std::string>& values) {
+            writer->writeMatch(io.out, matchOf(state, feeder.added(), values, window));
+        });
+    }
     try {
         ClearBtnClick(state, window);
         window.setEditText(EditField::SumStr, options.sum.value_or(""));
         if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
-        bool added = options.amounts.empty() ? addLines(state, window, io)
-                                             : addArguments(state, window, options.amounts, io);
-        if (!added) return kExitFailure;
+        if (!addAll(feeder, options, io, messages)) return kExitFailure;
 
-        progress.start();
-        run1Click(state, window);
-        progress.finish();
+        int signal = 0;
+        {
+            std::optional<InterruptGuard> guard;
+            if (io.catchSignals) guard.emplace();
+            window.stopSearchWhen(state, [&] { return io.catchSignals && InterruptGuard::received() != 0; });
+            progress.start();
+            run1Click(state, window);
+            progress.finish();
+            if (io.catchSignals) signal = InterruptGuard::received();
+        }
+        if (window.outputFailed()) return messages.writeFailure();
+        if (signal != 0) {
+            messages.say("interrupted");
+            return kExitSignalBase + signal;
+        }
         // The messages a run can show ("Please Enter a Sum value", ...) all
         // mean it did not search as asked.
-        std::vector<std::string> messages = window.takeInformation();
-        io.out.flush();  // with 2>&1 the messages come after the lines written before them
-        for (const std::string& m : messages) io.err << m << '\n';
-        if (!messages.empty()) return kExitFailure;
+        std::vector<std::string> shown = window.takeInformation();
+        for (const std::string& m : shown) messages.say(m);
+        if (!shown.empty()) return kExitFailure;
 
-        printSummary(io.out, window);
-        if (!io.out) {
-            io.err << kPrefix << "cannot write standard output\n";
-            return kExitFailure;
-        }
+        writer->writeSummary(io.out, summaryOf(window));
+        io.out.flush();
+        if (!io.out) return messages.writeFailure();
         return state.SuccessFound ? kExitMatch : kExitNoMatch;
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.
         progress.finish();
-        io.out.flush();
-        for (const std::string& m : window.takeInformation()) io.err << m << '\n';
-        io.err << messageForDisplay(error.what()) << '\n';
+        for (const std::string& m : window.takeInformation()) messages.say(m);
+        messages.say(messageForDisplay(error.what()));
+        if (auto hint = separatorHint(error)) messages.say(*hint);
+        return kExitFailure;
+    } catch (const ReadError& error) {
+        messages.say(error.what());
+        return kExitFailure;
+    } catch (const CsvError& error) {
+        messages.say(error.what());
         return kExitFailure;
     }
 }
 
-void printUsageError(std::ostream& err, const std::string& error) {
-    err << kPrefix << error << '\n'
-        << usageLine() << '\n'
-        << "Try \"" << kProgramName << " --help\" for more.\n";
+void printUsageError(const Streams& io, const std::string& error) {
+    io.err << kPrefix << escapeControls(error) << '\n'
+           << usageLine() << '\n'
+           << "Try \"" << kProgramName << " --help\" for more.\n"
+           << std::flush;
+}
+
+// --help and --version: the text, and status 2 when it could not be written.
+int writeText(const Streams& io, const std::string& text) {
+    io.out << text << std::flush;
+    if (io.out) return kExitMatch;
+    ProgressLine none(io.err, false);
+    return Messages(io, none).writeFailure();
 }
 
 }  // namespace
@@ -145,22 +348,21 @@ int runCommand(std::span<const std::string_view> args, ReconcileState& state, co
     ParsedArguments parsed = parseArguments(args);
     switch (parsed.action) {
     case Action::Help:
-        streams.out << helpText() << std::flush;
-        return kExitMatch;
+        return writeText(streams, helpText());
     case Action::Version:
-        streams.out << versionText() << std::flush;
-        return kExitMatch;
+        return writeText(streams, versionText());
     case Action::UsageError:
-        printUsageError(streams.err, parsed.error);
+        printUsageError(streams, parsed.error);
         return kExitFailure;
     case Action::Run:
         break;
     }
+    SeparatorScope separator(parsed.options.decimal);
     try {
         return reconcile(parsed.options, state, streams);
     } catch (const std::exception& error) {
         streams.out.flush();
-        streams.err << kPrefix << "internal error: " << error.what() << '\n';
+        streams.err << kPrefix << "internal error: " << escapeControls(error.what()) << '\n' << std::flush;
         return kExitFailure;
     }
 }

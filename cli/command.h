@@ -3,6 +3,7 @@
 // through the same handlers as the window (Clear, Add for each amount, Run),
 // the results out, and the exit status.
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -15,7 +16,10 @@ namespace quorvane::cli {
 // Exit statuses.
 inline constexpr int kExitMatch = 0;    // at least one match was listed
 inline constexpr int kExitNoMatch = 1;  // the search ended without a match
-inline constexpr int kExitFailure = 2;  // usage error, amount not added, message or amount error
+inline constexpr int kExitFailure = 2;  // usage error, amount not added, message or amount error,
+                                        // unreadable input, unwritable output
+// 128 + the signal when a search was interrupted: 130 (SIGINT), 143 (SIGTERM).
+inline constexpr int kExitSignalBase = 128;
 
 struct Streams {
     std::istream& in;      // the amounts when no amount argument is given
@@ -23,11 +27,22 @@ struct Streams {
     std::ostream& err;     // messages, usage, the progress line
     bool errIsTerminal = false;  // shows the progress line of a long run
     bool inIsTerminal = false;   // says that the amounts are awaited on the terminal
+    // Standard input is read from this file descriptor with read(2), so that
+    // a read error is told from the end; -1 reads `in` instead.
+    int inFd = -1;
+    // Each match is flushed when standard output is a terminal; otherwise at
+    // most every 100 ms.
+    bool outIsTerminal = false;
+    // The errno of a failed write of `out` (0 when unknown), for its message.
+    std::function<int()> outError;
+    // SIGINT and SIGTERM end a search cleanly (the program; not in-process tests).
+    bool catchSignals = false;
 };
 
 // Runs the command on the arguments after the program name and returns the
-// exit status. Every match's lines are written (and flushed) as it is found;
-// after an error they stay, and the four summary lines are not written.
+// exit status. Every match's lines are written as it is found; after an
+// error they stay, and the summary is not written. Every message on `err`
+// begins with "quorvane-cli: " and shows control characters as escapes.
 int runCommand(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams);
 
 }  // namespace quorvane::cli

@@ -20,6 +20,7 @@ ProgressLine::ProgressLine(std::ostream& out, bool enabled, Clock clock)
 void ProgressLine::start() {
     if (!enabled_) return;
     running_ = true;
+    drawnOnce_ = false;
     started_ = clock_();
     lastMaximum_ = -1;  // the first update works the figures out
 }
@@ -42,7 +43,10 @@ void ProgressLine::update(std::int64_t progress, std::int64_t maximum, std::int6
 
     auto now = clock_();
     if (now - started_ < kQuietStart) return;
-    if (shown() && now - lastDrawn_ < kRedrawInterval) return;
+    // Also after a wipe: a listing of many matches wipes the line at every
+    // match, and redrawing it at once would write the line for each of them.
+    if (drawnOnce_ && now - lastDrawn_ < kRedrawInterval) return;
+    drawnOnce_ = true;
     lastDrawn_ = now;
     draw(textFor(permille, matches));
 }

@@ -3,7 +3,8 @@
 // error, rewritten in place ("\r"), e.g. "Searching... 37.2% done, 2 matches".
 //
 // It appears only when it is enabled (standard error is a terminal) and the
-// run has lasted longer than a second, is redrawn at most every 100 ms and
+// run has lasted longer than a second, is redrawn at most every 100 ms (also
+// after a wipe) and
 // only when the shown tenth of a percent or the match count changes, and is
 // wiped (overwritten with spaces) before any other output and at the end.
 // update() is called after every combination of a search, up to 2^30 times,
@@ -52,6 +53,7 @@ private:
     Clock clock_;
     std::chrono::steady_clock::time_point started_{};
     std::chrono::steady_clock::time_point lastDrawn_{};
+    bool drawnOnce_ = false;
     // The figures last worked out: progress in [low_, high_) shows the same
     // tenth of a percent of lastMaximum_.
     std::int64_t low_ = 0;

@@ -3,9 +3,21 @@
 // lines of each match are written to standard output as it is found, the
 // information boxes are collected for the command to report, and the continue
 // question is answered by the --max rule.
+//
+// Output pace: by default each match is flushed before its question. With
+// flushEvery100ms() a match is flushed when it is the first one or at least
+// 100 ms have passed since the last flush, and a match still unflushed goes
+// out at the first event pause 100 ms after the last flush, so a reader of a
+// pipe sees it promptly while a fast search writes in large blocks.
+//
+// Stopping: the search ends early (the continue question answered No, and
+// StopRequested set at the next event pause, as the Stop button does) once
+// the output stream has failed or stopWhen() says so (a signal).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -13,6 +25,7 @@
 #include <vector>
 
 #include "cli/progress_line.h"
+#include "core/state.h"
 #include "core/window.h"
 
 namespace quorvane::cli {
@@ -23,6 +36,18 @@ public:
     // error. `maxMatches`: the match with this number (from 1) is answered No,
     // every earlier one Yes; without it every match is answered Yes.
     TerminalWindow(std::ostream& out, ProgressLine& progress, std::optional<std::int64_t> maxMatches);
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The values of one match (its result lines before "-----"), handed over
+    // when the match is complete; without a listener they are written as the
+    // result list shows them.
+    using MatchListed = std::function<void(const std::vector<std::string>& values)>;
+
+    void onMatchListed(MatchListed listener) { listener_ = std::move(listener); }
+    // Flushes a match only when 100 ms have passed since the last flush (see above).
+    void flushEvery100ms(Clock clock = &std::chrono::steady_clock::now);
+    // The search of `state` ends early when the output has failed or `stopWhen` is true.
+    void stopSearchWhen(ReconcileState& state, std::function<bool()> stopWhen);
 
     // ---- WindowOperations ------------------------------------------------
     std::string editText(EditField field) const override;
@@ -36,14 +61,14 @@ public:
     std::string numbersText(int index) const override;
     int numbersSelected() const override { return selected_; }
     void numbersSelect(int index) override;
-    void resultsAppend(const std::string& text) override;   // writes the line
+    void resultsAppend(const std::string& text) override;   // the match goes out at its "-----"
     void resultsClear() override {}                          // printed lines stay printed
     void setGaugeMax(int maximum) override;
     int gaugeMax() const override { return gaugeMax_; }
     void setGaugeProgress(int progress) override;
     void showInformation(const std::string& text) override;  // collected, see takeInformation()
     Answer confirm(const std::string& question) override;    // flushes; Yes, or No at the max-th match
-    void processEvents() override;                           // nothing is pending on a terminal
+    void processEvents() override;                           // the progress line, a late flush, a stop
 
     // ---- What the command reads --------------------------------------------
     std::string caption(Caption label) const;
@@ -51,8 +76,13 @@ public:
     std::vector<std::string> takeInformation();
     // Continue questions asked so far: one per match listed.
     std::int64_t questionsAsked() const { return questionsAsked_; }
+    // The output stream has failed (a write or a flush).
+    bool outputFailed() const { return !out_; }
 
 private:
+    bool shouldStop() const { return outputFailed() || (stopWhen_ && stopWhen_()); }
+    void flush();
+
     std::ostream& out_;
     ProgressLine& progress_;
     std::optional<std::int64_t> maxMatches_;
@@ -65,6 +95,15 @@ private:
     int gaugeProgress_ = 0;
     std::vector<std::string> information_;
     std::int64_t questionsAsked_ = 0;
+
+    MatchListed listener_;
+    std::vector<std::string> matchLines_;
+    Clock clock_;                    // set: flush at most every 100 ms
+    bool flushedOnce_ = false;
+    bool pending_ = false;           // a match was written and not flushed
+    std::chrono::steady_clock::time_point lastFlush_{};
+    ReconcileState* state_ = nullptr;
+    std::function<bool()> stopWhen_;
 };
 
 }  // namespace quorvane::cli

@@ -1,20 +1,22 @@
-# quorvane_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# quorvane_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#                   [PROPERTIES <name> <value>...])
 # Builds one GoogleTest program with strict warnings, links the given library
 # aliases and registers every test case with CTest. The cases are listed when
 # ctest runs, not at build time, so a test program that needs Qt's offscreen
 # platform is never started without it. A case that hangs (a modal box nobody
 # answers) fails after five minutes instead of holding up the whole run.
 # Table rows carry their own names, so CTest names a case by its row name and
-# never by the bytes of its parameter.
+# never by the bytes of its parameter. PROPERTIES adds CTest properties to
+# every case (e.g. a RESOURCE_LOCK for cases that share one display).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(quorvane_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   quorvane_strict_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}" TIMEOUT 300
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}" TIMEOUT 300 ${ARG_PROPERTIES}
     NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -20,6 +20,16 @@ void ShowMatch(ReconcileState& state, WindowOperations& window) {
         window.setCaption(Caption::CombTot, formatAmount(state.CombinationTotal));
     }
     window.resultsAppend(kMatchSeparator);
+    window.numbersMark(MatchedEntries(state));
+}
+
+std::vector<int> MatchedEntries(const ReconcileState& state) {
+    std::vector<int> entries;
+    const int n = std::clamp(state.RunEntryCount, 0, kSlotCount);
+    for (int i = 0; i < n; ++i) {
+        if (state.SelectionFlags[static_cast<std::size_t>(i)] == 1) entries.push_back(i);
+    }
+    return entries;
 }
 
 }  // namespace quorvane

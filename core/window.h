@@ -4,6 +4,7 @@
 // window each implement them; the logic never sees anything else of a window.
 
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -36,6 +37,11 @@ public:
     virtual std::string numbersText(int index) const = 0;
     virtual int numbersSelected() const = 0;  // -1 when none is selected
     virtual void numbersSelect(int index) = 0;
+    // Marks the entries of the match being listed (indices from 0, ascending)
+    // beside their texts, in place of the marks of the match before; neither
+    // the texts nor the selection change, and emptying the list takes the
+    // marks with it. A window that shows no marks keeps this default.
+    virtual void numbersMark(const std::vector<int>& /*entries*/) {}
 
     // ListBox2, the result list.
     virtual void resultsAppend(const std::string& text) = 0;

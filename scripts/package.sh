@@ -36,6 +36,9 @@ required=(
   usr/share/icons/hicolor/scalable/apps/quorvane.svg
   usr/share/doc/quorvane/copyright
   usr/share/doc/quorvane/changelog.gz
+  usr/share/man/man1/quorvane.1.gz
+  usr/share/man/man1/quorvane-cli.1.gz
+  usr/share/bash-completion/completions/quorvane-cli
 )
 for size in 16 32 48 64 128 256; do
   required+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")

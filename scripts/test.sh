@@ -38,7 +38,15 @@ fi
 export QUORVANE_TEST_PRINTER=$test_printer
 # --- end of print queue
 
-bash scripts/setup.sh "${print_packages[@]}"
+# --- window manager for the tests labelled wm
+# Those tests run the windows under openbox on an Xvfb display of their own;
+# scripts/window-manager.sh starts both on a free display number around the
+# test run and ends them afterwards. xprop (x11-utils) tells when openbox is
+# up; the tests read the X server through libxcb.
+wm_packages=(xvfb openbox x11-utils libxcb1-dev)
+# --- end of window manager
+
+bash scripts/setup.sh "${print_packages[@]}" "${wm_packages[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j2
+bash ../scripts/window-manager.sh ctest --output-on-failure -j2

@@ -5,7 +5,7 @@
 #include <qdrawutil.h>
 
 #include "ui/fonts.h"
-#include "ui/message_boxes.h"
+#include "ui/palette.h"
 #include "ui/pictures.h"
 
 namespace quorvane::ui {
@@ -41,11 +41,13 @@ void BevelPanel::paintEvent(QPaintEvent*) {
     qDrawShadeRect(&painter, outer.adjusted(1, 1, -1, -1), colours, /*sunken=*/false, 1);  // raised inner
 }
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+TAboutBox::TAboutBox(QWidget* owner)
+    : QDialog(owner), placement_(*this, WindowPlacement::Centre::OnEveryShow, WindowPlacement::Minimise::Refused) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setFixedSize(298, 213);
+    setWindowFlags(boxWindowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(298, 213);  // not resizable
+    useWindowPalette(*this);
     setFont(pixelFont(QStringLiteral("System"), 13));
     setModal(true);
 
@@ -86,7 +88,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    centreOnScreen(*this);
+    placement_.shown();
     OKButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 

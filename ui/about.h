@@ -1,12 +1,16 @@
 #pragma once
 // The about box: product name, version, a notice, a contact address and the
 // date, with an OK button. Created hidden at start-up and shown modally by
-// Help, About; its texts never change.
+// Help, About; its texts never change. It is owned by the main window: the
+// window manager keeps it above the main window, and it has a fixed dialog
+// border with only a close box.
 
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+
+#include "ui/window_frame.h"
 
 namespace quorvane::ui {
 
@@ -17,7 +21,8 @@ inline constexpr const char* kAuthorLine = "By the Quorvane developers";
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    // `owner`: the main window.
+    explicit TAboutBox(QWidget* owner);
 
     QFrame* Panel1 = nullptr;
     QLabel* ProgramIcon = nullptr;
@@ -33,6 +38,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    WindowPlacement placement_;
 };
 
 // A panel with a lowered outer and a raised inner bevel.

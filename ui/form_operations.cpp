@@ -1,8 +1,9 @@
 #include "ui/form_operations.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 
+#include "ui/captions.h"
+#include "ui/match_marks.h"
 #include "ui/message_boxes.h"
 #include "ui/num1.h"
 
@@ -14,7 +15,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 void setAutoSizedCaption(QLabel& label, const QString& text) {
     label.setText(text);
-    label.resize(QFontMetrics(label.font()).horizontalAdvance(text), label.height());
+    label.resize(captionSize(label.font(), text).width(), label.height());
 }
 
 QLineEdit* FormOperations::edit(EditField field) const {
@@ -78,7 +79,14 @@ void FormOperations::numbersSelect(int index) {
     form_.ListBox1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
-void FormOperations::resultsAppend(const std::string& text) { form_.ListBox2->addItem(qt(text)); }
+void FormOperations::numbersMark(const std::vector<int>& entries) { setMatchMarks(*form_.ListBox1, entries); }
+
+void FormOperations::resultsAppend(const std::string& text) {
+    // The newest line in view: while a match is asked about, its lines are
+    // the last ones of the list.
+    form_.ListBox2->addItem(qt(text));
+    form_.ListBox2->scrollToItem(form_.ListBox2->item(form_.ListBox2->count() - 1));
+}
 
 void FormOperations::resultsClear() { form_.ListBox2->clear(); }
 

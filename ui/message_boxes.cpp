@@ -3,17 +3,22 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
+
+#include "ui/palette.h"
 
 namespace quorvane::ui {
 
 CentredMessageBox::CentredMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                      QWidget* parent)
-    : QMessageBox(icon, caption, text, QMessageBox::NoButton, parent) {}
+    : QMessageBox(icon, caption, text, QMessageBox::NoButton, parent),
+      placement_(*this, WindowPlacement::Centre::OnEveryShow, WindowPlacement::Minimise::Refused) {
+    setWindowFlags(boxWindowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    useWindowPalette(*this);
+}
 
 void CentredMessageBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);  // settles the box's size
-    centreOnScreen(*this);
+    placement_.shown();
 }
 
 void CentredMessageBox::closeEvent(QCloseEvent* event) {
@@ -21,14 +26,6 @@ void CentredMessageBox::closeEvent(QCloseEvent* event) {
     // the close box (or the window manager) closes it without one.
     if (clickedButton() == nullptr) closedByCloseBox_ = true;
     QMessageBox::closeEvent(event);
-}
-
-void centreOnScreen(QWidget& window) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
 }
 
 namespace {

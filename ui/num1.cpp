@@ -7,12 +7,18 @@
 
 #include "amount/text.h"
 #include "core/number_list.h"
+#include "core/paste.h"
 #include "core/search.h"
 #include "ui/about.h"
+#include "ui/amount_paste.h"
+#include "ui/captions.h"
 #include "ui/error_handler.h"
 #include "ui/fonts.h"
 #include "ui/form_operations.h"
+#include "ui/list_copy.h"
+#include "ui/match_marks.h"
 #include "ui/message_boxes.h"
+#include "ui/palette.h"
 #include "ui/pictures.h"
 #include "ui/print_form.h"
 
@@ -44,12 +50,14 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& captio
     label->setMargin(0);
     label->setIndent(0);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fitCaption(*label);
     return label;
 }
 
 QLabel* makeLabel(QWidget* parent, const char* objectName, const QString& caption, QRect geometry, int pixelSize) {
     QLabel* label = makeLabel(parent, objectName, caption, geometry);
     label->setFont(arial(pixelSize));
+    fitCaption(*label);
     return label;
 }
 
@@ -83,6 +91,9 @@ QListWidget* makeList(QWidget* parent, const char* objectName, QRect geometry) {
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFocusPolicy(Qt::ClickFocus);  // not reached by Tab
+    // A long entry is cut at the list's edge, never shortened to "1000000000…".
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
@@ -102,14 +113,15 @@ int virtualKeyCode(int qtKey) {
 }
 
 TForm1::TForm1(ReconcileState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state), operations_(std::make_unique<FormOperations>(*this)) {
+    : QMainWindow(parent),
+      state_(state),
+      operations_(std::make_unique<FormOperations>(*this)),
+      placement_(*this, WindowPlacement::Centre::OnFirstShow, WindowPlacement::Minimise::Allowed) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kFormCaption));
     setWindowIcon(applicationIcon());
     setFont(arial(12));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    useWindowPalette(*this);
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
@@ -121,6 +133,7 @@ TForm1::TForm1(ReconcileState& state, QWidget* parent)
     buildMenu();
     setTabOrder();
     bindEvents();
+    addListCommands();
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
 
     ClearBtn->setFocus();  // the first tab stop has the focus when the window opens
@@ -194,6 +207,8 @@ void TForm1::buildPanel() {
 
     Label3 = makeLabel(Panel1, "Label3", QStringLiteral("Sum"), {259, 11, 32, 18}, 16);
     Edit1 = makeEdit(Panel1, "Edit1", {8, 8, 105, 23}, kLime, arial(12));
+    // Installed before the key-down binding, so Edit1KeyDown still sees the paste keys first.
+    new AmountPaste(*Edit1, [this](const std::vector<std::string>& cells) { pasteAmounts(cells); });
     Edit1->installEventFilter(this);
     AddBtn = makeButton(Panel1, "AddBtn", QStringLiteral("&Add"), {120, 8, 53, 21});
     AddBtn->setFont(arial(11));
@@ -216,6 +231,10 @@ void TForm1::buildMenu() {
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = Help1->addAction(QStringLiteral("Abo&ut"));
     About1->setObjectName(QStringLiteral("About1"));
+    // The menus open as windows of their own, which take no colours from the
+    // window unless given them.
+    useWindowPalette(*File1);
+    useWindowPalette(*Help1);
 }
 
 void TForm1::setTabOrder() {
@@ -234,6 +253,14 @@ void TForm1::bindEvents() {
     connect(PrintForm1, &QAction::triggered, this, &TForm1::PrintForm1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+}
+
+void TForm1::addListCommands() {
+    // The numbers list copies its entries as typed, the selected one alone if
+    // there is one; the result list copies whole matches, so always every line.
+    new ListCopy(*ListBox1, CopyTakes::SelectedOrAll);
+    new ListCopy(*ListBox2, CopyTakes::All);
+    showMatchMarks(*ListBox1);
 }
 
 // ---- Handlers ---------------------------------------------------------------
@@ -260,6 +287,13 @@ void TForm1::StopSpeedButton1Click() {
 
 void TForm1::Edit1KeyDown(int key) {
     handleErrors(this, [this, key] { ::quorvane::Edit1KeyDown(state_, *operations_, key); });
+}
+
+void TForm1::pasteAmounts(const std::vector<std::string>& cells) {
+    handleErrors(this, [this, &cells] {
+        const std::string summary = PasteSummary(PasteAmounts(state_, *operations_, cells));
+        if (!summary.empty()) operations_->showInformation(summary);
+    });
 }
 
 void TForm1::PrintForm1Click() {
@@ -293,10 +327,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        centreOnScreen(*this);
-    }
+    placement_.shown();  // centred when first shown
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

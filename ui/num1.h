@@ -14,9 +14,12 @@
 #include <QToolButton>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "ui/gauge.h"
+#include "ui/window_frame.h"
 
 namespace quorvane::ui {
 
@@ -106,12 +109,16 @@ private:
     void buildMenu();
     void setTabOrder();
     void bindEvents();
+    void addListCommands();
+    // A paste of several lines into Edit1: each is added as a typed entry,
+    // and an information box lists the lines left out.
+    void pasteAmounts(const std::vector<std::string>& cells);
 
     ReconcileState& state_;
     std::unique_ptr<FormOperations> operations_;
     QWidget* client_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
-    bool shownBefore_ = false;
+    WindowPlacement placement_;
 };
 
 // The Windows virtual-key code of a Qt key, for the key-down handler: Enter

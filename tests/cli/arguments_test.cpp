@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <chrono>
 #include <sstream>
 
 #include "cli/terminal_window.h"
@@ -83,6 +84,72 @@ TEST(Issue5_MaxMatches, SaturatesAtTheLargestCount) {
     EXPECT_EQ(parseMaxMatches("922337203685477580"), 922337203685477580);
 }
 
+// ---- The options of CSV input and machine-readable output ------------------
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string_view> args;
+    std::string error;  // empty: a Run
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
+class Issue11_Options : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(Issue11_Options, AreCheckedAloneAndTogether) {
+    ParsedArguments a = parseArguments(GetParam().args);
+    EXPECT_EQ(a.error, GetParam().error);
+    EXPECT_EQ(a.action, GetParam().error.empty() ? Action::Run : Action::UsageError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Issue11_Options, ::testing::Values(
+    OptionCase{"CsvWithEverything", {"--csv", "--input", "x.csv", "--column=Amount", "--delimiter=;", "--header",
+                                     "--clean", "--skip-invalid", "--decimal=,", "--format=json"}, ""},
+    OptionCase{"RowsWithText", {"--rows", "--format=text", "1"}, ""},
+    OptionCase{"InputWithoutCsvReadsLines", {"--input=amounts.txt"}, ""},
+    OptionCase{"ColumnWithoutCsv", {"--column=2"}, "\"--column\" needs \"--csv\""},
+    OptionCase{"DelimiterWithoutCsv", {"--delimiter=;"}, "\"--delimiter\" needs \"--csv\""},
+    OptionCase{"HeaderWithoutCsv", {"--header"}, "\"--header\" needs \"--csv\""},
+    OptionCase{"CsvAndAmounts", {"--csv", "5"}, "\"--csv\" reads the amounts, so none may be given as arguments"},
+    OptionCase{"InputAndAmounts", {"--input=a", "5"},
+               "\"--input\" reads the amounts, so none may be given as arguments"},
+    OptionCase{"RowsWithJson", {"--rows", "--format=json"},
+               "\"--rows\" is for the text format: csv and json always carry the rows"},
+    OptionCase{"ColumnZero", {"--csv", "--column=0"}, "\"--column\" counts from 1, not \"0\""},
+    OptionCase{"ColumnEmpty", {"--csv", "--column="}, "\"--column\" needs a number from 1 up or a header's text"},
+    OptionCase{"TwoCharacterDelimiter", {"--csv", "--delimiter=;;"},
+               "\"--delimiter\" needs one character (or \"tab\"), not \";;\""},
+    OptionCase{"QuoteAsDelimiter", {"--csv", "--delimiter=\""},
+               "\"--delimiter\" needs one character (or \"tab\"), not \"\"\""},
+    OptionCase{"DecimalSemicolon", {"--decimal=;"}, "\"--decimal\" is \".\" or \",\", not \";\""},
+    OptionCase{"FormatXml", {"--format=xml"}, "\"--format\" is text, csv or json, not \"xml\""},
+    OptionCase{"FlagTwice", {"--csv", "--csv"}, "\"--csv\" given twice"},
+    OptionCase{"FlagWithValue", {"--clean=yes"}, "unknown option \"--clean=yes\""},
+    OptionCase{"InputEmpty", {"--input="}, "\"--input\" needs a file name"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Issue11_Options, DelimiterValues) {
+    using quorvane::cli::parseDelimiter;
+    EXPECT_EQ(parseDelimiter(","), ',');
+    EXPECT_EQ(parseDelimiter(";"), ';');
+    EXPECT_EQ(parseDelimiter("\t"), '\t');
+    EXPECT_EQ(parseDelimiter("tab"), '\t');
+    EXPECT_EQ(parseDelimiter("\\t"), '\t');
+    EXPECT_EQ(parseDelimiter(""), std::nullopt);
+    EXPECT_EQ(parseDelimiter(";;"), std::nullopt);
+    EXPECT_EQ(parseDelimiter("\""), std::nullopt);
+    EXPECT_EQ(parseDelimiter("\n"), std::nullopt);
+}
+
+// Every option of the table has its line in --help.
+TEST(Issue11_Options, HelpNamesEveryOption) {
+    const std::string help = quorvane::cli::helpText();
+    for (const std::string& name : quorvane::cli::optionNames()) {
+        std::string bare = name.back() == '=' ? name.substr(0, name.size() - 1) : name;
+        EXPECT_NE(help.find("  " + bare), std::string::npos) << bare;
+    }
+}
+
 // ---- The continue question ------------------------------------------------
 
 std::vector<Answer> answersOf(std::optional<std::int64_t> maxMatches, int questions) {
@@ -125,6 +192,79 @@ TEST(Issue5_ContinueQuestion, TheLinesOfAMatchAreFlushedBeforeTheAnswer) {
     window.resultsAppend("-----");
     window.confirm("Success..Continue Searching?");
     EXPECT_EQ(sink.flushed, "30.00\n-----\n");
+}
+
+
+// Away from a terminal the matches go out in large blocks: the first at its
+// question, later ones when 100 ms have passed since the last flush, at a
+// question or at an event pause.
+TEST(Issue12_OutputPace, FlushedAtMostEveryTenthOfASecond) {
+    using namespace std::chrono_literals;
+    FlushedText sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, std::nullopt);
+    std::chrono::steady_clock::time_point now{};
+    window.flushEvery100ms([&] { return now; });
+    auto match = [&](const char* value) {
+        window.resultsAppend(value);
+        window.resultsAppend("-----");
+        window.confirm("Success..Continue Searching?");
+    };
+    match("1.00");
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n");
+    now += 10ms;
+    match("2.00");
+    window.processEvents();
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n");
+    now += 90ms;
+    window.processEvents();  // a pause 100 ms after the last flush
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n2.00\n-----\n");
+    now += 150ms;
+    match("3.00");
+    EXPECT_EQ(sink.flushed, "1.00\n-----\n2.00\n-----\n3.00\n-----\n");
+}
+
+// A stream buffer whose every write fails, as /dev/full does.
+class FailingText : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    int sync() override { return -1; }
+};
+
+// Once the output has failed the search ends: No at the next question, Stop
+// at the next event pause.
+TEST(Issue15_OutputFailure, EndsTheSearchAtTheNextQuestionOrPause) {
+    FailingText sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, std::nullopt);
+    quorvane::ReconcileState state;
+    window.stopSearchWhen(state, [] { return false; });
+    window.processEvents();
+    EXPECT_FALSE(state.StopRequested);
+    window.resultsAppend("1.00");
+    window.resultsAppend("-----");
+    EXPECT_EQ(window.confirm("Success..Continue Searching?"), Answer::No);
+    window.processEvents();
+    EXPECT_TRUE(state.StopRequested);
+}
+
+// A signal (stopWhen) ends it the same way.
+TEST(Issue15_Interrupted, StopWhenEndsTheSearchAtTheNextPause) {
+    std::ostringstream out, err;
+    quorvane::cli::ProgressLine progress(err, false);
+    quorvane::cli::TerminalWindow window(out, progress, std::nullopt);
+    quorvane::ReconcileState state;
+    bool signalled = false;
+    window.stopSearchWhen(state, [&] { return signalled; });
+    EXPECT_EQ(window.confirm("Success..Continue Searching?"), Answer::Yes);
+    signalled = true;
+    window.processEvents();
+    EXPECT_TRUE(state.StopRequested);
+    EXPECT_EQ(window.confirm("Success..Continue Searching?"), Answer::No);
 }
 
 }  // namespace

@@ -100,15 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Issue5_AmountsNotAdded, CliRun, ::testing::Values(
 
 // Messages and amount errors of the run: exit 2, the summary is not written.
 INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
-    Case{"NoSum", {"10", "20"}, "", 2, "", lines({"Please Enter a Sum value"})},
-    Case{"EmptySum", {"--sum=", "10"}, "", 2, "", lines({"Please Enter a Sum value"})},
+    Case{"NoSum", {"10", "20"}, "", 2, "", lines({"quorvane-cli: Please Enter a Sum value"})},
+    Case{"EmptySum", {"--sum=", "10"}, "", 2, "", lines({"quorvane-cli: Please Enter a Sum value"})},
     Case{"AmountNotANumber", {"--sum=3", "1", "1/2"}, "", 2, "",
-         lines({"'1/2' is not a valid floating point value."})},
-    Case{"SumNotANumber", {"--sum=abc", "1"}, "", 2, "", lines({"'abc' is not a valid floating point value."})},
+         lines({"quorvane-cli: '1/2' is not a valid floating point value."})},
+    Case{"SumNotANumber", {"--sum=abc", "1"}, "", 2, "", lines({"quorvane-cli: 'abc' is not a valid floating point value."})},
     Case{"LoneMinusFromStandardInput", {"--sum=3"}, "1\n2\n-\n", 2, "",
-         lines({"'-' is not a valid floating point value."})},
+         lines({"quorvane-cli: '-' is not a valid floating point value."})},
     Case{"EmptyVariance", {"--sum=1", "--variance=", "1"}, "", 2, "",
-         lines({"'' is not a valid floating point value."})}),
+         lines({"quorvane-cli: '' is not a valid floating point value."})}),
     caseName);
 
 std::string usageError(const std::string& first) {
@@ -140,17 +140,17 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
     const std::string big = "1" + std::string(38, '0');
     ProgramRun run = runProgram({"--sum=" + big, "-" + big, big, big});
     EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----"}));
-    EXPECT_EQ(run.err, lines({"Floating point overflow."}));
+    EXPECT_EQ(run.err, lines({"quorvane-cli: Floating point overflow."}));
     EXPECT_EQ(run.status, 2);
 }
 
 // With 2>&1 into one file, the lines of the match come before the error
-// (a message written any other way than through std::cerr, which flushes
-// std::cout first, would overtake them).
+// (standard output is buffered: a message written without flushing it first
+// would overtake them).
 TEST(Issue5_CliErrors, OverflowAfterAMatchInOneStreamKeepsTheOrder) {
     const std::string big = "1" + std::string(38, '0');
     ProgramRun run = quorvane::testing::runProgramMerged({"--sum=" + big, "-" + big, big, big});
-    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "Floating point overflow."}));
+    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "quorvane-cli: Floating point overflow."}));
     EXPECT_EQ(run.status, 2);
 }
 

@@ -115,4 +115,22 @@ TEST_F(ProgressLineTest, Issue5_ResultLineWipesTheProgressLineFirst) {
     EXPECT_EQ(screen.str(), "\rSearching... 50.0% done, 0 matches\r" + std::string(34, ' ') + "\r30.00\n");
 }
 
+
+// A listing of many matches wipes the line at each match: it comes back only
+// after its tenth of a second, not at once for every match.
+TEST_F(ProgressLineTest, Issue12_AWipedLineWaitsForItsTenthOfASecond) {
+    ProgressLine line(err, true, clock());
+    line.start();
+    now += 2s;
+    line.update(1, 10, 0);
+    line.clear();
+    err.str("");
+    now += 10ms;
+    line.update(1, 10, 1);
+    EXPECT_EQ(err.str(), "");
+    now += 90ms;
+    line.update(1, 10, 2);
+    EXPECT_EQ(err.str(), "\rSearching... 10.0% done, 2 matches");
+}
+
 }  // namespace

@@ -52,37 +52,46 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
-ProgramRun spawn(const std::vector<std::string>& args, const std::string& input,
-                 const std::vector<std::string>& environment, bool merged) {
+ProgramRun spawn(const ProgramSetup& setup, bool merged) {
     TempFile in, out, err;
-    in.write(input);
+    in.write(setup.input);
 
     std::vector<std::string> argv{QUORVANE_CLI_PROGRAM};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> envp = environment;
+    argv.insert(argv.end(), setup.args.begin(), setup.args.end());
+    std::vector<std::string> envp = setup.environment;
     std::vector<char*> argvPointers = pointersTo(argv);
     std::vector<char*> envPointers = pointersTo(envp);
 
+    const std::string outPath = setup.outputPath.value_or(out.path());
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, in.path().c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    if (setup.inputClosed)
+        posix_spawn_file_actions_addclose(&files, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, setup.inputPath.value_or(in.path()).c_str(),
+                                         O_RDONLY, 0);
+    if (setup.outputClosed)
+        posix_spawn_file_actions_addclose(&files, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
     if (merged)
         posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
     else
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, setup.errorPath.value_or(err.path()).c_str(),
+                                         O_WRONLY | O_TRUNC | O_NOCTTY, 0);
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+    if (setup.whileRunning) setup.whileRunning(pid, outPath);
 
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
     ProgramRun run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = out.read();
-    run.err = err.read();
+    if (!setup.outputPath) run.out = out.read();
+    if (!setup.errorPath) run.err = err.read();
     return run;
 }
 
@@ -90,12 +99,21 @@ ProgramRun spawn(const std::vector<std::string>& args, const std::string& input,
 
 ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input,
                       const std::vector<std::string>& environment) {
-    return spawn(args, input, environment, false);
+    ProgramSetup setup;
+    setup.args = args;
+    setup.input = input;
+    setup.environment = environment;
+    return spawn(setup, false);
 }
 
 ProgramRun runProgramMerged(const std::vector<std::string>& args, const std::string& input) {
-    return spawn(args, input, {"LC_ALL=C"}, true);
+    ProgramSetup setup;
+    setup.args = args;
+    setup.input = input;
+    return spawn(setup, true);
 }
+
+ProgramRun runProgram(const ProgramSetup& setup) { return spawn(setup, false); }
 
 std::string lines(const std::vector<std::string>& each) {
     std::string all;

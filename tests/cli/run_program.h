@@ -1,6 +1,10 @@
 #pragma once
 // Runs the built quorvane-cli as a separate process, the way a script does.
 
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,25 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& i
 // The same with standard error going into the same file as standard output
 // (2>&1): `out` holds both, in the order written, and `err` is empty.
 ProgramRun runProgramMerged(const std::vector<std::string>& args, const std::string& input = "");
+
+// A run with its standard streams set up otherwise.
+struct ProgramSetup {
+    std::vector<std::string> args;
+    std::string input;                       // standard input, as a file holding this
+    std::optional<std::string> inputPath;    // standard input opened from this path instead
+    bool inputClosed = false;                // standard input closed (<&-)
+    std::optional<std::string> outputPath;   // standard output to this path (not read back)
+    bool outputClosed = false;               // standard output closed (>&-)
+    std::optional<std::string> errorPath;    // standard error to this path (not read back)
+    std::vector<std::string> environment{"LC_ALL=C"};
+    // Called once the program has started, with its process id and the file
+    // its standard output goes to (while it runs).
+    std::function<void(pid_t pid, const std::string& outputFile)> whileRunning;
+};
+
+// Runs the program as set up; `status` is the exit status (-1 when it did not
+// exit normally), `out` and `err` what it wrote where they are files of the run.
+ProgramRun runProgram(const ProgramSetup& setup);
 
 // The lines, each ending in "\n", joined: lines({"a", "b"}) == "a\nb\n".
 std::string lines(const std::vector<std::string>& each);

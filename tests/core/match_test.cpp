@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "amount/text.h"
 #include "core/match.h"
+#include "core/search.h"
 #include "tests/core/core_fixture.h"
 
 namespace quorvane {
@@ -65,6 +68,96 @@ TEST_F(ShowMatchTest, TotalRoundsAfterEveryAdditionLikeTheSearch) {
     EXPECT_NE(state.CombinationTotal, parseAmount("30.30"));
     EXPECT_EQ(window.caption(Caption::CombTot), "30.30");
 }
+
+// ---- The marks on the matched entries ---------------------------------------------------
+
+struct MatchedCase {
+    std::string name;
+    std::int32_t runEntryCount;
+    std::vector<std::int32_t> flags;
+    std::vector<int> entries;
+};
+void PrintTo(const MatchedCase& row, std::ostream* os) { *os << row.name; }
+
+class MatchedEntriesOf : public ::testing::TestWithParam<MatchedCase> {};
+
+TEST_P(MatchedEntriesOf, TheFlaggedSlotsOfTheRun) {
+    const MatchedCase& c = GetParam();
+    ReconcileState state;
+    state.RunEntryCount = c.runEntryCount;
+    for (std::size_t i = 0; i < c.flags.size(); ++i) state.SelectionFlags[i] = c.flags[i];
+    EXPECT_EQ(MatchedEntries(state), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchedEntriesOf,
+    ::testing::Values(MatchedCase{"FirstAndLast", 3, {1, 0, 1}, {0, 2}},
+                      MatchedCase{"LastTwo", 3, {0, 1, 1}, {1, 2}},
+                      MatchedCase{"SlotsBeyondTheRunTakeNoPart", 2, {0, 1, 1}, {1}},
+                      MatchedCase{"EmptyList", 0, {1, 1}, {}},
+                      MatchedCase{"AllThirty", 30, std::vector<std::int32_t>(30, 1),
+                                  {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                   15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}}),
+    rowName<MatchedCase>);
+
+// A recording window that also keeps the marks: each call, and the marks
+// standing when each question is asked.
+class MarkingWindow : public RecordingWindow {
+public:
+    void numbersMark(const std::vector<int>& entries) override {
+        calls.push_back(entries);
+        marked = entries;
+    }
+    Answer confirm(const std::string& question) override {
+        markedWhenAsked.push_back(marked);
+        return RecordingWindow::confirm(question);
+    }
+    std::vector<std::vector<int>> calls;
+    std::vector<int> marked;
+    std::vector<std::vector<int>> markedWhenAsked;
+};
+
+TEST(ShowMatchMarks, TheEntriesOfTheCombinationAfterListingIt) {
+    ReconcileState state;
+    MarkingWindow window;
+    state.RunEntryCount = 3;
+    state.SelectionFlags = {1, 0, 1};
+    ShowMatch(state, window);
+    EXPECT_EQ(window.calls, (std::vector<std::vector<int>>{{0, 2}}));
+    EXPECT_EQ(window.log().back(), "results append -----");  // nothing else in the log moved
+}
+
+struct LoopRow {
+    std::string name;
+    SearchLoop loop;
+};
+void PrintTo(const LoopRow& row, std::ostream* os) { *os << row.name; }
+
+class MarksDuringARun : public ::testing::TestWithParam<LoopRow> {};
+
+// Entries 10, 10 and 20 with the sum 30: combination 6 (entries 1 and 2)
+// and combination 5 (entries 0 and 2) both match, with the same amounts
+// listed; the marks tell the two tens apart.
+TEST_P(MarksDuringARun, MoveWithEachMatchAndStayAfterTheLast) {
+    ReconcileState state;
+    MarkingWindow window;
+    ClearBtnClick(state, window);
+    for (const char* amount : {"10", "10", "20"}) {
+        window.userTypes(EditField::Edit1, amount);
+        AddBtnClick(state, window);
+    }
+    window.userTypes(EditField::SumStr, "30");
+    run1Click(state, window, GetParam().loop);
+    EXPECT_EQ(window.results(), (Texts{"10.00", "20.00", "-----", "10.00", "20.00", "-----"}));
+    EXPECT_EQ(window.markedWhenAsked, (std::vector<std::vector<int>>{{1, 2}, {0, 2}}));
+    EXPECT_EQ(window.marked, (std::vector<int>{0, 2}));
+    EXPECT_EQ(window.calls.size(), 2U);  // one per match, none for the combinations that failed
+    EXPECT_EQ(window.caption(Caption::CombLabel), "7 of 7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, MarksDuringARun,
+                         ::testing::Values(LoopRow{"Literal", &SearchLiteral}, LoopRow{"Default", defaultSearchLoop()}),
+                         rowName<LoopRow>);
 
 }  // namespace
 }  // namespace quorvane

@@ -4,8 +4,8 @@
 //   the rest, split at NUL bytes: the arguments, in order; a part beginning
 //   with "<" is standard input (the rest of that part) instead of an argument
 // Inputs are refused (not kept) that would make a long run or touch files:
-// more than 12 amounts, an argument of more than 100 bytes, or an option other
-// than --sum, --variance, --max, --help and --version.
+// more than 12 amounts, an argument of more than 100 bytes, --input (a file)
+// or --format (the summary lines are the text format's).
 // Properties, from the command's contract:
 // - the status is 0, 1 or 2;
 // - 0: a run listed at least one match (one "-----" line each, at most --max)
@@ -13,7 +13,8 @@
 //   --version wrote their text and nothing else;
 // - 1: no match listed, the summary lines end with Status: Solution Not Found;
 // - 2: no summary lines and a message on standard error;
-// - standard error stays empty unless the status is 2.
+// - standard error stays empty unless the status is 2 (or --skip-invalid
+//   reported the amounts it left out).
 
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +36,13 @@ namespace {
 constexpr std::size_t kMaxAmounts = 12;
 constexpr std::size_t kMaxArgumentBytes = 100;
 
+// Every option but --input (a file) and --format (another output).
 bool allowedOption(std::string_view arg) {
     const std::string_view name = arg.substr(0, arg.find('='));
-    return arg == "--" || name == "--sum" || name == "--variance" || name == "--max" || name == "--help" ||
-           name == "--version";
+    for (std::string_view allowed : {"--sum", "--variance", "--max", "--csv", "--column", "--delimiter", "--header",
+                                     "--clean", "--skip-invalid", "--decimal", "--rows", "--help", "--version"})
+        if (name == allowed) return true;
+    return arg == "--";
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -129,7 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
         fail("status " + std::to_string(status) + "\n" + what);
     }
-    if (status != cli::kExitFailure) check(err.str().empty(), "a message with status " + std::to_string(status) + "\n" + what);
+    bool skipInvalid = false;
+    for (const std::string& arg : args) skipInvalid = skipInvalid || arg == "--skip-invalid";
+    if (status != cli::kExitFailure && !skipInvalid)
+        check(err.str().empty(), "a message with status " + std::to_string(status) + "\n" + what);
     for (const std::string& arg : args) {
         if (!arg.starts_with("--max")) continue;
         const std::string value = arg.size() > 6 ? arg.substr(6) : "";

@@ -11,6 +11,7 @@
 
 #include "amount/text.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/captions.h"
 #include "ui/error_handler.h"
 #include "ui/form_operations.h"
 
@@ -48,7 +49,15 @@ TEST_F(MainWindow, ControlsStandWhereTheyAreLaidOutWithTheirFonts) {
         SCOPED_TRACE(row.name);
         auto* widget = form->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), row.geometry);
+        if (qobject_cast<QLabel*>(widget) != nullptr) {
+            // A label starts where it is laid out and grows where its caption
+            // needs more room ("complete" is 44.6 pixels in a 43-pixel label).
+            EXPECT_EQ(widget->pos(), row.geometry.topLeft());
+            EXPECT_GE(widget->width(), row.geometry.width());
+            EXPECT_GE(widget->height(), row.geometry.height());
+        } else {
+            EXPECT_EQ(widget->geometry(), row.geometry);
+        }
         EXPECT_EQ(widget->font().family(), QStringLiteral("Arial"));
         EXPECT_EQ(widget->font().pixelSize(), row.pixelSize);
         EXPECT_EQ(widget->font().italic(), row.italic);
@@ -305,8 +314,8 @@ TEST_P(Run, OverTenTwentyThirtyForThirty) {
     EXPECT_EQ(form->PossTot->text(), QStringLiteral("60.00"));
     EXPECT_EQ(form->Label4->text(), QStringLiteral("Success"));
     EXPECT_EQ(form->Gauge1->percentDone(), 100);
-    // The caption fits its new text.
-    EXPECT_EQ(form->CombLabel->width(), QFontMetrics(form->CombLabel->font()).horizontalAdvance(form->CombLabel->text()));
+    // The caption fits its new text, to the last pixel of its ink.
+    EXPECT_EQ(form->CombLabel->width(), captionSize(form->CombLabel->font(), form->CombLabel->text()).width());
 }
 
 const QStringList kFirstMatch = {QStringLiteral("30.00"), QStringLiteral("-----")};

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
 
     TForm1 form(quorvane::programState());
-    TAboutBox about;
+    TAboutBox about(&form);
     form.setAboutBox(&about);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) return 1;

@@ -28,7 +28,6 @@ class UiTest : public ::testing::Test, private WithApplication {
 public:  // the table-driven tests act through the fixture
 
     void SetUp() override {
-        form = std::make_unique<TForm1>(state);
         form->setAboutBox(&about);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -62,8 +61,8 @@ public:  // the table-driven tests act through the fixture
 
     ReconcileState state;
     ModalAnswerer answerer;
-    TAboutBox about;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(state);
+    TAboutBox about{form.get()};  // owned by the main window, as at start-up
 };
 
 }  // namespace quorvane::ui::testing

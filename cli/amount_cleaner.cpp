@@ -1,0 +1,160 @@
+#include "cli/amount_cleaner.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace quorvane::cli {
+namespace {
+
+constexpr std::array<std::string_view, 4> kSpaces = {" ", "\t", "\xC2\xA0", "\xE2\x80\xAF"};
+constexpr std::array<std::string_view, 11> kCurrencySigns = {"$", "€", "£", "¥", "₹", "₽", "₩", "₺", "₪", "₣", "¢"};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+std::string_view trimSpaces(std::string_view text) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::string_view space : kSpaces) {
+            if (text.starts_with(space)) { text.remove_prefix(space.size()); changed = true; }
+            if (text.ends_with(space)) { text.remove_suffix(space.size()); changed = true; }
+        }
+    }
+    return text;
+}
+
+// The length of a currency sign or ISO code at the start (front) or the end
+// of the text; 0 when there is none. A code is three capitals not followed
+// (before the number) or preceded (after it) by another letter.
+std::size_t currencyAtFront(std::string_view t) {
+    for (std::string_view sign : kCurrencySigns) {
+        if (t.starts_with(sign)) return sign.size();
+    }
+    if (t.size() >= 3 && isCapital(t[0]) && isCapital(t[1]) && isCapital(t[2]) &&
+        (t.size() == 3 || !isCapital(t[3])))
+        return 3;
+    return 0;
+}
+
+std::size_t currencyAtBack(std::string_view t) {
+    for (std::string_view sign : kCurrencySigns) {
+        if (t.ends_with(sign)) return sign.size();
+    }
+    const std::size_t n = t.size();
+    if (n >= 3 && isCapital(t[n - 1]) && isCapital(t[n - 2]) && isCapital(t[n - 3]) &&
+        (n == 3 || !isCapital(t[n - 4])))
+        return 3;
+    return 0;
+}
+
+CleanedAmount refused(std::string problem) { return {"", std::move(problem)}; }
+
+// The integer digits of `part` with its thousands separators taken out, or a problem.
+std::optional<std::string> ungrouped(std::string_view part, const std::vector<std::string_view>& separators,
+                                     std::string& problem) {
+    std::string digits;
+    std::string_view used;       // the thousands separator of this number
+    std::size_t groupLength = 0;  // digits since the last separator
+    bool grouped = false;
+    for (std::size_t at = 0; at < part.size();) {
+        if (isDigit(part[at])) {
+            digits += part[at++];
+            ++groupLength;
+            continue;
+        }
+        std::string_view found;
+        for (std::string_view s : separators) {
+            if (part.substr(at).starts_with(s)) { found = s; break; }
+        }
+        if (found.empty()) {
+            problem = "not a number";
+            return std::nullopt;
+        }
+        if (!used.empty() && found != used) {
+            problem = "two kinds of thousands separators";
+            return std::nullopt;
+        }
+        if (digits.empty() || (grouped ? groupLength != 3 : groupLength > 3)) {
+            problem = "the thousands separators do not group the digits in threes";
+            return std::nullopt;
+        }
+        used = found;
+        grouped = true;
+        groupLength = 0;
+        at += found.size();
+    }
+    if (grouped && groupLength != 3) {
+        problem = "the thousands separators do not group the digits in threes";
+        return std::nullopt;
+    }
+    return digits;
+}
+
+}  // namespace
+
+CleanedAmount cleanAmount(std::string_view text, std::string_view decimalSeparator) {
+    const std::string_view decimal = decimalSeparator.empty() ? "." : decimalSeparator;
+    std::vector<std::string_view> thousands;
+    if (decimal == ",") thousands = {".", "'"};
+    else thousands = {",", "'"};
+    for (std::string_view space : kSpaces) thousands.push_back(space);
+
+    std::string_view t = trimSpaces(text);
+    int signs = 0;
+    bool negative = false;
+    if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+        t = trimSpaces(t.substr(1, t.size() - 2));
+        negative = true;
+        ++signs;
+    }
+    // Before the number: a currency and a sign, in either order.
+    bool currency = false;
+    for (int round = 0; round < 2; ++round) {
+        if (!currency) {
+            if (std::size_t n = currencyAtFront(t)) { t = trimSpaces(t.substr(n)); currency = true; continue; }
+        }
+        if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+            negative = negative != (t.front() == '-');
+            ++signs;
+            t = trimSpaces(t.substr(1));
+        }
+    }
+    // After the number: a sign and a currency, in either order.
+    for (int round = 0; round < 2; ++round) {
+        if (!currency) {
+            if (std::size_t n = currencyAtBack(t)) { t = trimSpaces(t.substr(0, t.size() - n)); currency = true; continue; }
+        }
+        if (!t.empty() && (t.back() == '-' || t.back() == '+')) {
+            negative = negative != (t.back() == '-');
+            ++signs;
+            t = trimSpaces(t.substr(0, t.size() - 1));
+        }
+    }
+    if (signs > 1) return refused("two signs");
+    if (t.empty()) return refused("not a number");
+
+    std::string_view integer = t, fraction;
+    bool hasFraction = false;
+    if (std::size_t at = t.find(decimal); at != std::string_view::npos) {
+        integer = t.substr(0, at);
+        fraction = t.substr(at + decimal.size());
+        hasFraction = true;
+    }
+    for (char c : fraction) {
+        if (!isDigit(c)) {
+            bool separator = c == ',' || c == '.' || c == '\'';
+            return refused(separator ? std::string("\"") + c + "\" after the decimal separator" : "not a number");
+        }
+    }
+    std::string problem;
+    std::optional<std::string> digits = ungrouped(integer, thousands, problem);
+    if (!digits) return refused(problem);
+    if (digits->empty() && fraction.empty()) return refused("not a number");
+    std::string plain = negative ? "-" : "";
+    plain += *digits;
+    if (hasFraction) plain += std::string(decimal) + std::string(fraction);
+    return {plain, ""};
+}
+
+}  // namespace quorvane::cli

@@ -1,0 +1,37 @@
+#pragma once
+// Standard output through one large buffer: the matches of a long search go
+// out in a few big writes instead of one system call per line or per match.
+// A failed write is remembered (errno), nothing more is written after it,
+// and the stream it feeds goes bad.
+
+#include <cstddef>
+#include <streambuf>
+#include <vector>
+
+namespace quorvane::cli {
+
+class FdOutputBuffer : public std::streambuf {
+public:
+    explicit FdOutputBuffer(int fd, std::size_t size = 256 * 1024);
+    ~FdOutputBuffer() override;
+    FdOutputBuffer(const FdOutputBuffer&) = delete;
+    FdOutputBuffer& operator=(const FdOutputBuffer&) = delete;
+
+    // The errno of the first failed write (EPIPE, ENOSPC, EBADF, EIO, ...), 0 while none failed.
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+private:
+    bool writeOut(const char* data, std::size_t size);
+    bool drain();
+
+    int fd_;
+    std::vector<char> buffer_;
+    int error_ = 0;
+};
+
+}  // namespace quorvane::cli

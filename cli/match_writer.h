@@ -1,0 +1,60 @@
+#pragma once
+// How the matches and the summary are written: the text of the window's
+// result list (the default), CSV, or JSON Lines.
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+
+namespace quorvane::cli {
+
+// One amount of a match: where the user finds it, the text as given (before
+// any cleaning) and the value as the window lists it.
+struct MatchEntry {
+    long row = 0;
+    std::string text;
+    std::string value;
+};
+
+struct Match {
+    std::int64_t number = 0;       // 1 for the first match of the run
+    std::int64_t combination = 0;  // K: entry i is in it when bit i is 1
+    std::vector<MatchEntry> entries;
+    std::string total;             // CombTot as the window shows it
+};
+
+// The four captions the text format ends with, and the number of matches.
+struct Summary {
+    std::string total;             // PossTot
+    std::string combinationTotal;  // CombTot
+    std::string combination;       // CombLabel: "3 of 7", or "7" without a match
+    std::string status;            // Label4
+    std::int64_t matches = 0;
+};
+
+class MatchWriter {
+public:
+    virtual ~MatchWriter() = default;
+    // Written when the search lists the match, before it goes on.
+    virtual void writeMatch(std::ostream& out, const Match& match) = 0;
+    // Written once, after a search that ended without an error.
+    virtual void writeSummary(std::ostream& out, const Summary& summary) = 0;
+};
+
+// text: each value on a line ("12: 1608.49" with rows), then "-----"; the
+//   summary as "Total: ", "Combination total: ", "Combination: ", "Status: ".
+// csv: first the header "match,combination,rows,texts,values,total", then one
+//   record per match, rows, texts and values each joined by ";", every field
+//   quoted as RFC 4180 does (quotes doubled); no summary. Lines end in "\n".
+//     "1","4","3","30","30.00","30.00"
+// json: one object per line (JSON Lines), strings escaped by the library:
+//     {"match":1,"combination":4,"rows":[3],"texts":["30"],"values":["30.00"],"total":"30.00"}
+//   then {"summary":true,"total":"60.00","combination_total":"30.00",
+//         "combination":"3 of 7","status":"Success","matches":1}
+std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows);
+
+}  // namespace quorvane::cli

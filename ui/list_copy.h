@@ -1,0 +1,43 @@
+#pragma once
+// Copying a list's lines to the clipboard: Ctrl+C in the list and a context
+// menu with "Copy" and "Copy All". The clipboard gets plain text, one line
+// per list line, the texts exactly as the list shows them.
+
+#include <QListWidget>
+#include <QObject>
+#include <QStringList>
+
+namespace quorvane::ui {
+
+inline constexpr const char* kCopyAction = "Copy";
+inline constexpr const char* kCopyAllAction = "Copy All";
+
+// What Copy (and Ctrl+C) takes from a list; Copy All always takes every line.
+enum class CopyTakes {
+    SelectedOrAll,  // the selected line, or every line when none is selected
+    All,            // every line: a match is only whole with all its lines
+};
+
+// The lines that Copy takes from `list`, top first.
+QStringList copiedLines(const QListWidget& list, CopyTakes takes);
+
+class ListCopy : public QObject {
+    Q_OBJECT
+public:
+    // Gives `list` its Ctrl+C and its context menu (and lives as its child).
+    ListCopy(QListWidget& list, CopyTakes takes);
+
+    void copy() const;     // what Ctrl+C and "Copy" do
+    void copyAll() const;  // "Copy All"
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showContextMenu(const QPoint& position);
+
+    QListWidget& list_;
+    CopyTakes takes_;
+};
+
+}  // namespace quorvane::ui
