@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     ReconcileState state;
-    const cli::Streams streams{in, out, err, false, false};
+    const cli::Streams streams{.in = in, .out = out, .err = err};
     const int status = cli::runCommand(views, state, streams);
 
     const std::vector<std::string> lines = linesOf(out.str());
