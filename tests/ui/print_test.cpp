@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -103,6 +104,21 @@ TEST_F(Printing, WithoutADefaultPrinterTheErrorBoxSaysSo) {
     EXPECT_EQ(texts(*form->ListBox1), QStringList({QStringLiteral("10")}));  // nothing else changed
 }
 
+// cups-pdf names each file after its job, and every job of these tests has
+// the same name: two tests printing at once (ctest -j2) would read each
+// other's file. Each holds this lock from before it prints until it has read
+// its PDF.
+class PrintLock {
+public:
+    PrintLock() : file_(QDir::temp().filePath(QStringLiteral("quorvane-print-test.lock"))) {
+        file_.setStaleLockTime(0);
+        file_.lock();
+    }
+
+private:
+    QLockFile file_;
+};
+
 // The tests' own queue, by the name scripts/test.sh gives it; empty when none is given.
 QString testPrinterName() { return qEnvironmentVariable("QUORVANE_TEST_PRINTER"); }
 
@@ -135,6 +151,7 @@ TEST_F(Printing, OnePageWithTheWindowAtItsScreenSizeComesOutOfTheGivenPrinter) {
     const QPrinterInfo printer = QPrinterInfo::printerInfo(testPrinterName());
     ASSERT_FALSE(printer.isNull()) << "the print service has no queue " << testPrinterName().toStdString();
 
+    const PrintLock lock;
     for (const char* text : {"10", "20", "30"}) addByEnter(QString::fromLatin1(text));
     const QString directory = cupsPdfOutputDirectory();
     // File times have whole seconds on some file systems.
@@ -160,6 +177,7 @@ TEST_F(Printing, Issue14_TheMenuCommandPrintsOnTheDefaultPrinterOfTheProcess) {
     } processDefault(testPrinterName());
     ASSERT_EQ(QPrinterInfo::defaultPrinterName(), testPrinterName());
 
+    const PrintLock lock;
     for (const char* text : {"10", "20", "30"}) addByEnter(QString::fromLatin1(text));
     const QString directory = cupsPdfOutputDirectory();
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
