@@ -33,12 +33,12 @@ fi
 cd build-asan
 failed=0
 # A suppression matches a function on the allocation's stack, and fontconfig
-# and glibc have no frame pointers: where they allocate (the amount, window,
-# window manager and icon tests) the stacks are taken by the slow, complete unwinder. The
+# and glibc have no frame pointers: where they allocate (the amount, command,
+# window, window manager and icon tests) the stacks are taken by the slow, complete unwinder. The
 # other tests allocate only in code of ours, where the fast one sees every
 # frame, and run about ten times faster with it.
 # The tests labelled wm run under openbox, as in scripts/test.sh.
-with_third_party='^(amount|ui|app|wm)$'
+with_third_party='^(amount|cli|ui|app|wm)$'
 ASAN_OPTIONS="$common:fast_unwind_on_malloc=0" bash ../scripts/window-manager.sh \
   ctest --output-on-failure -j2 -L "$with_third_party" || failed=1
 ASAN_OPTIONS="$common" ctest --output-on-failure -j2 -LE "$with_third_party" || failed=1
