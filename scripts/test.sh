@@ -3,10 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# --- print queue for the printing test (packages and a cups-pdf default printer)
-# The window's printing test prints through a real queue: CUPS with a cups-pdf
-# printer as the default destination. Without systemd (CI) cupsd is started
-# here; poppler-utils reads the printed PDF back.
+# --- print queue for the printing test
+# The window's printing test prints through a real queue of its own,
+# QuorvaneTestPDF (a cups-pdf printer), made here when it is missing and kept
+# for the next run; the test is given that queue by name. The system's default
+# printer and every other queue are left as they are. Without systemd (CI) the
+# print service is started here; poppler-utils reads the printed PDF back.
+test_printer=QuorvaneTestPDF
 print_packages=(cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils)
 print_missing=()
 for p in "${print_packages[@]}"; do
@@ -25,13 +28,14 @@ if ! cups_running; then
   $print_sudo cupsd
   for _ in $(seq 1 50); do cups_running && break; sleep 0.2; done
 fi
-if ! lpstat -p PDF >/dev/null 2>&1; then
-  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
-  $print_sudo lpadmin -p PDF -v cups-pdf:/ -P "$ppd" -E
+if ! lpstat -v "$test_printer" >/dev/null 2>&1; then
+  ppd=""
+  for candidate in /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd; do
+    if [ -f "$candidate" ]; then ppd=$candidate; break; fi
+  done
+  $print_sudo lpadmin -p "$test_printer" -v cups-pdf:/ -P "$ppd" -E
 fi
-$print_sudo cupsenable PDF
-$print_sudo cupsaccept PDF
-$print_sudo lpadmin -d PDF
+export QUORVANE_TEST_PRINTER=$test_printer
 # --- end of print queue
 
 # --- window manager for the tests labelled wm

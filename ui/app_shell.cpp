@@ -12,7 +12,8 @@ void prepareApplication(QApplication& application) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     installFontSubstitutions();
     application.setWindowIcon(applicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    // The desktop entry is installed as org.example.Quorvane.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quorvane"));
     refreshDecimalSeparator();
 }
 

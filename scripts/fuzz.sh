@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang in ./build-fuzz and
+# runs each from its seed corpus (tests/fuzz/corpus/<name>) for a while, the
+# three side by side. A crash, a sanitizer report, a hang or a failed property
+# fails the run; the report and the input that caused it (hex and base64) are
+# printed, and the input is kept in build-fuzz/artifacts/.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+bash scripts/setup.sh --packages-only clang libclang-rt-14-dev xxd
+
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_FUZZ=ON \
+  -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >/dev/null
+targets=(amount_text command_line engine)
+cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"
+
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+artifacts=$PWD/build-fuzz/artifacts
+mkdir -p "$artifacts"
+workdir=$(mktemp -d)
+trap 'rm -rf "$workdir"' EXIT
+
+pids=()
+for name in "${targets[@]}"; do
+  # New inputs go into a corpus of this run; the committed seeds are only read.
+  mkdir -p "$workdir/$name"
+  rm -f "$artifacts/$name-"*
+  "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+    "$workdir/$name" "tests/fuzz/corpus/$name" >"$workdir/$name.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  name=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "fuzz.sh: $name: $(grep -E '^stat::number_of_executed_units' "$workdir/$name.log" | awk '{print $2}') runs in ${seconds} s, no failure"
+  else
+    failed=1
+    echo "fuzz.sh: $name FAILED; its report:"
+    grep -v -E '^#[0-9]+' "$workdir/$name.log" | tail -n 80
+    for input in "$artifacts/$name-"*; do
+      [ -f "$input" ] || continue
+      echo "fuzz.sh: the input that failed, $input (replay: build-fuzz/tests/fuzz/fuzz_$name FILE):"
+      xxd "$input" | head -n 64
+      echo "base64: $(base64 -w0 "$input")"
+    done
+  fi
+done
+exit "$failed"

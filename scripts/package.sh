@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/quorvane_<version>_amd64.deb (with
+# scripts/setup.sh's build) and checks it: the files it must hold and every
+# file the install rules install, lintian without errors, and the desktop
+# entry and metainfo inside it valid.
+# Usage: scripts/package.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+package_tools=(dpkg-dev file lintian desktop-file-utils appstream)
+bash scripts/setup.sh "${package_tools[@]}"
+
+app_id=org.example.Quorvane
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+deb=build/quorvane_${version}_amd64.deb
+rm -f "$deb"
+(cd build && cpack -G DEB >/dev/null)
+[ -f "$deb" ] || { echo "package.sh: cpack made no $deb" >&2; exit 1; }
+echo "package.sh: built $deb"
+
+workdir=$(mktemp -d)
+trap 'rm -rf "$workdir"' EXIT
+failed=0
+fail() { echo "package.sh: $*" >&2; failed=1; }
+
+# The contents, as dpkg-deb lists them, without the leading "./".
+# (A symbolic link is listed as "name -> target".)
+dpkg-deb --contents "$deb" | awk '{ print ($(NF-1) == "->") ? $(NF-2) : $NF }' | sed 's|^\./||' | grep -v '/$' \
+  | sort >"$workdir/contents"
+
+required=(
+  usr/bin/quorvane
+  usr/bin/quorvane-cli
+  "usr/share/applications/$app_id.desktop"
+  "usr/share/metainfo/$app_id.metainfo.xml"
+  usr/share/icons/hicolor/scalable/apps/quorvane.svg
+  usr/share/doc/quorvane/copyright
+  usr/share/doc/quorvane/changelog.gz
+  usr/share/man/man1/quorvane.1.gz
+  usr/share/man/man1/quorvane-cli.1.gz
+  usr/share/bash-completion/completions/quorvane-cli
+)
+for size in 16 32 48 64 128 256; do
+  required+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")
+done
+for file in "${required[@]}"; do
+  grep -qxF "$file" "$workdir/contents" || fail "the package lacks $file"
+done
+
+# Everything the install rules install (manual pages compressed, as the
+# package keeps them) is in the package.
+DESTDIR="$workdir/stage" cmake --install build --prefix /usr >/dev/null
+(cd "$workdir/stage" && find . \( -type f -o -type l \) | sed 's|^\./||') \
+  | sed -E 's|^(usr/share/man/.*\.[0-9][a-z]*)$|\1.gz|' | sort >"$workdir/installed"
+while IFS= read -r file; do
+  grep -qxF "$file" "$workdir/contents" || fail "the package lacks $file, which the install rules install"
+done <"$workdir/installed"
+
+echo "package.sh: lintian"
+lintian --fail-on error "$deb" || fail "lintian reports errors"
+
+dpkg-deb -x "$deb" "$workdir/unpacked"
+desktop-file-validate "$workdir/unpacked/usr/share/applications/$app_id.desktop" || fail "the desktop entry is not valid"
+metainfo=$workdir/unpacked/usr/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "the metainfo is not valid"
+grep -q "<release version=\"$version\" date=" "$metainfo" || fail "the metainfo has no release $version"
+
+[ "$failed" -eq 0 ] || { echo "package.sh: the package check failed; its contents:" >&2; cat "$workdir/contents" >&2; exit 1; }
+echo "package.sh: $deb holds $(wc -l <"$workdir/contents") files, all checks passed"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds Quorvane with AddressSanitizer and UndefinedBehaviorSanitizer in
+# ./build-asan (benchmarks off) and runs the whole test suite under them. Any
+# sanitizer report fails the test it comes from; the only leaks tolerated are
+# the third-party ones listed in scripts/lsan.supp.
+# Usage: scripts/sanitize.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The packages of the build and of the window manager tests.
+bash scripts/setup.sh --packages-only xvfb openbox x11-utils libxcb1-dev
+
+long=OFF
+[ "${CI:-}" = "true" ] && long=ON
+# -O2 as in the release build, line tables (-g1) for the reports' file:line.
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_BENCH=OFF \
+  -DQUORVANE_LONG_TESTS="$long" \
+  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-asan -j2
+
+# (Not strict_string_checks: it reports libxkbcommon's strndup of a text
+# without a terminating NUL, which reads only the n bytes it is given.)
+common=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+# The printing test's own queue, when scripts/test.sh has made it.
+if lpstat -v QuorvaneTestPDF >/dev/null 2>&1; then
+  export QUORVANE_TEST_PRINTER=QuorvaneTestPDF
+fi
+cd build-asan
+failed=0
+# A suppression matches a function on the allocation's stack, and fontconfig
+# and glibc have no frame pointers: where they allocate (the amount, command,
+# window, window manager and icon tests) the stacks are taken by the slow, complete unwinder. The
+# other tests allocate only in code of ours, where the fast one sees every
+# frame, and run about ten times faster with it.
+# The tests labelled wm run under openbox, as in scripts/test.sh.
+with_third_party='^(amount|cli|ui|app|wm)$'
+ASAN_OPTIONS="$common:fast_unwind_on_malloc=0" bash ../scripts/window-manager.sh \
+  ctest --output-on-failure -j2 -L "$with_third_party" || failed=1
+ASAN_OPTIONS="$common" ctest --output-on-failure -j2 -LE "$with_third_party" || failed=1
+exit "$failed"
