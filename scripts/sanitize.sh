@@ -14,10 +14,22 @@ long=OFF
 [ "${CI:-}" = "true" ] && long=ON
 # -O2 as in the release build, line tables (-g1) for the reports' file:line.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+# Every program of this build carries the suppressions and the complete
+# stacks as its defaults: the command's process tests start quorvane-cli with
+# an environment of their own, without ASAN_OPTIONS and LSAN_OPTIONS.
+mkdir -p build-asan
+{
+  echo 'extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }'
+  echo 'extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }'
+  printf 'extern "C" const char* __lsan_default_suppressions() { return "'
+  grep -v -e '^#' -e '^$' scripts/lsan.supp | tr '\n' '|' | sed 's/|/\\n/g'
+  echo '"; }'
+} >build-asan/sanitizer_defaults.cpp
+g++ -O2 -c build-asan/sanitizer_defaults.cpp -o build-asan/sanitizer_defaults.o
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_BENCH=OFF \
   -DQUORVANE_LONG_TESTS="$long" \
   -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined $PWD/build-asan/sanitizer_defaults.o" >/dev/null
 cmake --build build-asan -j2
 
 # (Not strict_string_checks: it reports libxkbcommon's strndup of a text
@@ -41,5 +53,5 @@ failed=0
 with_third_party='^(amount|cli|ui|app|wm)$'
 ASAN_OPTIONS="$common:fast_unwind_on_malloc=0" bash ../scripts/window-manager.sh \
   ctest --output-on-failure -j2 -L "$with_third_party" || failed=1
-ASAN_OPTIONS="$common" ctest --output-on-failure -j2 -LE "$with_third_party" || failed=1
+ASAN_OPTIONS="$common:fast_unwind_on_malloc=1" ctest --output-on-failure -j2 -LE "$with_third_party" || failed=1
 exit "$failed"
