@@ -20,7 +20,7 @@ void ShowMatch(ReconcileState& state, WindowOperations& window) {
         window.setCaption(Caption::CombTot, state.MatchTexts.of(state.CombinationTotal));
     }
     window.resultsAppend(kMatchSeparator);
-    window.numbersMark(MatchedEntries(state));
+    if (window.showsMarks()) window.numbersMark(MatchedEntries(state));
 }
 
 std::vector<int> MatchedEntries(const ReconcileState& state) {

@@ -40,7 +40,10 @@ public:
     // Marks the entries of the match being listed (indices from 0, ascending)
     // beside their texts, in place of the marks of the match before; neither
     // the texts nor the selection change, and emptying the list takes the
-    // marks with it. A window that shows no marks keeps this default.
+    // marks with it. A window that shows no marks keeps both defaults, and
+    // the match report then spends nothing on them (a terminal lists
+    // millions of matches).
+    virtual bool showsMarks() const { return false; }
     virtual void numbersMark(const std::vector<int>& /*entries*/) {}
 
     // ListBox2, the result list.

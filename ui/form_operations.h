@@ -27,6 +27,7 @@ public:
     std::string numbersText(int index) const override;
     int numbersSelected() const override;
     void numbersSelect(int index) override;
+    bool showsMarks() const override { return true; }
     void numbersMark(const std::vector<int>& entries) override;
     void resultsAppend(const std::string& text) override;
     void resultsClear() override;

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NearestCase>& row) { return row.param.name; });
 
 TEST(Issue13_Nearest, AnOverflowFailsAsTheListingRun) {
-    const std::string big = "1" + std::string(38, '0');
-    const std::string negative = "-1" + std::string(38, '0');
+    const std::string big = std::string(1, '1').append(38, '0');
+    const std::string negative = std::string("-1").append(38, '0');
     const CommandRun run = runCommand({"--sum=0", "--nearest=2"}, {big, negative, big});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "quorvane-cli: Floating point overflow.\n");

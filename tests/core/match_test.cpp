@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // standing when each question is asked.
 class MarkingWindow : public RecordingWindow {
 public:
+    bool showsMarks() const override { return true; }
     void numbersMark(const std::vector<int>& entries) override {
         calls.push_back(entries);
         marked = entries;
