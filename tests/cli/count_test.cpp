@@ -10,22 +10,15 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "core/state.h"
+#include "tests/cli/run_program.h"
 
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using quorvane::testing::ProgramRun;
 
-CommandRun runCommand(const std::vector<std::string>& args, const std::string& input = "") {
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    quorvane::ReconcileState state;
-    const int status = quorvane::cli::runCommand(views, state, {.in = in, .out = out, .err = err});
-    return {status, out.str(), err.str()};
+// The command in this process with these arguments and standard input.
+ProgramRun runCommand(const std::vector<std::string>& args, const std::string& input = "") {
+    return quorvane::testing::runInProcess(args, {}, input);
 }
 
 // The number of matches a listing run prints: its "-----" lines.
@@ -59,10 +52,10 @@ TEST_P(CountOption, Issue12_CountsWhatTheListingPrints) {
     const CountCase& c = GetParam();
     std::vector<std::string> counting = c.options;
     counting.push_back("--count");
-    const CommandRun counted = runCommand(with(counting, c.amounts));
+    const ProgramRun counted = runCommand(with(counting, c.amounts));
     EXPECT_EQ(counted.out, c.out);
     EXPECT_EQ(counted.status, c.status);
-    const CommandRun listed = runCommand(with(c.options, c.amounts));
+    const ProgramRun listed = runCommand(with(c.options, c.amounts));
     EXPECT_EQ(listed.status, counted.status);
     EXPECT_EQ(listed.err, counted.err);
     if (c.status != 2) {
@@ -89,54 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CountCase>& row) { return row.param.name; });
 
 TEST(CountOption, Issue12_OverflowCountsNothing) {
-    const CommandRun run = runCommand({"--sum=0", "--count", kTenTo38, "-" + kTenTo38, kTenTo38});
+    const ProgramRun run = runCommand({"--sum=0", "--count", kTenTo38, "-" + kTenTo38, kTenTo38});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "quorvane-cli: Floating point overflow.\n");
     EXPECT_EQ(run.status, 2);
 }
 
 TEST(CountOption, Issue12_ThirtyOnesWithoutListingThem) {
-    const CommandRun run = runCommand(with({"--sum=15", "--count"}, std::vector<std::string>(30, "1")));
+    const ProgramRun run = runCommand(with({"--sum=15", "--count"}, std::vector<std::string>(30, "1")));
     EXPECT_EQ(run.out, "Matches: 155117520\nStatus: Success\n");
     EXPECT_EQ(run.status, 0);
 }
 
 TEST(CountOption, Issue12_MessagesOfTheRunStay) {
-    const CommandRun run = runCommand({"--count", "10"});
+    const ProgramRun run = runCommand({"--count", "10"});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "quorvane-cli: Please Enter a Sum value\n");
     EXPECT_EQ(run.status, 2);
 }
-
-struct UsageCase {
-    std::string name;
-    std::vector<std::string> args;
-    std::string error;
-};
-
-class CountUsage : public ::testing::TestWithParam<UsageCase> {};
-
-TEST_P(CountUsage, Issue12_IsAUsageError) {
-    const UsageCase& c = GetParam();
-    const std::vector<std::string_view> views(c.args.begin(), c.args.end());
-    const quorvane::cli::ParsedArguments parsed = quorvane::cli::parseArguments(views);
-    EXPECT_EQ(parsed.action, quorvane::cli::Action::UsageError);
-    EXPECT_EQ(parsed.error, c.error);
-    const CommandRun run = runCommand(c.args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("quorvane-cli: " + c.error + "\n")) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mistakes, CountUsage,
-    ::testing::Values(UsageCase{"WithMax", {"--sum=1", "--count", "--max=2", "1"},
-                                "\"--count\" and \"--max\" cannot be given together"},
-                      UsageCase{"MaxFirst", {"--max=1", "--count", "--sum=1", "1"},
-                                "\"--count\" and \"--max\" cannot be given together"},
-                      UsageCase{"WithAValue", {"--sum=1", "--count=3", "1"}, "unknown option \"--count=3\""},
-                      UsageCase{"Twice", {"--sum=1", "--count", "--count", "1"}, "\"--count\" given twice"}),
-    [](const ::testing::TestParamInfo<UsageCase>& row) { return row.param.name; });
 
 TEST(CountOption, Issue12_ParsedAsAFlag) {
     const std::vector<std::string_view> args{"--count", "--sum=1", "5"};

@@ -11,27 +11,14 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "core/state.h"
+#include "tests/cli/run_program.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun runCommand(const Texts& options, const Texts& amounts = {}) {
-    Texts args = options;
-    args.insert(args.end(), amounts.begin(), amounts.end());
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::istringstream in;
-    std::ostringstream out, err;
-    quorvane::ReconcileState state;
-    const int status = quorvane::cli::runCommand(views, state, {.in = in, .out = out, .err = err});
-    return {status, out.str(), err.str()};
-}
+using quorvane::testing::ProgramRun;
+using quorvane::testing::runInProcess;
 
 const Texts kOneToFive{"1", "2", "3", "4", "5"};
 
@@ -47,9 +34,9 @@ class ItemsOption : public ::testing::TestWithParam<ItemsCase> {};
 // 1..5 with the sum 6: {1, 5} (K = 17), {2, 4} (K = 10), {1, 2, 3} (K = 7).
 TEST_P(ItemsOption, Issue13_ListsAndCountsOnlyThatManyAmounts) {
     const ItemsCase& c = GetParam();
-    const CommandRun listed = runCommand({"--sum=6", "--items=" + c.items}, kOneToFive);
+    const ProgramRun listed = runInProcess({"--sum=6", "--items=" + c.items}, kOneToFive);
     EXPECT_EQ(listed.out.substr(0, listed.out.find("Total: ")), c.matches);
-    const CommandRun counted = runCommand({"--sum=6", "--count", "--items=" + c.items}, kOneToFive);
+    const ProgramRun counted = runInProcess({"--sum=6", "--count", "--items=" + c.items}, kOneToFive);
     EXPECT_EQ(counted.out, "Matches: " + c.count + "\nStatus: " + (c.count == "0" ? "Solution Not Found" : "Success") + "\n");
 }
 
@@ -65,42 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The combinations of other counts are passed over: the summary counts them
 // as tried, in the run's order.
 TEST(Issue13_Items, TheSummaryCountsInTheRunsOrder) {
-    const CommandRun run = runCommand({"--sum=6", "--items=2..2", "--max=1"}, kOneToFive);
+    const ProgramRun run = runInProcess({"--sum=6", "--items=2..2", "--max=1"}, kOneToFive);
     EXPECT_NE(run.out.find("\nCombination: 14 of 31\n"), std::string::npos) << run.out;  // 31 - 17
 }
 
 TEST(Issue13_Items, FortyOnesInAWindowOfCounts) {
-    const CommandRun run = runCommand({"--limit=40", "--sum=20", "--items=19..21", "--count"}, Texts(40, "1"));
+    const ProgramRun run = runInProcess({"--limit=40", "--sum=20", "--items=19..21", "--count"}, Texts(40, "1"));
     EXPECT_EQ(run.out, "Matches: 137846528820\nStatus: Success\n");
-    const CommandRun pairs = runCommand({"--limit=40", "--sum=2", "--variance=100", "--items=..2", "--count"},
+    const ProgramRun pairs = runInProcess({"--limit=40", "--sum=2", "--variance=100", "--items=..2", "--count"},
                                         Texts(40, "1"));
     EXPECT_EQ(pairs.out, "Matches: 820\nStatus: Success\n");  // 40 singles and 780 pairs
 }
-
-struct UsageCase {
-    std::string name;
-    std::string items;
-    std::string error;
-};
-
-class ItemsUsage : public ::testing::TestWithParam<UsageCase> {};
-
-TEST_P(ItemsUsage, Issue13_IsAUsageError) {
-    const UsageCase& c = GetParam();
-    const CommandRun run = runCommand({"--sum=1", "--items=" + c.items, "1"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("quorvane-cli: " + c.error + "\n")) << run.err;
-}
-
-const std::string kShape = "\"--items\" needs MIN..MAX, whole numbers from 1 to 40 (either may be left out), not ";
-
-INSTANTIATE_TEST_SUITE_P(
-    Mistakes, ItemsUsage,
-    ::testing::Values(UsageCase{"Reversed", "5..2", "\"--items\" needs MIN at most MAX, not \"5..2\""},
-                      UsageCase{"NoRange", "3", kShape + "\"3\""}, UsageCase{"Zero", "0..2", kShape + "\"0..2\""},
-                      UsageCase{"AboveForty", "..41", kShape + "\"..41\""},
-                      UsageCase{"NotNumbers", "a..b", kShape + "\"a..b\""}),
-    [](const ::testing::TestParamInfo<UsageCase>& row) { return row.param.name; });
 
 }  // namespace

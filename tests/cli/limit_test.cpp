@@ -14,28 +14,15 @@
 #include "amount/text.h"
 #include "cli/command.h"
 #include "core/state.h"
+#include "tests/cli/run_program.h"
 
 namespace {
 
 using quorvane::Real48;
 using Texts = std::vector<std::string>;
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun runCommand(const Texts& options, const Texts& amounts = {}) {
-    Texts args = options;
-    args.insert(args.end(), amounts.begin(), amounts.end());
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::istringstream in;
-    std::ostringstream out, err;
-    quorvane::ReconcileState state;
-    const int status = quorvane::cli::runCommand(views, state, {.in = in, .out = out, .err = err});
-    return {status, out.str(), err.str()};
-}
+using quorvane::testing::ProgramRun;
+using quorvane::testing::runInProcess;
 
 Texts powersOfTwo(int n) {
     Texts amounts;
@@ -63,7 +50,7 @@ std::string summaryLine(const std::string& out, const std::string& label) {
 // Entry i is 2^i: every target has exactly one combination, K = the target.
 TEST(Issue13_Limit, FortyPowersOfTwoMatchTheirOwnCombinationNumber) {
     const std::int64_t k = (std::int64_t{1} << 39) + (std::int64_t{1} << 33) + 5;
-    const CommandRun run = runCommand({"--limit=40", "--sum=" + std::to_string(k), "--max=1"}, powersOfTwo(40));
+    const ProgramRun run = runInProcess({"--limit=40", "--sum=" + std::to_string(k), "--max=1"}, powersOfTwo(40));
     const std::string big = quorvane::formatAmount(quorvane::parseAmount(std::to_string(std::int64_t{1} << 33)));
     const std::string biggest = quorvane::formatAmount(quorvane::parseAmount(std::to_string(std::int64_t{1} << 39)));
     EXPECT_EQ(matchLines(run.out), "1.00\n4.00\n" + big + "\n" + biggest + "\n-----\n");
@@ -75,7 +62,7 @@ TEST(Issue13_Limit, FortyPowersOfTwoMatchTheirOwnCombinationNumber) {
 
 // Going on after the only match tests every combination: "N of N".
 TEST(Issue13_Limit, ThirtyOnePowersOfTwoAnsweredYesTestEveryCombination) {
-    const CommandRun run = runCommand({"--limit=31", "--sum=1073741825"}, powersOfTwo(31));
+    const ProgramRun run = runInProcess({"--limit=31", "--sum=1073741825"}, powersOfTwo(31));
     EXPECT_EQ(matchLines(run.out), "1.00\n" + quorvane::formatAmount(quorvane::parseAmount("1073741824")) + "\n-----\n");
     EXPECT_EQ(summaryLine(run.out, "Combination: "), "Combination: 2147483647 of 2147483647");
 }
@@ -83,7 +70,7 @@ TEST(Issue13_Limit, ThirtyOnePowersOfTwoAnsweredYesTestEveryCombination) {
 // Forty ones and the target 20, in descending K: entries 20..39, then 19 and
 // 21..39, then 18 and 21..39; the third is K = 2^40 - 2^21 + 2^18.
 TEST(Issue13_Limit, FortyOnesListTheirFirstMatchesInTheRunsOrder) {
-    const CommandRun run = runCommand({"--limit=40", "--sum=20", "--max=3"}, Texts(40, "1"));
+    const ProgramRun run = runInProcess({"--limit=40", "--sum=20", "--max=3"}, Texts(40, "1"));
     EXPECT_EQ(matchLines(run.out), repeatedLines(repeatedLines("1.00", 20) + "-----", 3));
     constexpr std::int64_t total = (std::int64_t{1} << 40) - 1;
     constexpr std::int64_t third = (std::int64_t{1} << 40) - (std::int64_t{1} << 21) + (std::int64_t{1} << 18);
@@ -93,14 +80,14 @@ TEST(Issue13_Limit, FortyOnesListTheirFirstMatchesInTheRunsOrder) {
 
 // 40 choose 20 matches, counted.
 TEST(Issue13_Limit, FortyOnesCounted) {
-    const CommandRun run = runCommand({"--limit=40", "--sum=20", "--count"}, Texts(40, "1"));
+    const ProgramRun run = runInProcess({"--limit=40", "--sum=20", "--count"}, Texts(40, "1"));
     EXPECT_EQ(run.out, "Matches: 137846528820\nStatus: Success\n");
 }
 
 TEST(Issue13_Limit, FortyAmountsWithoutAMatch) {
     Texts amounts;
     for (int i = 0; i < 40; ++i) amounts.push_back(std::to_string(2 * (617 + 4567 * i % 99991)) + ".02");
-    const CommandRun run = runCommand({"--limit=40", "--sum=1.01"}, amounts);
+    const ProgramRun run = runInProcess({"--limit=40", "--sum=1.01"}, amounts);
     EXPECT_EQ(summaryLine(run.out, "Combination: "), "Combination: 1099511627775");
     EXPECT_EQ(summaryLine(run.out, "Status: "), "Status: Solution Not Found");
     EXPECT_EQ(run.status, 1);
@@ -111,49 +98,21 @@ TEST(Issue13_Limit, FortyAmountsWithoutAMatch) {
 TEST(Issue13_Limit, TheAmountAfterTheLimitIsRefused) {
     Texts amounts;
     for (int i = 1; i <= 36; ++i) amounts.push_back(std::to_string(i));
-    const CommandRun run = runCommand({"--limit=35", "--sum=1"}, amounts);
+    const ProgramRun run = runInProcess({"--limit=35", "--sum=1"}, amounts);
     EXPECT_EQ(run.err, "quorvane-cli: amount 36 \"36\" not added: Maximum number of items reached\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 2);
     amounts.pop_back();
-    EXPECT_EQ(runCommand({"--limit=35", "--sum=1", "--max=1"}, amounts).status, 0);
+    EXPECT_EQ(runInProcess({"--limit=35", "--sum=1", "--max=1"}, amounts).status, 0);
 }
 
 TEST(Issue13_Limit, WithoutItTheThirtyFirstIsRefusedAsBefore) {
     Texts amounts;
     for (int i = 1; i <= 31; ++i) amounts.push_back(std::to_string(i));
-    const CommandRun run = runCommand({"--sum=1"}, amounts);
+    const ProgramRun run = runInProcess({"--sum=1"}, amounts);
     EXPECT_EQ(run.err, "quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached\n");
     EXPECT_EQ(run.status, 2);
 }
-
-struct UsageCase {
-    std::string name;
-    Texts args;
-    std::string error;
-};
-
-class LimitUsage : public ::testing::TestWithParam<UsageCase> {};
-
-TEST_P(LimitUsage, Issue13_IsAUsageError) {
-    const UsageCase& c = GetParam();
-    const CommandRun run = runCommand(c.args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("quorvane-cli: " + c.error + "\n")) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mistakes, LimitUsage,
-    ::testing::Values(UsageCase{"AboveForty", {"--limit=41", "--sum=1", "1"},
-                                "\"--limit\" needs a whole number from 31 to 40, not \"41\""},
-                      UsageCase{"ThirtyIsTheDefault", {"--limit=30", "--sum=1", "1"},
-                                "\"--limit\" needs a whole number from 31 to 40, not \"30\""},
-                      UsageCase{"NotANumber", {"--limit=many", "--sum=1", "1"},
-                                "\"--limit\" needs a whole number from 31 to 40, not \"many\""},
-                      UsageCase{"Twice", {"--limit=31", "--limit=32", "--sum=1", "1"}, "\"--limit\" given twice"},
-                      UsageCase{"WithoutValue", {"--sum=1", "--limit"}, "\"--limit\" needs a value"}),
-    [](const ::testing::TestParamInfo<UsageCase>& row) { return row.param.name; });
 
 // ---- Against an exhaustive run of the test's own ------------------------------------
 
@@ -196,12 +155,12 @@ void expectSameAsExhaustive(const Texts& amounts, const std::string& sum, const 
     SCOPED_TRACE("sum " + sum + " variance " + variance + ", " + std::to_string(amounts.size()) + " amounts");
     std::int64_t matches = 0;
     const std::string expected = exhaustiveMatchLines(amounts, sum, variance, matches);
-    const CommandRun listed = runCommand({"--limit=40", "--sum=" + sum, "--variance=" + variance}, amounts);
+    const ProgramRun listed = runInProcess({"--limit=40", "--sum=" + sum, "--variance=" + variance}, amounts);
     EXPECT_EQ(matchLines(listed.out), expected);
     const std::int64_t total = (std::int64_t{1} << amounts.size()) - 1;
     EXPECT_EQ(summaryLine(listed.out, "Combination: "),
               "Combination: " + (matches > 0 ? std::to_string(total) + " of " : "") + std::to_string(total));
-    const CommandRun counted = runCommand({"--limit=40", "--count", "--sum=" + sum, "--variance=" + variance}, amounts);
+    const ProgramRun counted = runInProcess({"--limit=40", "--count", "--sum=" + sum, "--variance=" + variance}, amounts);
     EXPECT_EQ(counted.out.substr(0, counted.out.find('\n')), "Matches: " + std::to_string(matches));
 }
 

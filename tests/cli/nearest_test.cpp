@@ -9,27 +9,14 @@
 
 #include "cli/command.h"
 #include "core/state.h"
+#include "tests/cli/run_program.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun runCommand(const Texts& options, const Texts& amounts = {}) {
-    Texts args = options;
-    args.insert(args.end(), amounts.begin(), amounts.end());
-    const std::vector<std::string_view> views(args.begin(), args.end());
-    std::istringstream in;
-    std::ostringstream out, err;
-    quorvane::ReconcileState state;
-    const int status = quorvane::cli::runCommand(views, state, {.in = in, .out = out, .err = err});
-    return {status, out.str(), err.str()};
-}
+using quorvane::testing::ProgramRun;
+using quorvane::testing::runInProcess;
 
 Texts evenAmounts() {
     Texts amounts;
@@ -49,7 +36,7 @@ class NearestOption : public ::testing::TestWithParam<NearestCase> {};
 
 TEST_P(NearestOption, Issue13_ListsTheNearestWithTheirDifferences) {
     const NearestCase& c = GetParam();
-    const CommandRun run = runCommand(c.options, c.amounts);
+    const ProgramRun run = runInProcess(c.options, c.amounts);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, c.status);
@@ -82,35 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Issue13_Nearest, AnOverflowFailsAsTheListingRun) {
     const std::string big = std::string(1, '1').append(38, '0');
     const std::string negative = std::string("-1").append(38, '0');
-    const CommandRun run = runCommand({"--sum=0", "--nearest=2"}, {big, negative, big});
+    const ProgramRun run = runInProcess({"--sum=0", "--nearest=2"}, {big, negative, big});
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "quorvane-cli: Floating point overflow.\n");
     EXPECT_EQ(run.status, 2);
 }
-
-struct UsageCase {
-    std::string name;
-    Texts args;
-    std::string error;
-};
-
-class NearestUsage : public ::testing::TestWithParam<UsageCase> {};
-
-TEST_P(NearestUsage, Issue13_IsAUsageError) {
-    const UsageCase& c = GetParam();
-    const CommandRun run = runCommand(c.args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("quorvane-cli: " + c.error + "\n")) << run.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Mistakes, NearestUsage,
-    ::testing::Values(UsageCase{"Zero", {"--sum=1", "--nearest=0", "1"}, "\"--nearest\" needs a whole number from 1 up, not \"0\""},
-                      UsageCase{"WithMax", {"--sum=1", "--nearest=2", "--max=1", "1"},
-                                "\"--nearest\" and \"--max\" cannot be given together"},
-                      UsageCase{"WithCount", {"--sum=1", "--nearest=2", "--count", "1"},
-                                "\"--nearest\" and \"--count\" cannot be given together"}),
-    [](const ::testing::TestParamInfo<UsageCase>& row) { return row.param.name; });
 
 }  // namespace

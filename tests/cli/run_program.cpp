@@ -10,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+
+#include "cli/command.h"
+#include "core/state.h"
 
 #ifndef QUORVANE_CLI_PROGRAM
 #error "QUORVANE_CLI_PROGRAM must name the built quorvane-cli"
@@ -114,6 +118,17 @@ ProgramRun runProgramMerged(const std::vector<std::string>& args, const std::str
 }
 
 ProgramRun runProgram(const ProgramSetup& setup) { return spawn(setup, false); }
+
+ProgramRun runInProcess(std::vector<std::string> options, const std::vector<std::string>& amounts,
+                        const std::string& input) {
+    options.insert(options.end(), amounts.begin(), amounts.end());
+    const std::vector<std::string_view> args(options.begin(), options.end());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    ReconcileState state;
+    const int status = cli::runCommand(args, state, {.in = in, .out = out, .err = err});
+    return {status, out.str(), err.str()};
+}
 
 std::string lines(const std::vector<std::string>& each) {
     std::string all;

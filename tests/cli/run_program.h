@@ -46,6 +46,12 @@ struct ProgramSetup {
 // exit normally), `out` and `err` what it wrote where they are files of the run.
 ProgramRun runProgram(const ProgramSetup& setup);
 
+// Runs the command in this process, as the program's main() does but with a
+// fresh state and string streams: `options`, then `amounts`, as its
+// arguments and `input` as standard input (neither is a terminal).
+ProgramRun runInProcess(std::vector<std::string> options, const std::vector<std::string>& amounts = {},
+                        const std::string& input = "");
+
 // The lines, each ending in "\n", joined: lines({"a", "b"}) == "a\nb\n".
 std::string lines(const std::vector<std::string>& each);
 
