@@ -242,23 +242,26 @@ bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, 
 
 // The match the window has just listed: its entries are the flagged slots,
 // in list order, with the values the report wrote for them.
+// The entry in slot `slot` of the list, where the user finds it and as given.
+MatchEntry entryAt(const std::vector<SourceAmount>& added, std::size_t slot, std::string value) {
+    MatchEntry entry;
+    if (slot < added.size()) {
+        entry.row = added[slot].row;
+        entry.text = added[slot].text;
+    }
+    entry.value = std::move(value);
+    return entry;
+}
+
 Match matchOf(const ReconcileState& state, const std::vector<SourceAmount>& added,
               const std::vector<std::string>& values, const TerminalWindow& window) {
     Match match;
     match.number = window.questionsAsked() + 1;
-    const int n = std::clamp(state.RunEntryCount, 0, kSlotCount);
     std::size_t value = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        if (state.SelectionFlags[slot] != 1) continue;
+    for (const int i : MatchedEntries(state)) {
         match.combination |= std::int64_t{1} << i;
-        MatchEntry entry;
-        if (slot < added.size()) {
-            entry.row = added[slot].row;
-            entry.text = added[slot].text;
-        }
-        if (value < values.size()) entry.value = values[value++];
-        match.entries.push_back(std::move(entry));
+        std::string shown = value < values.size() ? values[value++] : "";
+        match.entries.push_back(entryAt(added, static_cast<std::size_t>(i), std::move(shown)));
     }
     match.total = window.caption(Caption::CombTot);
     return match;
@@ -287,14 +290,8 @@ Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& 
     for (int i = 0; i < n; ++i) {
         if (((near.K >> i) & 1) == 0) continue;
         const auto slot = static_cast<std::size_t>(i);
-        MatchEntry entry;
-        if (slot < added.size()) {
-            entry.row = added[slot].row;
-            entry.text = added[slot].text;
-        }
-        entry.value = formatAmount(state.EntryValues[slot]);
+        match.entries.push_back(entryAt(added, slot, formatAmount(state.EntryValues[slot])));
         sum = sum + state.EntryValues[slot];
-        match.entries.push_back(std::move(entry));
     }
     match.total = formatAmount(sum);
     match.difference = formatAmount(near.Difference);
