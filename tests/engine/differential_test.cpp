@@ -471,24 +471,30 @@ TEST_P(Differential, FastSearchRunsAsTheLiteralRun) {
     }
 }
 
+// The count of a list against the matches the literal run lists when every
+// question is answered Yes, and the same error where one is raised.
+void expectCountAsLiteral(Scenario s) {
+    s.answers.clear();
+    s.stopAfterQuestions = -1;
+    s.clearAfterQuestions = -1;
+    const Outcome literal = runScenario(s, &literalLoop);
+    const Outcome counted = runScenario(s, &countLoop);
+    EXPECT_EQ(counted.error, literal.error);
+    EXPECT_EQ(counted.loopReturned, literal.loopReturned);
+    if (literal.loopReturned && counted.loopReturned) {
+        EXPECT_EQ(counted.result.Matches, literal.result.Matches);
+    }
+}
+
 // The count of the same lists against the matches the literal run lists when
 // every question is answered Yes (and the same error where one is raised).
 TEST_P(Differential, CountEqualsTheLiteralRunsMatches) {
     const Family& family = GetParam();
     Draw draw(family.seed + 2000);
     for (int i = 0; i < kCasesPerFamily / 3; ++i) {
-        Scenario s = family.make(draw);
-        s.answers.clear();
-        s.stopAfterQuestions = -1;
-        s.clearAfterQuestions = -1;
+        const Scenario s = family.make(draw);
         SCOPED_TRACE("case " + std::to_string(i) + ": " + s.describe());
-        const Outcome literal = runScenario(s, &literalLoop);
-        const Outcome counted = runScenario(s, &countLoop);
-        EXPECT_EQ(counted.error, literal.error);
-        EXPECT_EQ(counted.loopReturned, literal.loopReturned);
-        if (literal.loopReturned) {
-            EXPECT_EQ(counted.result.Matches, literal.result.Matches);
-        }
+        expectCountAsLiteral(s);
         if (HasFailure()) return;
     }
 }
@@ -506,15 +512,7 @@ TEST_P(Differential, Issue13_ItemRangesRunAsTheLiteralRun) {
         s.leastItems = static_cast<int>(draw.between(1, std::max<std::int64_t>(1, n)));
         s.mostItems = static_cast<int>(draw.between(s.leastItems, n + 1));
         expectSameRun(s, i % 2 == 0 ? &splitLoop : &fastLoop);
-        s.answers.clear();
-        s.stopAfterQuestions = -1;
-        s.clearAfterQuestions = -1;
-        const Outcome literal = runScenario(s, &literalLoop);
-        const Outcome counted = runScenario(s, &countLoop);
-        EXPECT_EQ(counted.error, literal.error);
-        if (literal.loopReturned && counted.loopReturned) {
-            EXPECT_EQ(counted.result.Matches, literal.result.Matches);
-        }
+        expectCountAsLiteral(s);
         if (HasFailure()) return;
     }
 }
