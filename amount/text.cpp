@@ -1,5 +1,7 @@
 #include "amount/text.h"
 
+#include "amount/exact_decimal.h"
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -156,6 +158,19 @@ Wide parseWide(std::string_view text) {
         throw ConversionError(std::string(text));
     }
     return scanned.negative ? -magnitude : magnitude;
+}
+
+std::optional<ExactDecimal> exactDecimalOf(std::string_view text) {
+    Scanned scanned;
+    if (!scanNumber(text, decimalSeparator(), scanned)) return std::nullopt;
+    ExactDecimal exact;
+    const std::size_t first = scanned.digits.find_first_not_of('0');
+    if (first == std::string::npos) return exact;  // zero, whatever its sign
+    const std::size_t last = scanned.digits.find_last_not_of('0');
+    exact.digits = scanned.digits.substr(first, last + 1 - first);
+    exact.exponent = scanned.powerOfTen + static_cast<std::int64_t>(scanned.digits.size() - 1 - last);
+    exact.negative = scanned.negative;
+    return exact;
 }
 
 Real48 parseAmount(std::string_view text) { return Real48::fromWide(parseWide(text)); }

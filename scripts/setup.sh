@@ -16,7 +16,7 @@ packages=(
   g++ cmake make pkgconf
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin
-  libcsv-dev nlohmann-json3-dev scdoc bash-completion
+  libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
   "$@"
 )
 
