@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "amount/real48.h"
 #include "amount/text.h"
 #include "cli/amount_cleaner.h"
 #include "cli/arguments.h"
@@ -119,7 +120,8 @@ std::optional<std::string> separatorHint(const AmountError& error) {
 // An amount in the list and where the user finds it.
 struct SourceAmount {
     long row = 0;
-    std::string text;  // as given, before any cleaning
+    std::string where;  // how a message names its place: "row 4", "line 3", "amount 2"
+    std::string text;   // as given, before any cleaning
 };
 
 // Feeds the amounts through Add as the window's user would: the text goes
@@ -130,19 +132,25 @@ public:
         : state_(state), window_(window), options_(options), messages_(messages) {}
 
     // One amount, named `where` in a message; false when the command stops
-    // (refused without --skip-invalid).
-    bool feed(const std::string& where, long row, const std::string& text) {
+    // (refused without --skip-invalid). An amount of a row outside --records
+    // is passed over. `negative`: a debit column's amount, made negative once
+    // it is plain ("12.50" -> "-12.50"; "-12.50" stays). `hint` follows the
+    // reason when it is refused.
+    bool feed(const std::string& where, long row, const std::string& text, bool negative = false,
+              const std::string& hint = "") {
+        if (options_.records && (row < options_.records->first || row > options_.records->second)) return true;
         std::string plain = text;
         if (options_.clean) {
             CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
-            if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem);
+            if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + hint);
             plain = cleaned.text;
         }
+        if (negative && !plain.starts_with('-')) plain.insert(0, "-");
         if (options_.skipInvalid) {
-            if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem);
+            if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem + hint);
         }
-        if (auto reason = addAmount(plain)) return refuse(where, text, *reason);
-        added_.push_back({row, text});
+        if (auto reason = addAmount(plain)) return refuse(where, text, *reason + hint);
+        added_.push_back({row, where, text});
         return true;
     }
 
@@ -185,16 +193,59 @@ private:
     std::vector<SourceAmount> added_;
 };
 
-bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts) {
+// What an amount error of the run is about, as "row 4 \"1/2\"" or
+// "--sum \"abc\"". The run reads the list's texts in list order, adding each
+// to the total, then the variance, then the sum, and then searches; replaying
+// these readings (the same conversions and additions) finds the first that
+// fails, which is the one that failed. When none does, the overflow came
+// from the search itself: 1e38 + 1e38 passes 2^127 (about 1.7e38).
+std::string subjectOf(const TerminalWindow& window, const std::vector<SourceAmount>& added,
+                      const CliOptions& options) {
+    const auto fails = [](auto&& reading) {
+        try {
+            reading();
+        } catch (const AmountError&) {
+            return true;
+        }
+        return false;
+    };
+    const auto named = [](const std::string& where, const std::string& text) {
+        return where + " " + quoted(shortened(text, kShownTextLength));
+    };
+    Real48 total;
+    const std::size_t count = std::min(added.size(), static_cast<std::size_t>(window.numbersCount()));
+    for (std::size_t i = 0; i < count; ++i) {
+        Real48 value;
+        if (fails([&] { value = parseAmount(window.numbersText(static_cast<int>(i))); })) {
+            return named(added[i].where, added[i].text);
+        }
+        if (fails([&] { total = total + value; })) {
+            return "the total of the amounts up to " + named(added[i].where, added[i].text);
+        }
+    }
+    const std::string variance = window.editText(EditField::VaryEdit);
+    if (fails([&] { (void)parseAmount(variance); })) return named("--variance", options.variance.value_or(variance));
+    const std::string sum = window.editText(EditField::SumStr);
+    if (fails([&] { (void)parseAmount(sum); })) return named("--sum", options.sum.value_or(sum));
+    return "the total of a combination, or its difference from the sum";
+}
+
+// --skip-rows=TEXT: a line or an argument is its record's only cell.
+bool skipped(const CliOptions& options, const std::string& text) {
+    return options.skipRows && cellTextEquals(text, *options.skipRows);
+}
+
+bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const long position = static_cast<long>(i + 1);
+        if (skipped(options, amounts[i])) continue;
         if (!feeder.feed("amount " + std::to_string(position), position, amounts[i])) return false;
     }
     return true;
 }
 
-// One amount per line; blank lines are skipped and a line's "\r" of a CRLF file dropped.
-bool addLines(AmountFeeder& feeder, ByteSource& source) {
+// One amount per line; blank lines are skipped, and so are --skip-rows's.
+bool addLines(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
     LineReader reader(source);
     for (Line line; reader.next(line);) {
         const std::string where = "line " + std::to_string(line.number);
@@ -202,42 +253,81 @@ bool addLines(AmountFeeder& feeder, ByteSource& source) {
             if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
             continue;
         }
-        if (isBlank(line.text)) continue;
+        if (isBlank(line.text) || skipped(options, line.text)) continue;
         if (!feeder.feed(where, line.number, line.text)) return false;
     }
     return true;
+}
+
+// --column names a column by its header's text (not only by numbers).
+bool namesAColumn(const std::string& column) {
+    const auto two = splitColumns(column);
+    if (!two) return !parseMaxMatches(column);
+    return !parseMaxMatches(two->first) || !parseMaxMatches(two->second);
+}
+
+CsvColumn columnOf(const std::string& text) {
+    if (auto number = parseMaxMatches(text)) return {static_cast<std::size_t>(*number), ""};
+    return {std::nullopt, text};
 }
 
 bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
     CsvSettings settings;
     settings.delimiter = options.delimiter.value_or(',');
     settings.header = options.header;
+    settings.skipText = options.skipRows.value_or("");
     if (options.column) {
-        if (auto number = parseMaxMatches(*options.column)) settings.columnNumber = static_cast<std::size_t>(*number);
-        else settings.columnName = *options.column;
+        const auto two = splitColumns(*options.column);
+        CsvColumn first = columnOf(two ? two->first : *options.column);
+        settings.columnNumber = first.number;
+        settings.columnName = first.name;
+        if (two) settings.second = columnOf(two->second);
     }
     bool going = true;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
-        going = feeder.feed("row " + std::to_string(cell.row), cell.row, cell.text);
+        const std::string where = "row " + std::to_string(cell.row);
+        if (!cell.otherText.empty()) {
+            going = feeder.refuse(where, cell.text, "the other amount column holds " +
+                                                        quoted(shortened(cell.otherText, kShownTextLength)) +
+                                                        " as well; a row's amount is in one of them");
+            return going;
+        }
+        std::string hint;
+        if (char likely = cell.fields == 1 ? likelyDelimiter(cell.text, settings.delimiter) : 0) {
+            hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
+                   delimiterHint(likely) + ")";
+        }
+        going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
         return going;
     });
     return going;
 }
 
-std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
+std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Streams& io) {
     if (options.input) return openFileSource(*options.input);
     if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
     return std::make_unique<StreamSource>(io.in, "standard input");
 }
 
+// The text read, as UTF-8.
+std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
+    if (!options.encoding) return raw;
+    const std::string name = options.input ? fileName(*options.input) : "standard input";
+    return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
+}
+
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
-    if (!options.amounts.empty()) return addArguments(feeder, options.amounts);
+    if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
     std::unique_ptr<ByteSource> source = openSource(options, io);
     if (io.inIsTerminal && !options.input) {
         messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
                                  : "reading amounts, one per line; end with Ctrl-D");
     }
-    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source);
+    if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
+        messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
+    }
+    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
 }
 
 // The match the window has just listed: its entries are the flagged slots,
@@ -277,6 +367,13 @@ RunKind runKindOf(const CliOptions& options) {
     return options.count ? RunKind::Count : RunKind::Search;
 }
 
+// The search's own test of a combination: its total equals the sum, or its
+// stored difference from the sum lies within the variance. A difference
+// shown as 0.00 may still be a miss: 10.10 + 20.20 lies 2^-35 above 30.30.
+bool isMatch(const ReconcileState& state, const Real48& sum, const Real48& difference) {
+    return sum == state.TargetSum || abs(difference) <= state.Variance;
+}
+
 // One of the nearest combinations as a match is written: its entries in list
 // order, its sum added in that order with the run's rounding, and its
 // difference from the sum as the run stores it.
@@ -295,7 +392,21 @@ Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& 
     }
     match.total = formatAmount(sum);
     match.difference = formatAmount(near.Difference);
+    match.matches = isMatch(state, sum, near.Difference);
     return match;
+}
+
+// --clean takes the sum and the variance as it takes the amounts; an empty
+// text stays empty (a missing sum is told as the window tells it).
+bool cleanOption(const std::string& name, std::optional<std::string>& text, Messages& messages) {
+    if (!text || text->empty()) return true;
+    CleanedAmount cleaned = cleanAmount(*text, decimalSeparator());
+    if (cleaned.problem.empty()) {
+        text = cleaned.text;
+        return true;
+    }
+    messages.say(name + " " + quoted(shortened(*text, kShownTextLength)) + " not taken: " + cleaned.problem);
+    return false;
 }
 
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
@@ -316,8 +427,13 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         ClearBtnClick(state, window);
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         if (options.items) std::tie(state.LeastItems, state.MostItems) = *options.items;
-        window.setEditText(EditField::SumStr, options.sum.value_or(""));
-        if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
+        std::optional<std::string> sum = options.sum;
+        std::optional<std::string> variance = options.variance;
+        if (options.clean && (!cleanOption("--sum", sum, messages) || !cleanOption("--variance", variance, messages))) {
+            return kExitFailure;
+        }
+        window.setEditText(EditField::SumStr, sum.value_or(""));
+        if (variance) window.setEditText(EditField::VaryEdit, *variance);
         if (!addAll(feeder, options, io, messages)) return kExitFailure;
 
         // --count and --nearest count the matches (and meet any overflow)
@@ -364,8 +480,9 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.
         progress.finish();
+        writer->writeFailed(io.out);
         for (const std::string& m : window.takeInformation()) messages.say(m);
-        messages.say(messageForDisplay(error.what()));
+        messages.say(subjectOf(window, feeder.added(), options) + ": " + messageForDisplay(error.what()));
         if (auto hint = separatorHint(error)) messages.say(*hint);
         return kExitFailure;
     } catch (const ReadError& error) {

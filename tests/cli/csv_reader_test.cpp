@@ -102,11 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue11_CsvColumn, ::testing::Values(
             "or after a closing quote"},
     CsvCase{"ColumnThatDoesNotExist", "1,2\n3,4\n", ',', "3", false, {},
             "column 3 does not exist: no record has more than 2 fields"},
-    CsvCase{"HeaderNameMissing", "Date,Value\n1,2\n", ',', "Amount", false, {}, "row 1: no header cell is \"Amount\""},
+    CsvCase{"HeaderNameMissing", "Date,Value\n1,2\n", ',', "Amount", false, {}, "no record has a cell \"Amount\"; row 1, the record with the most cells, holds \"Date\", \"Value\""},
     CsvCase{"HeaderNameTwice", "Amount,x,Amount\n1,2,3\n", ',', "Amount", false, {},
             "row 1: the header names \"Amount\" twice (columns 1 and 3)"},
     CsvCase{"NotUtf8", "1\n2,caf\xE9\n3\n", ',', "1", false, {{1, "1"}},
-            "row 2, column 2: the byte \\xe9 is not UTF-8 text (save the export as UTF-8)"},
+            "row 2, column 2: the byte \\xe9 is not UTF-8 text (save the export as UTF-8, or name its encoding: "
+            "--encoding=latin1, --encoding=cp1252, ...)"},
     CsvCase{"EmptyText", "", ',', "1", false, {}, "column 1 does not exist: no record has more than 0 fields"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -150,7 +151,7 @@ TEST(Issue15_Lines, HeaderExamplesAndTheLimit) {
         EXPECT_EQ(linesOf("abcdef\nx", 3, step), (std::vector<std::string>{"1!abc", "2:x"}));
         // Exactly the limit, with or without a CRLF end, is a line; one more is too long.
         EXPECT_EQ(linesOf("abc\r\nabcd\r\nabc\rx\n", 3, step),
-                  (std::vector<std::string>{"1:abc", "2!abc", "3!abc"}));
+                  (std::vector<std::string>{"1:abc", "2!abc", "3:abc", "4:x"}));
         EXPECT_EQ(linesOf("", 3, step), (std::vector<std::string>{}));
     }
 }
