@@ -151,7 +151,7 @@ const OptionRow kOptions[] = {
      &storeItems},
     {"--nearest", Takes::Value, "--nearest=N",
      "the N combinations nearest to the sum, each with its\n"
-     "difference, matching or not",
+     "difference and whether it matches",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          auto n = parseMaxMatches(v);
          if (!n) return "\"--nearest\" needs a whole number from 1 up, not " + quoted(v);
@@ -182,8 +182,9 @@ const OptionRow kOptions[] = {
     {"--header", Takes::Nothing, "--header", "the first CSV record is a header: skip it",
      [](CliOptions& o, std::string_view) { o.header = true; return none(); }},
     {"--encoding", Takes::Value, "--encoding=NAME",
-     "the encoding of the text read: utf-8 (default), latin1, cp1252,\n"
-     "utf-16 (with its byte-order mark), or any other iconv knows",
+     "the encoding of the text read: utf-8 (default), latin1,\n"
+     "cp1252, utf-16 (with its byte-order mark), or another iconv\n"
+     "knows (iconv --list)",
      &storeEncoding},
     {"--records", Takes::Value, "--records=FROM..TO",
      "only the amounts of rows FROM to TO (\"5..\", \"..40\")", &storeRecords},
@@ -413,8 +414,8 @@ std::string helpText() {
            "With --csv the amounts are the cells of one column of a CSV text (RFC 4180:\n"
            "quoted fields, CRLF, a byte-order mark); empty cells are skipped. A row is\n"
            "where a user finds an amount: the record number as a spreadsheet shows it\n"
-           "(the header is row 1), the line number of standard input or FILE, or the\n"
-           "position among the amount arguments.\n"
+           "(the first record is row 1), the line number of standard input or FILE, or\n"
+           "the position among the amount arguments. Lines end in LF, CRLF or CR.\n"
            "\n"
            "Each match is printed as it is found: its amounts, then \"-----\". After the\n"
            "search: \"Total: \" (of all amounts), \"Combination total: \" (of the last match),\n"
