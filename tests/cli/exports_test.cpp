@@ -226,6 +226,25 @@ INSTANTIATE_TEST_SUITE_P(SmallThings, Issue23_Exports, ::testing::Values(
                "", cli("--sum \"1,60\" not taken: the thousands separators do not group the digits in threes")}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The README's three commands on files of the shapes it names.
+INSTANTIATE_TEST_SUITE_P(Readme, Issue23_Exports, ::testing::Values(
+    ExportCase{"GermanBankInLatin1",
+               "Kontoinhaber;M\xFCller\nIBAN;DE12 3456\n\nBuchungstag;Verwendungszweck;Betrag\n"
+               "02.01.;Miete;-1.608,49\n03.01.;Geh\xE4lt;2.500,00\n04.01.;Geb\xFChr;-391,51\n",
+               {"quorvane-cli", "--csv", "--input=export.csv", "--encoding=latin1", "--delimiter=;", "--column=Betrag",
+                "--clean", "--decimal=,", "--rows", "--sum=-2000"}, 0,
+               lines({"5: -1608,49", "7: -391,51", "-----"}) + summary("500,00", "-2000,00", "7 of 7", "Success"), ""},
+    ExportCase{"LedgerWithATotalRow", "Account,Amount\nA,100.00\nB,200.00\nC,300.00\nTOTAL,600.00\n",
+               {"quorvane-cli", "--csv", "--input=export.csv", "--column=Amount", "--skip-rows=total", "--rows",
+                "--sum=300"}, 0, kLedgerMatches, ""},
+    ExportCase{"StatementWithDebitAndCredit",
+               "Date,Description,Debit,Credit\n01.02.,Rent,\"$1,608.49\",\n02.02.,Salary,,\"$2,500.00 CR\"\n"
+               "03.02.,Fee,$391.51,\n",
+               {"quorvane-cli", "--csv", "--input=export.csv", "--column=Debit,Credit", "--clean", "--rows",
+                "--sum=-2000"}, 0,
+               lines({"2: -1608.49", "4: -391.51", "-----"}) + summary("500.00", "-2000.00", "7 of 7", "Success"), ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(Issue23_WhichAmount, AnArgumentIsNamedByItsPosition) {
     const ProgramRun run = runInProcess({"--sum=30"}, {"10", kTenTo39, "20"});
     EXPECT_EQ(run.err, cli("amount 2 \"" + kTenTo39 + "\": Floating point overflow."));
