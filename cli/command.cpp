@@ -13,6 +13,7 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "cli/amount_cleaner.h"
+#include "cli/amount_subject.h"
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
@@ -31,7 +32,6 @@ namespace quorvane::cli {
 namespace {
 
 const std::string kPrefix = std::string(kProgramName) + ": ";
-constexpr std::size_t kShownTextLength = 64;  // an amount text longer than this is shortened in a message
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -96,34 +96,6 @@ std::string joined(const std::vector<std::string>& messages) {
     return all;
 }
 
-// After "'30.5' is not a valid floating point value.": how to read it, when
-// the text is a number with the other decimal separator.
-std::optional<std::string> separatorHint(const AmountError& error) {
-    const auto* conversion = dynamic_cast<const ConversionError*>(&error);
-    if (!conversion) return std::nullopt;
-    const std::string inForce = decimalSeparator();
-    const std::string other = inForce == "," ? "." : ",";
-    std::string text = conversion->text();
-    std::size_t at = text.find(other);
-    if (at == std::string::npos || text.find(other, at + 1) != std::string::npos) return std::nullopt;
-    std::string withOther = text;
-    withOther.replace(at, other.size(), inForce);
-    try {
-        (void)parseWide(withOther);
-    } catch (const AmountError&) {
-        return std::nullopt;
-    }
-    return "the decimal separator in force is " + quoted(inForce) + "; with --decimal=" + other + " " +
-           quoted(text) + " is read as a number";
-}
-
-// An amount in the list and where the user finds it.
-struct SourceAmount {
-    long row = 0;
-    std::string where;  // how a message names its place: "row 4", "line 3", "amount 2"
-    std::string text;   // as given, before any cleaning
-};
-
 // Feeds the amounts through Add as the window's user would: the text goes
 // into Edit1 and Add is clicked.
 class AmountFeeder {
@@ -145,7 +117,12 @@ public:
             if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + hint);
             plain = cleaned.text;
         }
-        if (negative && !plain.starts_with('-')) plain.insert(0, "-");
+        if (negative && !plain.starts_with('-')) {
+            // Built by appending: GCC 12 warns falsely (-Wrestrict) on insert(0, "-").
+            std::string negated(1, '-');
+            negated += plain;
+            plain = std::move(negated);
+        }
         if (options_.skipInvalid) {
             if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem + hint);
         }
@@ -192,43 +169,6 @@ private:
     Messages& messages_;
     std::vector<SourceAmount> added_;
 };
-
-// What an amount error of the run is about, as "row 4 \"1/2\"" or
-// "--sum \"abc\"". The run reads the list's texts in list order, adding each
-// to the total, then the variance, then the sum, and then searches; replaying
-// these readings (the same conversions and additions) finds the first that
-// fails, which is the one that failed. When none does, the overflow came
-// from the search itself: 1e38 + 1e38 passes 2^127 (about 1.7e38).
-std::string subjectOf(const TerminalWindow& window, const std::vector<SourceAmount>& added,
-                      const CliOptions& options) {
-    const auto fails = [](auto&& reading) {
-        try {
-            reading();
-        } catch (const AmountError&) {
-            return true;
-        }
-        return false;
-    };
-    const auto named = [](const std::string& where, const std::string& text) {
-        return where + " " + quoted(shortened(text, kShownTextLength));
-    };
-    Real48 total;
-    const std::size_t count = std::min(added.size(), static_cast<std::size_t>(window.numbersCount()));
-    for (std::size_t i = 0; i < count; ++i) {
-        Real48 value;
-        if (fails([&] { value = parseAmount(window.numbersText(static_cast<int>(i))); })) {
-            return named(added[i].where, added[i].text);
-        }
-        if (fails([&] { total = total + value; })) {
-            return "the total of the amounts up to " + named(added[i].where, added[i].text);
-        }
-    }
-    const std::string variance = window.editText(EditField::VaryEdit);
-    if (fails([&] { (void)parseAmount(variance); })) return named("--variance", options.variance.value_or(variance));
-    const std::string sum = window.editText(EditField::SumStr);
-    if (fails([&] { (void)parseAmount(sum); })) return named("--sum", options.sum.value_or(sum));
-    return "the total of a combination, or its difference from the sum";
-}
 
 // --skip-rows=TEXT: a line or an argument is its record's only cell.
 bool skipped(const CliOptions& options, const std::string& text) {
@@ -482,7 +422,8 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         progress.finish();
         writer->writeFailed(io.out);
         for (const std::string& m : window.takeInformation()) messages.say(m);
-        messages.say(subjectOf(window, feeder.added(), options) + ": " + messageForDisplay(error.what()));
+        messages.say(amountErrorSubject(window, feeder.added(), options.sum, options.variance) + ": " +
+                     messageForDisplay(error.what()));
         if (auto hint = separatorHint(error)) messages.say(*hint);
         return kExitFailure;
     } catch (const ReadError& error) {
