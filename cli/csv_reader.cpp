@@ -159,7 +159,9 @@ private:
                      "encoding: --encoding=latin1, --encoding=cp1252, ...)";
             return;
         }
-        if (index == 0) firstField_ = std::string(text.substr(0, kMaxFieldBytes));
+        // Only while every record has had one cell is a separator guessed;
+        // its first 4 KiB tell one.
+        if (index == 0 && !guess_ && widest_ <= 1) firstField_.assign(text.substr(0, 4096));
         if (!settings_.skipText.empty() && cellTextEquals(text, settings_.skipText)) skipRecord_ = true;
         if (byName_ && !headerSeen_) {
             recordCells_.emplace_back(shortened(text, 40));
@@ -186,7 +188,7 @@ private:
         skipRecord_ = false;
         if (fields == 0) return;  // a blank line: a row without cells
         if (fields > widest_) widest_ = fields;
-        if (fields == 1 && !guess_) guess_ = likelyDelimiter(firstField_, settings_.delimiter);
+        if (widest_ == 1 && !guess_) guess_ = likelyDelimiter(firstField_, settings_.delimiter);
         const bool first = !recordSeen_;
         recordSeen_ = true;
         if (byName_ && !headerSeen_) {
