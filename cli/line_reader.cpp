@@ -42,7 +42,8 @@ bool LineReader::next(Line& line) {
         const char* newline = std::find_if(from, stop, [](char c) { return c == '\n' || c == '\r'; });
         std::size_t take = static_cast<std::size_t>(newline - from);
         // Keep at most limit + 1 bytes: one more than the limit tells a line
-        // of exactly `limit` bytes plus "\r" from a longer one.
+        // of exactly `limit` bytes from a longer one (a first line's
+        // byte-order mark counts towards it).
         std::size_t room = limit_ + 1 > line.text.size() ? limit_ + 1 - line.text.size() : 0;
         line.text.append(from, std::min(take, room));
         dropped = dropped || take > room;
