@@ -6,9 +6,10 @@
 // Rows are counted as a spreadsheet shows them: every record is a row, a
 // blank line too, and a record whose quoted field spans lines is one row.
 // The column is picked by its number from 1, or by the text of a header cell
-// (the header is then the first record holding it). Cells of the column that
-// are empty are skipped, and so are records too short to reach it (a
-// spreadsheet shows them as empty cells).
+// (the header is then the first record holding it), or two columns of which
+// each row fills one (debit and credit). Cells of the column that are empty
+// or hold only spaces are skipped, and so are records too short to reach it
+// (a spreadsheet shows them as empty cells).
 
 #include <cstddef>
 #include <functional>
