@@ -17,6 +17,7 @@ public:
             out << e.value << '\n';
         }
         if (match.difference) out << "Difference: " << *match.difference << '\n';
+        if (match.matches) out << "Matches: " << (*match.matches ? "yes" : "no") << '\n';
         out << "-----\n";
     }
 
@@ -82,7 +83,10 @@ public:
             joined(m.entries, [](const MatchEntry& e) { return e.value; }),
             m.total,
         };
-        if (kind_ == RunKind::Nearest) fields.push_back(m.difference.value_or(""));
+        if (kind_ == RunKind::Nearest) {
+            fields.push_back(m.difference.value_or(""));
+            fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
+        }
         out << csvRecord(fields) << '\n';
     }
 
@@ -93,13 +97,15 @@ public:
         if (kind_ == RunKind::Count) out << csvRecord({std::to_string(s.matches), s.status}) << '\n';
     }
 
+    void writeFailed(std::ostream& out) override { writeHeader(out); }
+
 private:
     void writeHeader(std::ostream& out) {
         if (headerWritten_) return;
         headerWritten_ = true;
         switch (kind_) {
         case RunKind::Count: out << "matches,status\n"; return;
-        case RunKind::Nearest: out << "nearest,combination,rows,texts,values,total,difference\n"; return;
+        case RunKind::Nearest: out << "nearest,combination,rows,texts,values,total,difference,matches\n"; return;
         case RunKind::Search: out << "match,combination,rows,texts,values,total\n"; return;
         }
     }
@@ -129,6 +135,7 @@ public:
                      {"combination", m.combination}, {"rows", rows}, {"texts", texts},
                      {"values", values}, {"total", m.total}};
         if (m.difference) line["difference"] = *m.difference;
+        if (m.matches) line["matches"] = *m.matches;
         out << dumped(line) << '\n';
     }
 

@@ -222,6 +222,10 @@ std::vector<NearCombination> NearestCombinations(const ReconcileState& state, st
     return nearest;
 }
 
+bool CombinationMatches(const ReconcileState& state, std::int32_t n, std::int64_t k) {
+    return engine::CombinationMatches(ProblemOf(state, n), static_cast<std::uint64_t>(k));
+}
+
 bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
     const engine::Problem problem = ProblemOf(state, n);
     return engine::OverflowPossible(problem.entries, problem.target);

@@ -93,6 +93,13 @@ struct NearCombination {
 //   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
 std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count);
 
+// Whether combination k of the first n entries matches by the run's tests:
+// its total added in list order with rounding after every addition equals
+// TargetSum or lies within Variance of it, or (with ExactTest on) its exact
+// decimal total does. Whatever its entry count.
+//   10.10, 20.20, target 30.30: k = 3 -> true; with ExactTest off -> false
+bool CombinationMatches(const ReconcileState& state, std::int32_t n, std::int64_t k);
+
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no
 // sum and no difference can reach 2^127 (see engine.cpp), and the split search

@@ -111,12 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
     Case{"NoSum", {"10", "20"}, "", 2, "", lines({"quorvane-cli: Please Enter a Sum value"})},
     Case{"EmptySum", {"--sum=", "10"}, "", 2, "", lines({"quorvane-cli: Please Enter a Sum value"})},
     Case{"AmountNotANumber", {"--sum=3", "1", "1/2"}, "", 2, "",
-         lines({"quorvane-cli: '1/2' is not a valid floating point value."})},
-    Case{"SumNotANumber", {"--sum=abc", "1"}, "", 2, "", lines({"quorvane-cli: 'abc' is not a valid floating point value."})},
+         lines({"quorvane-cli: amount 2 \"1/2\": '1/2' is not a valid floating point value."})},
+    Case{"SumNotANumber", {"--sum=abc", "1"}, "", 2, "", lines({"quorvane-cli: --sum \"abc\": 'abc' is not a valid floating point value."})},
     Case{"LoneMinusFromStandardInput", {"--sum=3"}, "1\n2\n-\n", 2, "",
-         lines({"quorvane-cli: '-' is not a valid floating point value."})},
+         lines({"quorvane-cli: line 3 \"-\": '-' is not a valid floating point value."})},
     Case{"EmptyVariance", {"--sum=1", "--variance=", "1"}, "", 2, "",
-         lines({"quorvane-cli: '' is not a valid floating point value."})}),
+         lines({"quorvane-cli: --variance \"\": '' is not a valid floating point value."})}),
     caseName);
 
 std::string usageError(const std::string& first) {
@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Issue5_UsageErrors, CliRun, ::testing::Values(
          usageError("\"--max\" needs a whole number from 1 up, not \"\"")}),
     caseName);
 
+const std::string kCombinationOverflow =
+    "the total of a combination, or its difference from the sum: Floating point overflow.";
+
 // 1e38 + 1e38 passes 2^127 (about 1.7e38). The first combination, all three
 // entries, sums -1e38 + 1e38 + 1e38 = 1e38 exactly and matches; the second,
 // entries 1 and 2, overflows at its second addition.
@@ -148,7 +151,7 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
     const std::string big = "1" + std::string(38, '0');
     ProgramRun run = runProgram({"--sum=" + big, "-" + big, big, big});
     EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----"}));
-    EXPECT_EQ(run.err, lines({"quorvane-cli: Floating point overflow."}));
+    EXPECT_EQ(run.err, lines({"quorvane-cli: " + kCombinationOverflow}));
     EXPECT_EQ(run.status, 2);
 }
 
@@ -158,7 +161,7 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
 TEST(Issue5_CliErrors, OverflowAfterAMatchInOneStreamKeepsTheOrder) {
     const std::string big = "1" + std::string(38, '0');
     ProgramRun run = quorvane::testing::runProgramMerged({"--sum=" + big, "-" + big, big, big});
-    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "quorvane-cli: Floating point overflow."}));
+    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "quorvane-cli: " + kCombinationOverflow}));
     EXPECT_EQ(run.status, 2);
 }
 
