@@ -11,7 +11,6 @@
 
 #include "amount/errors.h"
 #include "amount/text.h"
-#include "cli/amount_cleaner.h"
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
@@ -21,6 +20,7 @@
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
+#include "core/amount_cleaner.h"
 #include "core/engine.h"
 #include "core/match.h"
 #include "core/number_list.h"
