@@ -216,6 +216,7 @@ struct HugePaste {
     const char* name;
     QByteArray (*text)();
     int entries;
+    bool asString;  // held on the clipboard as a QString (as a text copied in this program), not as bytes
 };
 void PrintTo(const HugePaste& row, std::ostream* out) { *out << row.name; }
 
@@ -242,22 +243,28 @@ class Issue24_PasteMemory : public SpreadsheetPaste, public ::testing::WithParam
 
 TEST_P(Issue24_PasteMemory, StaysUnder128MiBAboveTheWindowsOwn) {
     auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("text/plain"), GetParam().text());
+    if (GetParam().asString) {
+        mime->setText(QString::fromLatin1(GetParam().text()));
+    } else {
+        mime->setData(QStringLiteral("text/plain"), GetParam().text());
+    }
     QGuiApplication::clipboard()->setMimeData(mime);
     const long long before = statusBytes("VmRSS");
     ASSERT_GT(before, 0);
     ASSERT_TRUE(resetPeakMemory()) << "the kernel keeps no resettable peak";
     pasteIntoEdit1();  // any box answered by Enter
     const long long peak = statusBytes("VmHWM");
+    RecordProperty("peak_above_bytes", std::to_string(peak - before));
     EXPECT_LT(peak - before, 128LL * 1024 * 1024) << "peak " << peak << ", before " << before;
     EXPECT_EQ(form->ListBox1->count(), GetParam().entries);
     QGuiApplication::clipboard()->clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(SpreadsheetPaste, Issue24_PasteMemory,
-                         ::testing::Values(HugePaste{"OneColumn", hugeColumn, 30},
-                                           HugePaste{"OneLine", hugeLine, 0},
-                                           HugePaste{"TwoColumns", hugeTwoColumns, 30}),
+                         ::testing::Values(HugePaste{"OneColumn", hugeColumn, 30, false},
+                                           HugePaste{"OneLine", hugeLine, 0, false},
+                                           HugePaste{"TwoColumns", hugeTwoColumns, 30, false},
+                                           HugePaste{"OneColumnHeldAsText", hugeColumn, 30, true}),
                          [](const ::testing::TestParamInfo<HugePaste>& row) { return std::string(row.param.name); });
 
 }  // namespace
