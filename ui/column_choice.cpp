@@ -1,7 +1,10 @@
 #include "ui/column_choice.h"
 
 #include <QDialogButtonBox>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "ui/fonts.h"
 #include "ui/palette.h"
@@ -9,6 +12,8 @@
 namespace quorvane::ui {
 
 namespace {
+
+constexpr int kShownColumns = 8;
 
 QString joined(const std::vector<std::string>& cells) {
     QStringList texts;
@@ -44,10 +49,18 @@ ColumnChoice::ColumnChoice(const std::vector<PastedColumn>& columns, int presele
     Columns->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const PastedColumn& column : columns) Columns->addItem(columnLine(column));
     Columns->setCurrentRow(preselected);
-    // As many lines as there are columns, up to eight, and no taller.
-    const int lines = std::min(static_cast<int>(columns.size()), 8);
-    Columns->setFixedHeight(Columns->sizeHintForRow(0) * lines + 2 * Columns->frameWidth() + 2);
-    Columns->setMinimumWidth(260);
+    // As many lines as there are columns, up to eight, each shown whole up
+    // to a width of 520 pixels (a line can be long: its first cells).
+    Columns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Columns->setTextElideMode(Qt::ElideRight);
+    Columns->ensurePolished();
+    const int lines = std::min(static_cast<int>(columns.size()), kShownColumns);
+    const int frame = 2 * Columns->frameWidth();
+    Columns->setFixedHeight(Columns->sizeHintForRow(0) * lines + frame);
+    const int scrollBar = static_cast<int>(columns.size()) > kShownColumns
+                              ? Columns->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Columns)
+                              : 0;
+    Columns->setFixedWidth(std::clamp(Columns->sizeHintForColumn(0) + frame + scrollBar + 8, 260, 520));
 
     auto* buttons = new QDialogButtonBox(this);
     AddButton = buttons->addButton(QStringLiteral("&Add"), QDialogButtonBox::AcceptRole);
