@@ -49,12 +49,22 @@ const char* discardReason(std::string_view typed) {
     return nullptr;
 }
 
+// Calls `visit(column, cell)` for the cells of a row from the left, in one
+// pass over it (a row may hold millions of cells); stops when it returns false.
+template <typename Visit>
+void forEachCell(std::string_view row, Visit visit) {
+    for (int column = 0;; ++column) {
+        const std::size_t tab = row.find('\t');
+        if (!visit(column, row.substr(0, tab)) || tab == std::string_view::npos) return;
+        row.remove_prefix(tab + 1);
+    }
+}
+
 // Whether no cell of the row holds anything but spaces.
 bool isBlankRow(std::string_view row) {
-    for (int column = 0, cells = cellCount(row); column < cells; ++column) {
-        if (!isBlankCell(cellOf(row, column))) return false;
-    }
-    return true;
+    bool blank = true;
+    forEachCell(row, [&blank](int, std::string_view cell) { return blank = isBlankCell(cell); });
+    return blank;
 }
 
 }  // namespace
@@ -126,33 +136,38 @@ struct Survey {
     std::vector<bool> holdsCells;
 };
 
+void surveyCell(Survey& survey, int column, std::string_view cell, bool firstRow) {
+    if (survey.cells++ == 0) survey.onlyCell = cell;
+    while (static_cast<int>(survey.columns.size()) <= column) {
+        PastedColumn added;
+        added.column = static_cast<int>(survey.columns.size());
+        added.allAmounts = true;
+        survey.columns.push_back(added);
+        survey.holdsCells.push_back(false);
+    }
+    PastedColumn& judged = survey.columns[static_cast<std::size_t>(column)];
+    survey.holdsCells[static_cast<std::size_t>(column)] = true;
+    const bool amount = isAmountCell(cell);
+    if (firstRow && !amount) {
+        judged.header = shownCell(cell);
+        return;
+    }
+    if (judged.firstCells.size() < static_cast<std::size_t>(kShownFirstCells))
+        judged.firstCells.push_back(shownCell(cell));
+    if (!amount) judged.allAmounts = false;
+}
+
 void surveyRow(Survey& survey, std::string_view row) {
-    const int cells = cellCount(row);
     const bool firstRow = survey.rows == 0;
-    if (static_cast<int>(survey.columns.size()) < cells) {
-        for (int column = static_cast<int>(survey.columns.size()); column < cells; ++column) {
-            PastedColumn added;
-            added.column = column;
-            added.allAmounts = true;
-            survey.columns.push_back(added);
-            survey.holdsCells.push_back(false);
+    forEachCell(row, [&](int column, std::string_view cell) {
+        if (isBlankCell(cell)) return true;
+        if (column >= kChoosableColumns) {
+            ++survey.cells;  // counted, so a row of many cells is no single cell, but not offered
+            return false;
         }
-    }
-    for (int column = 0; column < cells; ++column) {
-        const std::string_view cell = cellOf(row, column);
-        if (isBlankCell(cell)) continue;
-        if (survey.cells++ == 0) survey.onlyCell = cell;
-        PastedColumn& judged = survey.columns[static_cast<std::size_t>(column)];
-        survey.holdsCells[static_cast<std::size_t>(column)] = true;
-        const bool amount = isAmountCell(cell);
-        if (firstRow && !amount) {
-            judged.header = shownCell(cell);
-            continue;
-        }
-        if (judged.firstCells.size() < static_cast<std::size_t>(kShownFirstCells))
-            judged.firstCells.push_back(shownCell(cell));
-        if (!amount) judged.allAmounts = false;
-    }
+        surveyCell(survey, column, cell, firstRow);
+        return true;
+    });
     ++survey.rows;
 }
 
@@ -188,6 +203,7 @@ PasteShape ShapeOfPaste(std::string_view text) {
         if (judged.firstCells.empty()) judged.allAmounts = false;  // a header alone
         shape.columns.push_back(std::move(judged));
     }
+    if (shape.columns.empty()) return plainShape({});  // cells only beyond the columns offered
     if (shape.columns.size() == 1) {
         shape.kind = PasteShape::Kind::Column;
         shape.column = shape.columns.front().column;
@@ -269,11 +285,9 @@ private:
 };
 
 bool addRowCells(CellAdder& adder, std::string_view row) {
-    for (int column = 0, cells = cellCount(row); column < cells; ++column) {
-        const std::string_view cell = cellOf(row, column);
-        if (!isBlankCell(cell) && !adder.add(cell)) return false;
-    }
-    return true;
+    bool goOn = true;
+    forEachCell(row, [&](int, std::string_view cell) { return goOn = isBlankCell(cell) || adder.add(cell); });
+    return goOn;
 }
 
 }  // namespace

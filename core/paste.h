@@ -79,9 +79,10 @@ struct PasteShape {
 };
 
 // The shape of a pasted text. Blank rows and blank cells count for nothing.
-// The columns are judged by the first kJudgedRows rows that hold a cell;
-// the one preselected is the first whose cells are all amounts (the first
-// column when none is).
+// The columns are judged by the first kJudgedRows rows that hold a cell,
+// and only the first kChoosableColumns of them can be chosen; the one
+// preselected is the first whose cells are all amounts (the first column
+// when none is).
 //   "12.50"                 -> Plain "12.50"
 //   "12.50\r\n"             -> Plain "12.50"        one cell, the break dropped
 //   "\n \n"                 -> Plain ""             nothing to paste
@@ -90,6 +91,7 @@ struct PasteShape {
 //   "Amount\tNo\n1.5\t1006" -> Columns: 0 "Amount" [1.5] all amounts, 1 "No" [1006] all amounts
 //   "\t10\n\t20"            -> Column 1             the empty column is no column
 inline constexpr int kJudgedRows = 1000;
+inline constexpr int kChoosableColumns = 64;
 inline constexpr int kShownFirstCells = 3;
 PasteShape ShapeOfPaste(std::string_view text);
 

@@ -159,6 +159,28 @@ TEST(ShapeOfPasted, Issue21_WithoutAColumnOfAmountsTheFirstIsPreselected) {
     EXPECT_EQ(shape.preselected, 0);
 }
 
+TEST(ShapeOfPasted, Issue24_OnlyTheFirst64ColumnsAreOffered) {
+    std::string row;
+    for (int column = 0; column < 100; ++column) row += std::to_string(column + 1) + "\t";
+    const PasteShape shape = ShapeOfPaste(row + "\r\n" + row + "\r\n");
+    ASSERT_EQ(shape.kind, Kind::Columns);
+    ASSERT_EQ(shape.columns.size(), static_cast<std::size_t>(kChoosableColumns));
+    EXPECT_EQ(shape.columns.back().column, kChoosableColumns - 1);
+}
+
+TEST(ShapeOfPasted, Issue24_ARowOfMillionsOfCellsIsReadInOnePass) {
+    std::string row;
+    for (int i = 0; i < 2000000; ++i) row += "7\t";
+    EXPECT_EQ(ShapeOfPaste(row).kind, Kind::Row);
+    ReconcileState state;
+    RecordingWindow window;
+    ClearBtnClick(state, window);
+    const PasteReport report = PasteAmounts(state, window, row, PasteChoice{true, 0});
+    EXPECT_EQ(report.pasted, 2000000);
+    EXPECT_EQ(report.added, 30);
+    EXPECT_EQ(PasteSummary(report).substr(0, 34), "30 of 2000000 cells added. Not add");
+}
+
 TEST(ShapeOfPasted, APlainTextIsCutToWhatTheFieldHolds) {
     std::string text(kEdit1MaxLength - 1, '1');
     text += "\xE2\x82\xAC";  // "€" straddles the field's end: it is left out whole

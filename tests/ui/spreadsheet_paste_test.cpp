@@ -231,6 +231,13 @@ QByteArray hugeColumn() {
 }
 // One line of digits without a break: a plain paste into the field.
 QByteArray hugeLine() { return QByteArray(kHugeBytes, '7'); }
+// One row of cells.
+QByteArray hugeRow() {
+    QByteArray text;
+    text.reserve(kHugeBytes);
+    while (text.size() + 8 <= kHugeBytes) text.append("1234.56\t");
+    return text;
+}
 // Two columns, amounts and invoice numbers.
 QByteArray hugeTwoColumns() {
     QByteArray text;
@@ -264,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(SpreadsheetPaste, Issue24_PasteMemory,
                          ::testing::Values(HugePaste{"OneColumn", hugeColumn, 30, false},
                                            HugePaste{"OneLine", hugeLine, 0, false},
                                            HugePaste{"TwoColumns", hugeTwoColumns, 30, false},
+                                           HugePaste{"OneRow", hugeRow, 30, false},
                                            HugePaste{"OneColumnHeldAsText", hugeColumn, 30, true}),
                          [](const ::testing::TestParamInfo<HugePaste>& row) { return std::string(row.param.name); });
 
