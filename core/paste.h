@@ -1,7 +1,10 @@
 #pragma once
-// Pasting a column (or a row) of amounts into Edit1: the pasted text is cut
-// into cells, and each cell is added as if it had been typed and Enter
-// pressed, so the number list's own handlers decide what goes in.
+// Pasting a column (or a row) of amounts into Edit1, as a spreadsheet puts it
+// on the clipboard: rows end at "\r\n", "\n" or "\r" and a tab separates the
+// cells of a row. The text is read row by row where it lies, never copied
+// whole; each cell that is exported money ("$1,234.56", "(5.00)") becomes its
+// plain amount and is then added as if it had been typed and Enter pressed,
+// so the number list's own handlers decide what goes in.
 
 #include <string>
 #include <string_view>
@@ -12,77 +15,139 @@
 
 namespace quorvane {
 
-// What a paste into Edit1 does with the text on the clipboard.
-struct PastedText {
-    // True when the text holds two or more cells: each becomes an entry.
-    // Otherwise the paste is a plain one and `plainText` goes into the field.
-    bool addsEntries = false;
-    std::string plainText;
-    std::vector<std::string> cells;  // in order; filled when addsEntries
+// The most characters Edit1 holds (the field is set to it), so the most a
+// pasted cell may have: a longer one could not be typed either.
+inline constexpr int kEdit1MaxLength = 32767;
+
+// The rows of a pasted text, one at a time, as views into the text.
+class PastedRows {
+public:
+    explicit PastedRows(std::string_view text) : rest_(text) {}
+    // The next row without its line break; false at the end of the text.
+    // "\r\n" ends one row, so a Windows text has no empty rows between.
+    //   "10\r\n20\n\n30" -> "10", "20", "", "30"
+    bool next(std::string_view& row);
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
 };
 
-// Cuts a pasted text into cells: lines end at "\r\n", "\n" or "\r", and a tab
-// separates the cells of a line (a spreadsheet row). A cell that is empty or
-// holds only spaces is no cell. The cells keep their characters unchanged.
-// A text without a line break or a tab is a plain paste of itself; a text
-// with one cell (one spreadsheet cell with its trailing line break) is a
-// plain paste of that cell; anything else adds its cells.
-//   "12.50"            -> plain "12.50"
-//   "12.50\r\n"        -> plain "12.50"        one cell, the break dropped
-//   "10\n20\n"         -> cells "10", "20"
-//   "10\t20\r\n30"     -> cells "10", "20", "30"
-//   "Amount\n\n 5\n  " -> cells "Amount", " 5"  blank lines are no cells
-//   "\n \n"            -> plain ""             nothing to paste
-PastedText SplitPastedText(std::string_view text);
+// Cell `column` (from 0) of a row, "" when the row has fewer cells.
+//   cellOf("10\t1006", 1) -> "1006"     cellOf("10", 1) -> ""
+std::string_view cellOf(std::string_view row, int column);
+// How many cells a row has: its tabs and one.   "10\t\t20" -> 3
+int cellCount(std::string_view row);
+// A cell that is empty or holds only spaces is no cell.
+bool isBlankCell(std::string_view cell);
 
-// Why a pasted cell did not become an entry.
-enum class LeftOutReason { NotPlainNumber, LoneZero, ListFull };
+// Whether a cell is an amount: money the cleaning takes, or a text the
+// character check of a typed entry takes. With the separator ".":
+//   "1,234.56", "(5.00)", "12.00-", "7/8", "0" -> amounts
+//   "Amount", "Invoice", "", "1,60"            -> no amounts
+bool isAmountCell(std::string_view cell);
+
+// What a pasted cell becomes before it reaches Edit1: its plain amount when
+// it is exported money in the regional decimal separator, else the cell
+// unchanged (and the character check then has its say). With ".":
+//   "$1,234.56" -> "1234.56"    "(5.00)" -> "-5.00"    "12.00-" -> "-12.00"
+//   "7/8"       -> "7/8"        "Amount" -> "Amount"
+// With ",":  "1.234,56 €" -> "1234,56"
+std::string plainCellText(std::string_view cell);
+
+// One column of a paste of several columns, as the choice of a column shows it.
+struct PastedColumn {
+    int column = 0;                       // from 0
+    std::string header;                   // the first row's cell when it is no amount
+    std::vector<std::string> firstCells;  // the first (at most 3) cells below the header
+    bool allAmounts = false;              // every cell below the header is an amount
+};
+
+// What a pasted text is.
+struct PasteShape {
+    enum class Kind {
+        Plain,    // no cells to add: `plainText` goes into the field
+        Column,   // one column of two or more rows: each row's cell is added
+        Row,      // one row of two or more cells: each cell is added
+        Columns,  // rows of several columns: one column is to be chosen
+    };
+    Kind kind = Kind::Plain;
+    std::string plainText;              // for Plain, at most kEdit1MaxLength bytes
+    int column = 0;                     // for Column: the one column holding cells
+    std::vector<PastedColumn> columns;  // for Columns: those holding cells
+    int preselected = 0;                // for Columns: index into `columns`
+};
+
+// The shape of a pasted text. Blank rows and blank cells count for nothing.
+// The columns are judged by the first kJudgedRows rows that hold a cell,
+// and only the first kChoosableColumns of them can be chosen; the one
+// preselected is the first whose cells are all amounts (the first column
+// when none is).
+//   "12.50"                 -> Plain "12.50"
+//   "12.50\r\n"             -> Plain "12.50"        one cell, the break dropped
+//   "\n \n"                 -> Plain ""             nothing to paste
+//   "10\n20\n"              -> Column 0
+//   "10\t20"                -> Row
+//   "Amount\tNo\n1.5\t1006" -> Columns: 0 "Amount" [1.5] all amounts, 1 "No" [1006] all amounts
+//   "\t10\n\t20"            -> Column 1             the empty column is no column
+inline constexpr int kJudgedRows = 1000;
+inline constexpr int kChoosableColumns = 64;
+inline constexpr int kShownFirstCells = 3;
+PasteShape ShapeOfPaste(std::string_view text);
+
+// What is added from a paste of cells: every cell of its one row, or the
+// cell of one column in each row.
+struct PasteChoice {
+    bool wholeRow = false;
+    int column = 0;
+};
 
 struct LeftOutCell {
-    std::string text;
-    LeftOutReason reason;
+    std::string shown;   // the cell as the summary quotes it (at most 40 characters)
+    std::string reason;  // "not a plain number", "a lone 0", "the list is full", ...
 };
 
-// What a paste of several cells did.
+// What a paste of cells did.
 struct PasteReport {
-    int cells = 0;                     // cells pasted
-    int added = 0;                     // cells that became entries
-    std::vector<LeftOutCell> leftOut;  // the others, in order
+    bool cellsOfRow = false;           // the cells of one row, else rows of a column
+    long pasted = 0;                   // rows (or cells) that held a cell, the header not counted
+    long added = 0;                    // those that became entries
+    long leftOutCount = 0;             // the others
+    std::vector<LeftOutCell> leftOut;  // the first kListedLeftOut of them, in order
     // A search in progress or a match listed refused the first cell with its
     // message: nothing was added and that message said why.
     bool refusedByLock = false;
 };
 
-// Adds the cells one after another: each is put into Edit1 and Enter is
-// pressed there (Edit1KeyDown), so the character check, the silent discard
-// of "0" and of other characters, the limit of 30 and the refusals during a
-// run and after a match are the key press's own. A cell is added when the
-// list grew; it was discarded when Edit1 was emptied without that (a lone
-// "0", or characters the check refuses); otherwise a message box refused it
-// and the paste stops there, so that box is shown once. After the limit's
-// message the refused cell and every later one count as left out for the
-// full list. The text Edit1 held before the paste is put back at the end.
-//   "10", "0", "x", "20" into an empty list -> added 2; left out "0" (lone 0),
-//                                              "x" (not a plain number)
-//   35 cells into an empty list             -> added 30, one "Maximum number of
-//                                              items reached", 5 left out (full)
-//   any cells after a match                 -> one "Success achieved, click the
-//                                              Clear button.", refusedByLock
-PasteReport PasteAmounts(ReconcileState& state, WindowOperations& window,
-                         const std::vector<std::string>& cells);
+// Adds the chosen cells one after another: each, made plain, is put into
+// Edit1 and Enter is pressed there (Edit1KeyDown), so the character check,
+// the silent discard of "0" and of other characters and the refusals during
+// a run and after a match are the key press's own; a refusal's box is shown
+// once and ends the paste. In a column the first row's cell is skipped when
+// it is no amount (a header). Once the list is full, no cell is put into
+// Edit1 any more (so no "Maximum number of items reached" box): the cells
+// the list would have taken are left out for the full list, the others for
+// their own reason; once the ten listed are known the rest is only counted,
+// without cutting it into cells. A cell longer than Edit1 holds is left out.
+// The text Edit1 held before the paste is put back at the end.
+//   "10\n0\nx\n20" into an empty list -> added 2; left out "0" (a lone 0),
+//                                         "x" (not a plain number)
+//   "$1,234.56\n(5.00)"               -> entries "1234.56", "-5.00"
+//   35 rows into an empty list         -> added 30, 5 left out (the list is full), no box
+//   any cells after a match            -> one "Success achieved, click the
+//                                         Clear button.", refusedByLock
+PasteReport PasteAmounts(ReconcileState& state, WindowOperations& window, std::string_view text,
+                         PasteChoice choice);
 
 // The text of the information box after a paste that left cells out: how
-// many were added and, one per line, the cells left out with the reason, at
-// most kListedLeftOut of them and then "and N more". Each cell is quoted, so
-// spaces in it show; one longer than 40 characters is shown by its first 37
-// and "...". Empty when every cell was added or the lock's own message has
-// answered the paste.
-//   added 1 of 3, "0" lone, " 5" not a number ->
-//     "1 of 3 lines added. Not added:\n\"0\" (a lone 0)\n\" 5\" (not a plain number)"
+// many were added, of how many rows (or cells of a row), and one per line the
+// cells left out with the reason, at most kListedLeftOut of them and then
+// "and N more". Each cell is quoted, so spaces in it show; one longer than 40
+// characters is shown by its first 37 and "...". Empty when every cell was
+// added or the lock's own message has answered the paste.
+//   1 of 3 rows added, "0" lone, "x" not a number ->
+//     "1 of 3 rows added. Not added:\n\"0\" (a lone 0)\n\"x\" (not a plain number)"
 inline constexpr int kListedLeftOut = 10;
 std::string PasteSummary(const PasteReport& report);
-
-// The words for a reason: "not a plain number", "a lone 0", "the list is full".
-const char* describe(LeftOutReason reason);
 
 }  // namespace quorvane

@@ -72,9 +72,9 @@ TAboutBox::TAboutBox(QWidget* owner)
     Date->setWordWrap(true);
 
     for (QLabel* label : {ProductName, ProductSubtitle, Version, Copyright, Author, Date}) {
-        QPalette colours = label->palette();
+        QPalette colours = windowPalette();
         colours.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(colours);
+        keepPalette(*label, colours);
     }
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);

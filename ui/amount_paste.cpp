@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-
-#include "core/paste.h"
+#include <QMimeData>
 
 namespace quorvane::ui {
 
@@ -25,13 +24,30 @@ AmountPaste::AmountPaste(QLineEdit& field, AddCells addCells)
     field_.installEventFilter(this);
 }
 
+namespace {
+
+// The clipboard's text as the UTF-8 bytes it holds: read as bytes, a text of
+// 100 MB takes 100 MB and not the twice as much of a QString (and nothing
+// more when the clipboard holds it as bytes already).
+QByteArray clipboardText() {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (mime == nullptr) return {};
+    const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
+    return mime->data(mime->hasFormat(utf8) ? utf8 : QStringLiteral("text/plain"));
+}
+
+}  // namespace
+
 void AmountPaste::paste() {
-    const PastedText pasted = SplitPastedText(QGuiApplication::clipboard()->text().toStdString());
-    if (pasted.addsEntries) {
-        addCells_(pasted.cells);
-    } else if (!pasted.plainText.empty() || field_.hasSelectedText()) {
-        field_.insert(QString::fromStdString(pasted.plainText));  // replaces the selection, as a paste does
+    const QByteArray bytes = clipboardText();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const PasteShape shape = ShapeOfPaste(text);
+    if (shape.kind != PasteShape::Kind::Plain) {
+        addCells_(text, shape);
+        return;
     }
+    const QString plain = QString::fromStdString(plainCellText(shape.plainText));
+    if (!plain.isEmpty() || field_.hasSelectedText()) field_.insert(plain);  // replaces the selection, as a paste does
 }
 
 bool AmountPaste::eventFilter(QObject* watched, QEvent* event) {

@@ -1,16 +1,19 @@
 #pragma once
 // Pasting into Edit1. Ctrl+V, Shift+Insert and the field's context menu read
-// the clipboard; a text of several lines or tab-separated cells is handed,
-// cut into cells, to the window, which adds each one as a typed entry. Any
-// other text is pasted into the field as usual.
+// the clipboard's text (a spreadsheet's tab-separated rows; any text/html
+// beside it is not read); a text of several rows or cells is handed to the
+// window with its shape, and the window adds its cells as typed entries. A
+// single cell goes into the field as usual, made plain first when it is
+// exported money.
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QObject>
 
 #include <functional>
-#include <string>
-#include <vector>
+#include <string_view>
+
+#include "core/paste.h"
 
 namespace quorvane::ui {
 
@@ -22,10 +25,10 @@ QAction* pasteActionOf(const QMenu& menu);
 class AmountPaste : public QObject {
     Q_OBJECT
 public:
-    using AddCells = std::function<void(const std::vector<std::string>& cells)>;
+    using AddCells = std::function<void(std::string_view text, const PasteShape& shape)>;
 
     // Watches `field` (and lives as its child); `addCells` adds the cells of
-    // a paste of several cells.
+    // a paste of several cells, given the text and its shape.
     AmountPaste(QLineEdit& field, AddCells addCells);
 
     // A paste of the clipboard's text, as the keys and the menu do it.

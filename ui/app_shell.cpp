@@ -4,6 +4,7 @@
 
 #include "amount/text.h"
 #include "ui/fonts.h"
+#include "ui/palette.h"
 #include "ui/pictures.h"
 
 namespace quorvane::ui {
@@ -11,6 +12,7 @@ namespace quorvane::ui {
 void prepareApplication(QApplication& application) {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     installFontSubstitutions();
+    keepWindowsPalettes(application);
     application.setWindowIcon(applicationIcon());
     // The desktop entry is installed as org.example.Quorvane.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quorvane"));

@@ -6,8 +6,8 @@
 namespace quorvane::ui {
 
 // The application icon, the Fusion style (the windows look the same on every
-// desktop), the font fallbacks and the decimal separator of the user's
-// regional settings.
+// desktop), the font fallbacks, the windows' colours for every menu, and the
+// decimal separator of the user's regional settings.
 void prepareApplication(QApplication& application);
 
 }  // namespace quorvane::ui

@@ -49,7 +49,12 @@ void FormOperations::setCaption(Caption caption, const std::string& text) {
     setAutoSizedCaption(*label(caption), qt(text));
 }
 
-void FormOperations::numbersAppend(const std::string& text) { form_.ListBox1->addItem(qt(text)); }
+void FormOperations::numbersAppend(const std::string& text) {
+    // The newest entry in view: from the seventeenth on it lies below the
+    // sixteen lines the list shows.
+    form_.ListBox1->addItem(qt(text));
+    form_.ListBox1->scrollToItem(form_.ListBox1->item(form_.ListBox1->count() - 1));
+}
 
 void FormOperations::numbersRemove(int index) {
     const bool wasSelected = numbersSelected() == index;
@@ -79,7 +84,18 @@ void FormOperations::numbersSelect(int index) {
     form_.ListBox1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
-void FormOperations::numbersMark(const std::vector<int>& entries) { setMatchMarks(*form_.ListBox1, entries); }
+void FormOperations::numbersMark(const std::vector<int>& entries) {
+    setMatchMarks(*form_.ListBox1, entries);
+    // The loading of the run left the selection, and the view, on the last
+    // entry: the match's first entry is brought into view before the
+    // question, at the top when it has to move, so the entries after it follow.
+    const std::vector<int> marked = matchMarks(*form_.ListBox1);
+    if (marked.empty()) return;
+    QListWidget& list = *form_.ListBox1;
+    QListWidgetItem* first = list.item(marked.front());
+    if (!list.viewport()->rect().contains(list.visualItemRect(first)))
+        list.scrollToItem(first, QAbstractItemView::PositionAtTop);
+}
 
 void FormOperations::resultsAppend(const std::string& text) {
     // The newest line in view: while a match is asked about, its lines are

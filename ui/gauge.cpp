@@ -47,38 +47,50 @@ void Gauge::updateIfPercentChanged(int oldPercent) {
     update();
 }
 
-QImage Gauge::picture() const {
-    QImage image(size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+QImage Gauge::picture(qreal ratio) const {
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);  // in the widget's own coordinates from here on
 
-    // Inside the one-pixel border, the bar rises from the bottom by the share
-    // of the range that is done.
-    const QRect inside = image.rect().adjusted(1, 1, -1, -1);
+    // A one-pixel border (two at a ratio of 2) round the white inside, where
+    // the bar rises from the bottom by the share of the range that is done.
+    painter.fillRect(rect(), Qt::black);
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    painter.fillRect(inside, Qt::white);
     if (max_ > min_ && inside.height() > 0) {
         const std::int64_t done = std::int64_t{progress_} - min_;
         const std::int64_t range = std::int64_t{max_} - min_;
         const int barHeight = static_cast<int>(done * inside.height() / range);
         painter.fillRect(QRect(inside.left(), inside.bottom() + 1 - barHeight, inside.width(), barHeight), kTeal);
     }
-    painter.setPen(Qt::black);
-    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
 
-    // White text XORed onto the picture inverts whatever lies under it.
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(Qt::white);
-    // Without antialiasing every text pixel is either inverted or left alone.
-    QFont textFont = font();
-    textFont.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(textFont);
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("%1%").arg(percentDone()));
+    // The text in inverse colours, antialiased: the picture's inverse shown
+    // through the text's coverage, so an edge pixel a third covered lies a
+    // third of the way from the ground to its inverse.
+    QImage text(pixels, QImage::Format_ARGB32_Premultiplied);
+    text.setDevicePixelRatio(ratio);
+    text.fill(Qt::transparent);
+    QPainter textPainter(&text);
+    textPainter.setRenderHint(QPainter::TextAntialiasing);
+    textPainter.setFont(font());
+    textPainter.setPen(Qt::white);
+    textPainter.drawText(rect(), Qt::AlignCenter, QStringLiteral("%1%").arg(percentDone()));
+    painter.end();
+    QImage inverse = image.copy();
+    inverse.invertPixels();
+    textPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    textPainter.drawImage(0, 0, inverse);
+    textPainter.end();
+    painter.begin(&image);
+    painter.drawImage(0, 0, text);
     painter.end();
     return image;
 }
 
 void Gauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture());
+    painter.drawImage(0, 0, picture(devicePixelRatioF()));
 }
 
 }  // namespace quorvane::ui

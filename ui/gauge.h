@@ -3,7 +3,9 @@
 // background, a teal bar filling from the bottom, and the whole-number
 // percentage ("37%") centred over it in inverse colours, so the text reads
 // black on white and light on teal, and a text that straddles the bar's edge
-// shows both. The widget repaints only when the shown percentage changes.
+// shows both. The text is drawn at the screen's device pixel ratio and
+// antialiased: its edge pixels lie between what is under them and its inverse.
+// The widget repaints only when the shown percentage changes.
 
 #include <QWidget>
 
@@ -31,8 +33,10 @@ public:
     //   min 0, max 1000000, progress 1073741823 -> 100 (the progress is held at the maximum)
     int percentDone() const;
 
-    // The bar, border and text as they look now, at the widget's size.
-    QImage picture() const;
+    // The bar, border and text as they look now: an image of the widget's
+    // size times `ratio` pixels, with that device pixel ratio (33 x 197 at
+    // 1, 66 x 394 at 2, where the border is 2 pixels wide).
+    QImage picture(qreal ratio = 1.0) const;
 
     // How many times the gauge asked to be repainted; a repaint is asked for
     // only when percentDone() changes.

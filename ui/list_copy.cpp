@@ -17,10 +17,27 @@ void putOnClipboard(const QStringList& lines) {
 
 }  // namespace
 
-QStringList copiedLines(const QListWidget& list, CopyTakes takes) {
+namespace {
+
+// The rows of the match holding `row`: from the line after the end of the
+// match before it to its own end line (or the list's last line).
+QStringList matchHolding(const QListWidget& list, int row, const QString& matchEnd) {
+    int first = row;
+    while (first > 0 && list.item(first - 1)->text() != matchEnd) --first;
+    int last = row;
+    while (last + 1 < list.count() && list.item(last)->text() != matchEnd) ++last;
+    QStringList lines;
+    for (int at = first; at <= last; ++at) lines << list.item(at)->text();
+    return lines;
+}
+
+}  // namespace
+
+QStringList copiedLines(const QListWidget& list, CopyTakes takes, const QString& matchEnd) {
     QStringList lines;
     const QList<QListWidgetItem*> selected = list.selectedItems();
-    if (takes == CopyTakes::SelectedOrAll && !selected.isEmpty()) {
+    if (takes != CopyTakes::All && !selected.isEmpty()) {
+        if (takes == CopyTakes::SelectedMatchOrAll) return matchHolding(list, list.row(selected.first()), matchEnd);
         lines << selected.first()->text();
         return lines;
     }
@@ -28,13 +45,14 @@ QStringList copiedLines(const QListWidget& list, CopyTakes takes) {
     return lines;
 }
 
-ListCopy::ListCopy(QListWidget& list, CopyTakes takes) : QObject(&list), list_(list), takes_(takes) {
+ListCopy::ListCopy(QListWidget& list, CopyTakes takes, QString matchEnd)
+    : QObject(&list), list_(list), takes_(takes), matchEnd_(std::move(matchEnd)) {
     list_.installEventFilter(this);
     list_.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&list_, &QWidget::customContextMenuRequested, this, &ListCopy::showContextMenu);
 }
 
-void ListCopy::copy() const { putOnClipboard(copiedLines(list_, takes_)); }
+void ListCopy::copy() const { putOnClipboard(copiedLines(list_, takes_, matchEnd_)); }
 
 void ListCopy::copyAll() const { putOnClipboard(copiedLines(list_, CopyTakes::All)); }
 

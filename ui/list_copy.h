@@ -14,18 +14,25 @@ inline constexpr const char* kCopyAllAction = "Copy All";
 
 // What Copy (and Ctrl+C) takes from a list; Copy All always takes every line.
 enum class CopyTakes {
-    SelectedOrAll,  // the selected line, or every line when none is selected
-    All,            // every line: a match is only whole with all its lines
+    SelectedOrAll,       // the selected line, or every line when none is selected
+    SelectedMatchOrAll,  // the match holding the selected line (its amounts and
+                         // its "-----"), or every line when none is selected
+    All,                 // every line
 };
 
-// The lines that Copy takes from `list`, top first.
-QStringList copiedLines(const QListWidget& list, CopyTakes takes);
+// The lines that Copy takes from `list`, top first. A match's lines end with
+// the line `kMatchEnd`; with the lines 10.00, 20.00, -----, 30.00, -----:
+//   SelectedMatchOrAll, 20.00 or the first ----- selected -> 10.00, 20.00, -----
+//   SelectedMatchOrAll, 30.00 selected                  -> 30.00, -----
+//   SelectedMatchOrAll, nothing selected                -> all five
+QStringList copiedLines(const QListWidget& list, CopyTakes takes, const QString& matchEnd = QString());
 
 class ListCopy : public QObject {
     Q_OBJECT
 public:
     // Gives `list` its Ctrl+C and its context menu (and lives as its child).
-    ListCopy(QListWidget& list, CopyTakes takes);
+    // `matchEnd`: the line that ends a match, for SelectedMatchOrAll.
+    ListCopy(QListWidget& list, CopyTakes takes, QString matchEnd = QString());
 
     void copy() const;     // what Ctrl+C and "Copy" do
     void copyAll() const;  // "Copy All"
@@ -38,6 +45,7 @@ private:
 
     QListWidget& list_;
     CopyTakes takes_;
+    QString matchEnd_;
 };
 
 }  // namespace quorvane::ui

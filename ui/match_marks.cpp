@@ -16,6 +16,11 @@ QRect markSquare(const QRect& line) {
     return {right - kMatchMarkSize + 1, top, kMatchMarkSize, kMatchMarkSize};
 }
 
+QRect markRoom(const QRect& line) {
+    const int left = markSquare(line).left() - kMatchMarkGap;
+    return {left, line.top(), line.right() - left + 1, line.height()};
+}
+
 // A check mark drawn as two strokes, so it needs no glyph of any font.
 void paintCheckMark(QPainter& painter, const QRect& square, const QColor& colour) {
     QPainterPath tick;
@@ -54,15 +59,31 @@ void showMatchMarks(QListWidget& list) {
 
 QRect matchMarkRect(const QListWidget& list, int row) { return markSquare(list.visualItemRect(list.item(row))); }
 
+QRect matchMarkRoom(const QListWidget& list, int row) { return markRoom(list.visualItemRect(list.item(row))); }
+
 MatchMarkDelegate::MatchMarkDelegate(QAbstractItemDelegate& lines, QObject* parent)
     : QAbstractItemDelegate(parent), lines_(lines) {
     connect(&lines_, &QAbstractItemDelegate::sizeHintChanged, this, &QAbstractItemDelegate::sizeHintChanged);
 }
 
 void MatchMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!index.data(kMatchMarkRole).toBool()) {
+        lines_.paint(painter, option, index);
+        return;
+    }
+    // The line as the list paints it, cut before the mark's room; the room
+    // gets the line's ground (the selection's, on the selected line) and the mark.
+    const QRect room = markRoom(option.rect);
+    painter->save();
+    painter->setClipRect(option.rect.adjusted(0, 0, -room.width(), 0), Qt::IntersectClip);
     lines_.paint(painter, option, index);
-    if (!index.data(kMatchMarkRole).toBool()) return;
+    painter->restore();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
+    if (selected) {
+        const QPalette::ColorGroup group = option.state.testFlag(QStyle::State_Active) ? QPalette::Active
+                                                                                      : QPalette::Inactive;
+        painter->fillRect(room, option.palette.brush(group, QPalette::Highlight));
+    }
     const QColor colour = selected ? option.palette.color(QPalette::HighlightedText) : QColor(kMatchMarkColour);
     paintCheckMark(*painter, markSquare(option.rect), colour);
 }

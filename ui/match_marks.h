@@ -1,8 +1,9 @@
 #pragma once
 // The marks beside the entries of the match being listed in the numbers
-// list: a check mark at the right end of each marked line, painted over what
-// the list's own delegate paints, so the text, the line height and the
-// selection stay as they are.
+// list: a check mark at the right end of each marked line. The list's own
+// delegate paints the line; on a marked line its text is cut before the
+// mark's room, so a long entry never runs under the mark, and the line height
+// and the selection stay as they are.
 
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -16,8 +17,11 @@ inline constexpr int kMatchMarkRole = Qt::UserRole + 1;
 // The mark's colour on a line that is not selected (on a selected line it
 // takes the selection's text colour).
 inline constexpr QRgb kMatchMarkColour = qRgb(0x00, 0x80, 0x00);
-// The mark stands in a square of this side at the right end of its line.
+// The mark stands in a square of this side at the right end of its line,
+// 2 pixels in from the end; the text of a marked line keeps 2 pixels clear
+// of the square, so the mark takes 13 of the line's pixels.
 inline constexpr int kMatchMarkSize = 9;
+inline constexpr int kMatchMarkGap = 2;
 
 // Marks exactly the given entries (rows from 0) of `list`; rows outside the
 // list are ignored.
@@ -31,6 +35,9 @@ void showMatchMarks(QListWidget& list);
 
 // The check mark's square on the line `row` of `list`, in viewport coordinates.
 QRect matchMarkRect(const QListWidget& list, int row);
+// The part of line `row` that a mark keeps free of text: from the gap before
+// the square to the line's right end.
+QRect matchMarkRoom(const QListWidget& list, int row);
 
 class MatchMarkDelegate : public QAbstractItemDelegate {
     Q_OBJECT

@@ -6,12 +6,14 @@
 #include <QStyledItemDelegate>
 
 #include "amount/text.h"
+#include "core/match.h"
 #include "core/number_list.h"
 #include "core/paste.h"
 #include "core/search.h"
 #include "ui/about.h"
 #include "ui/amount_paste.h"
 #include "ui/captions.h"
+#include "ui/column_choice.h"
 #include "ui/error_handler.h"
 #include "ui/fonts.h"
 #include "ui/form_operations.h"
@@ -66,10 +68,10 @@ QLineEdit* makeEdit(QWidget* parent, const char* objectName, QRect geometry, con
     edit->setObjectName(QString::fromLatin1(objectName));
     edit->setGeometry(geometry);
     edit->setFont(font);
-    QPalette palette = edit->palette();
+    QPalette palette = windowPalette();
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Text, Qt::black);
-    edit->setPalette(palette);
+    keepPalette(*edit, palette);
     return edit;
 }
 
@@ -188,9 +190,9 @@ void TForm1::buildControls() {
 
     Run1 = makeButton(c, "Run1", QStringLiteral("&Run"), {328, 67, 93, 35});
     Run1->setFont(arial(19));
-    QPalette runPalette = Run1->palette();
+    QPalette runPalette = windowPalette();
     runPalette.setColor(QPalette::ButtonText, kBlue);
-    Run1->setPalette(runPalette);
+    keepPalette(*Run1, runPalette);
     Run1->setToolTip(QStringLiteral("Run number combination"));
     Run1->setIcon(runPicture());
     Run1->setIconSize({20, 20});
@@ -208,7 +210,8 @@ void TForm1::buildPanel() {
     Label3 = makeLabel(Panel1, "Label3", QStringLiteral("Sum"), {259, 11, 32, 18}, 16);
     Edit1 = makeEdit(Panel1, "Edit1", {8, 8, 105, 23}, kLime, arial(12));
     // Installed before the key-down binding, so Edit1KeyDown still sees the paste keys first.
-    new AmountPaste(*Edit1, [this](const std::vector<std::string>& cells) { pasteAmounts(cells); });
+    Edit1->setMaxLength(kEdit1MaxLength);
+    new AmountPaste(*Edit1, [this](std::string_view text, const PasteShape& shape) { pasteAmounts(text, shape); });
     Edit1->installEventFilter(this);
     AddBtn = makeButton(Panel1, "AddBtn", QStringLiteral("&Add"), {120, 8, 53, 21});
     AddBtn->setFont(arial(11));
@@ -257,9 +260,10 @@ void TForm1::bindEvents() {
 
 void TForm1::addListCommands() {
     // The numbers list copies its entries as typed, the selected one alone if
-    // there is one; the result list copies whole matches, so always every line.
+    // there is one; the result list copies whole matches: the one holding the
+    // selected line, or every one.
     new ListCopy(*ListBox1, CopyTakes::SelectedOrAll);
-    new ListCopy(*ListBox2, CopyTakes::All);
+    new ListCopy(*ListBox2, CopyTakes::SelectedMatchOrAll, QString::fromLatin1(kMatchSeparator));
     showMatchMarks(*ListBox1);
 }
 
@@ -289,9 +293,19 @@ void TForm1::Edit1KeyDown(int key) {
     handleErrors(this, [this, key] { ::quorvane::Edit1KeyDown(state_, *operations_, key); });
 }
 
-void TForm1::pasteAmounts(const std::vector<std::string>& cells) {
-    handleErrors(this, [this, &cells] {
-        const std::string summary = PasteSummary(PasteAmounts(state_, *operations_, cells));
+void TForm1::pasteAmounts(std::string_view text, const PasteShape& shape) {
+    PasteChoice choice;
+    choice.wholeRow = shape.kind == PasteShape::Kind::Row;
+    choice.column = shape.column;
+    // During a run or after a match the first cell is refused anyway, with
+    // its own message: no column is asked for then.
+    if (shape.kind == PasteShape::Kind::Columns && !state_.RunInProgress && !state_.SuccessFound) {
+        const std::optional<int> column = chooseColumn(shape, this);
+        if (!column) return;  // cancelled: nothing is added
+        choice.column = *column;
+    }
+    handleErrors(this, [this, text, choice] {
+        const std::string summary = PasteSummary(PasteAmounts(state_, *operations_, text, choice));
         if (!summary.empty()) operations_->showInformation(summary);
     });
 }

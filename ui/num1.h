@@ -14,9 +14,9 @@
 #include <QToolButton>
 
 #include <memory>
-#include <string>
-#include <vector>
+#include <string_view>
 
+#include "core/paste.h"
 #include "core/state.h"
 #include "ui/gauge.h"
 #include "ui/window_frame.h"
@@ -110,9 +110,10 @@ private:
     void setTabOrder();
     void bindEvents();
     void addListCommands();
-    // A paste of several lines into Edit1: each is added as a typed entry,
-    // and an information box lists the lines left out.
-    void pasteAmounts(const std::vector<std::string>& cells);
+    // A paste of several rows or cells into Edit1: the column to add is
+    // asked for when the rows hold several, each cell is added as a typed
+    // entry, and one information box lists the cells left out.
+    void pasteAmounts(std::string_view text, const PasteShape& shape);
 
     ReconcileState& state_;
     std::unique_ptr<FormOperations> operations_;

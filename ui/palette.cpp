@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
+#include <QMenu>
+
 namespace quorvane::ui {
 
 QPalette windowPalette() {
@@ -36,7 +39,106 @@ QPalette windowPalette() {
     return palette;
 }
 
-void useWindowPalette(QWidget& window) { window.setPalette(windowPalette()); }
+namespace {
+
+bool mayChangeThePalette(QEvent::Type type) {
+    switch (type) {
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::ThemeChange:
+        case QEvent::Show: return true;
+        default: return false;
+    }
+}
+
+// Watches one widget and puts its palette back after any event that may
+// have changed it; it lives as the widget's child.
+class PaletteKeeper : public QObject {
+public:
+    PaletteKeeper(QWidget& widget, const QPalette& palette) : QObject(&widget), widget_(widget), palette_(palette) {
+        setObjectName(QStringLiteral("PaletteKeeper"));
+        widget_.installEventFilter(this);
+        restore();
+    }
+
+    void keep(const QPalette& palette) {
+        palette_ = palette;
+        restore();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &widget_ && mayChangeThePalette(event->type())) restore();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void restore() {
+        // Setting the palette sends a palette change of its own: restoring_
+        // keeps that one from coming back here.
+        if (restoring_ || widget_.palette() == palette_) return;
+        restoring_ = true;
+        widget_.setPalette(palette_);
+        restoring_ = false;
+    }
+
+    QWidget& widget_;
+    QPalette palette_;
+    bool restoring_ = false;
+};
+
+PaletteKeeper* keeperOf(const QWidget& widget) {
+    for (QObject* child : widget.children()) {
+        if (auto* keeper = dynamic_cast<PaletteKeeper*>(child)) return keeper;
+    }
+    return nullptr;
+}
+
+// Watches every widget of the application: a menu gets the windows' colours
+// as it is polished, and a widget inside a window whose palette is kept,
+// given a palette of its own by a style (as some desktop styles do as they
+// polish), takes its window's again.
+class WindowsPalette : public QObject {
+public:
+    explicit WindowsPalette(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("WindowsPalette")); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || !mayChangeThePalette(event->type())) return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && keeperOf(*menu) == nullptr) {
+            useWindowPalette(*menu);
+        } else if (!widget->isWindow() && !resetting_ && widget->testAttribute(Qt::WA_SetPalette) &&
+                   keeperOf(*widget) == nullptr && keeperOf(*widget->window()) != nullptr) {
+            resetting_ = true;
+            widget->setPalette(QPalette());  // inherited from its window again
+            resetting_ = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool resetting_ = false;
+};
+
+}  // namespace
+
+void keepPalette(QWidget& widget, const QPalette& palette) {
+    if (PaletteKeeper* keeper = keeperOf(widget)) {
+        keeper->keep(palette);
+        return;
+    }
+    new PaletteKeeper(widget, palette);
+}
+
+void useWindowPalette(QWidget& window) { keepPalette(window, windowPalette()); }
+
+void keepWindowsPalettes(QApplication& application) {
+    if (application.findChild<QObject*>(QStringLiteral("WindowsPalette"), Qt::FindDirectChildrenOnly) == nullptr)
+        application.installEventFilter(new WindowsPalette(&application));
+}
 
 namespace {
 

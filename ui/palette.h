@@ -6,6 +6,7 @@
 // on the face 18.4 : 1, the Run button's blue on the face 7.5 : 1, disabled
 // grey on the face 4.5 : 1, white on the selection 5.6 : 1).
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -20,8 +21,22 @@ inline const QColor kHighlightColour{0x00, 0x66, 0xCC};  // selected list line
 // palette shows through.
 QPalette windowPalette();
 
-// Gives a top-level window (and so everything in it) the windows' colours.
+// Gives `widget` the palette and keeps it there through every palette and
+// style change while the program runs: a desktop theme switched to dark, a
+// style that sets its own palettes as it polishes widgets. Given again, the
+// newer palette is kept.
+void keepPalette(QWidget& widget, const QPalette& palette);
+
+// Gives a top-level window (and so everything in it) the windows' colours,
+// and keeps them.
 void useWindowPalette(QWidget& window);
+
+// Watches the application's widgets: every menu gets the windows' colours
+// as it is polished, the fields' and lists' context menus too (they are
+// windows of their own, which take no colours from the window that opens
+// them), and a widget in a kept window that a style gives a palette of its
+// own takes its window's again.
+void keepWindowsPalettes(QApplication& application);
 
 // The WCAG contrast ratio of two colours, from 1 (equal) to 21 (black on
 // white): (L1 + 0.05) / (L2 + 0.05) of their relative luminances, the lighter

@@ -60,11 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "1.00\n1.00\nDifference: -0.01\nMatches: yes\n-----\n1.00\n1.00\nDifference: -0.01\nMatches: yes\n-----\n"
                     "Total: 3.00\nStatus: Success\n",
                     0},
-        // 10.10 + 20.20 lies 2^-35 above 30.30 as the search adds it: shown as
-        // 0.00, yet no match, and said so.
-        NearestCase{"Issue23_ADifferenceShownAsZeroThatMisses", {"--sum=30.30", "--nearest=1"}, {"10.10", "20.20"},
+        // 10.10 + 20.20 lies 2^-35 above 30.30 as the 48-bit search adds it:
+        // with that test alone shown as 0.00, yet no match, and said so.
+        NearestCase{"Issue23_ADifferenceShownAsZeroThatMisses", {"--sum=30.30", "--nearest=1", "--binary-only"},
+                    {"10.10", "20.20"},
                     "10.10\n20.20\nDifference: 0.00\nMatches: no\n-----\nTotal: 30.30\nStatus: Solution Not Found\n",
                     1},
+        // Exactly the two add up: the difference is 0 and the pair matches.
+        NearestCase{"Issue18_AnExactDifferenceOfZeroMatches", {"--sum=30.30", "--nearest=1"}, {"10.10", "20.20"},
+                    "10.10\n20.20\nDifference: 0.00\nMatches: yes\n-----\nTotal: 30.30\nStatus: Success\n", 0},
+        // The exact difference carries every decimal it has.
+        NearestCase{"Issue18_TheExactDifferenceHasEveryDecimal", {"--sum=30", "--nearest=1"}, {"30.001"},
+                    "30.00\nDifference: 0.001\nMatches: no\n-----\nTotal: 30.00\nStatus: Solution Not Found\n", 1},
         NearestCase{"FewerCombinationsThanAsked", {"--sum=1", "--nearest=9"}, {"1"},
                     "1.00\nDifference: 0.00\nMatches: yes\n-----\nTotal: 1.00\nStatus: Success\n", 0},
         NearestCase{"HonoursItems", {"--sum=30", "--nearest=1", "--items=1..1"}, {"10", "20", "30.01"},

@@ -22,7 +22,6 @@
 namespace quorvane::ui::testing {
 namespace {
 
-const QString kLimit = QStringLiteral("Maximum number of items reached");
 const QString kLock = QStringLiteral("Success achieved, click the Clear button.");
 const QString kStopFirst = QStringLiteral("Stop the search before changing the list.");
 
@@ -116,27 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Bookkeeping, PastedLinesLeftOutAreListedInOneBox) {
     addByEnter(QStringLiteral("4"));
     QTest::keyClicks(form->Edit1, QStringLiteral("9"));
-    pasteByCtrlV(QStringLiteral("Amount\r\n1,234.56\r\n\r\n0\r\n12.50\r\n \r\n-3\r\n"));
-    EXPECT_EQ(texts(*form->ListBox1),
-              QStringList({QStringLiteral("4"), QStringLiteral("12.50"), QStringLiteral("-3")}));
-    EXPECT_EQ(form->NumofNum->text(), QStringLiteral("3"));
+    pasteByCtrlV(QStringLiteral("Amount\r\n1,234.56\r\n\r\n0\r\n12.50\r\n \r\nabc\r\n-3\r\n"));
+    EXPECT_EQ(texts(*form->ListBox1), QStringList({QStringLiteral("4"), QStringLiteral("1234.56"),
+                                                   QStringLiteral("12.50"), QStringLiteral("-3")}));
+    EXPECT_EQ(form->NumofNum->text(), QStringLiteral("4"));
     ASSERT_EQ(answerer.seen.size(), 1U);
     EXPECT_EQ(answerer.seen[0].caption, QStringLiteral("Information"));
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Information);
-    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("2 of 5 lines added. Not added:\n"
-                                                    "\"Amount\" (not a plain number)\n"
-                                                    "\"1,234.56\" (not a plain number)\n"
-                                                    "\"0\" (a lone 0)"));
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("3 of 5 rows added. Not added:\n"
+                                                    "\"0\" (a lone 0)\n"
+                                                    "\"abc\" (not a plain number)"));
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("9"));  // what was typed stays
 }
 
-TEST_F(Bookkeeping, ThirtyFiveLinesStopAtTheLimitWithItsMessageOnce) {
+TEST_F(Bookkeeping, Issue21_ThirtyFiveLinesStopAtTheLimitWithOneBox) {
     pasteByCtrlV(counting(35).join(QLatin1Char('\n')));
     EXPECT_EQ(texts(*form->ListBox1), counting(30));
     EXPECT_EQ(form->NumofNum->text(), QStringLiteral("30"));
-    ASSERT_EQ(answerer.seen.size(), 2U);
-    EXPECT_EQ(answerer.seen[0].text, kLimit);
-    EXPECT_EQ(answerer.seen[1].text, QStringLiteral("30 of 35 lines added. Not added:\n"
+    ASSERT_EQ(answerer.seen.size(), 1U);
+    EXPECT_EQ(answerer.seen[0].text, QStringLiteral("30 of 35 rows added. Not added:\n"
                                                     "\"31\" (the list is full)\n\"32\" (the list is full)\n"
                                                     "\"33\" (the list is full)\n\"34\" (the list is full)\n"
                                                     "\"35\" (the list is full)"));
@@ -271,15 +268,35 @@ TEST_F(Bookkeeping, CtrlCInTheNumbersListCopiesTheSelectedEntryOrAllAsTyped) {
     EXPECT_EQ(clipboard().text(), QStringLiteral("-3"));
 }
 
-TEST_F(Bookkeeping, CtrlCInTheResultListCopiesEveryLineWhateverIsSelected) {
+// Entries 10, 20 and 30 with the sum 30: the match 30, then the match 10 + 20.
+TEST_F(Bookkeeping, Issue21_CopyInTheResultListCopiesTheMatchOfTheSelectedLine) {
     for (const char* text : {"10", "20", "30"}) addByEnter(QString::fromLatin1(text));
     QTest::keyClicks(form->SumStr, QStringLiteral("30"));
     answerer.replies = {Reply::Enter, Reply::Escape};
     click(form->Run1);
     QListWidget& results = *form->ListBox2;
-    QTest::mouseClick(results.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      results.visualItemRect(results.item(3)).center());
-    ASSERT_EQ(results.currentRow(), 3);
+    ASSERT_EQ(texts(results), QStringList({QStringLiteral("30.00"), QStringLiteral("-----"), QStringLiteral("10.00"),
+                                           QStringLiteral("20.00"), QStringLiteral("-----")}));
+    const struct {
+        int row;
+        bool byMenu;
+        const char* clipboard;
+    } rows[] = {{3, false, "10.00\n20.00\n-----"}, {2, true, "10.00\n20.00\n-----"},
+                {4, false, "10.00\n20.00\n-----"}, {0, true, "30.00\n-----"},
+                {1, false, "30.00\n-----"}};
+    for (const auto& row : rows) {
+        QTest::mouseClick(results.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          results.visualItemRect(results.item(row.row)).center());
+        ASSERT_EQ(results.currentRow(), row.row);
+        clipboard().setText(QStringLiteral("before"));
+        if (row.byMenu) {
+            chooseFromListMenu(results, row.row, kCopyAction);
+        } else {
+            copyByCtrlC(results);
+        }
+        EXPECT_EQ(clipboard().text(), QString::fromLatin1(row.clipboard)) << "line " << row.row;
+    }
+    results.clearSelection();
     copyByCtrlC(results);
     EXPECT_EQ(clipboard().text(), QStringLiteral("30.00\n-----\n10.00\n20.00\n-----"));
 }

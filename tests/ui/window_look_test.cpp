@@ -7,10 +7,15 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -314,6 +319,102 @@ TEST_F(WindowLook, Issue9_DarkDesktopThemeLeavesTheWindowsLightAndEveryCaptionRe
     click(form->Run1);  // "Success achieved, click the Clear button."
     form->About1->trigger();
     EXPECT_EQ(boxes, 2);
+}
+
+// A desktop style of the kind a theme tool switches to while the program
+// runs: it brings its own dark palette and sets it on every widget it
+// polishes, explicitly, as some desktop styles do.
+class DarkPolishingStyle : public QProxyStyle {
+public:
+    DarkPolishingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    QPalette standardPalette() const override { return darkDesktopPalette(); }
+    void polish(QPalette& palette) override { palette = darkDesktopPalette(); }
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        widget->setPalette(darkDesktopPalette());
+    }
+    using QProxyStyle::polish;
+};
+
+// The desktop's theme and style switch to dark while the window is open,
+// and back at the end of the test.
+struct DarkThemeSwitch {
+    DarkThemeSwitch() : saved(QApplication::palette()) {
+        QApplication::setStyle(new DarkPolishingStyle);
+        QApplication::setPalette(darkDesktopPalette());
+        for (QWidget* widget : QApplication::allWidgets()) {
+            QEvent change(QEvent::ThemeChange);
+            QApplication::sendEvent(widget, &change);
+        }
+    }
+    ~DarkThemeSwitch() {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(saved);
+    }
+    QPalette saved;
+};
+
+void expectFieldColours(const TForm1& form) {
+    EXPECT_EQ(form.Edit1->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(form.SumStr->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0xFF));
+    EXPECT_EQ(form.VaryEdit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
+    for (const QLineEdit* edit : {form.Edit1, form.SumStr, form.VaryEdit})
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black)) << edit->objectName().toStdString();
+    EXPECT_EQ(form.Run1->palette().color(QPalette::ButtonText), QColor(0x00, 0x00, 0xFF));
+}
+
+void expectMenuLight(const QMenu& menu, const char* name) {
+    EXPECT_EQ(menu.palette().color(QPalette::Window), kFaceColour) << name;
+    EXPECT_EQ(menu.palette().color(QPalette::WindowText), QColor(Qt::black)) << name;
+    EXPECT_EQ(menu.palette().color(QPalette::ButtonText), QColor(Qt::black)) << name;
+}
+
+TEST_F(WindowLook, Issue21_ADarkThemeAndStyleSwitchedAtRunTimeLeaveTheWindowsColours) {
+    enterTenTwentyThirtyForThirty(*this);
+    answerer.replies = {Reply::Escape};
+    click(form->Run1);
+    ASSERT_EQ(form->Label4->text(), QStringLiteral("Success"));
+
+    const DarkThemeSwitch dark;
+    QTest::qWait(0);
+    expectReadable(*form);
+    expectFieldColours(*form);
+    for (QMenu* menu : {form->File1, form->Help1}) expectMenuLight(*menu, menu->objectName().toUtf8().constData());
+
+    // The boxes opened under it, and the column choice of a paste.
+    int boxes = 0;
+    answerer.onOpen = [&](QWidget& box) {
+        ++boxes;
+        expectReadable(box);
+    };
+    click(form->Run1);  // "Success achieved, click the Clear button."
+    form->About1->trigger();
+    EXPECT_EQ(boxes, 2);
+}
+
+TEST_F(WindowLook, Issue21_TheContextMenusOfTheListsAndFieldsAreLightUnderADarkTheme) {
+    addByEnter(QStringLiteral("10"));
+    const DarkThemeSwitch dark;
+    QTest::qWait(0);
+    const std::pair<QWidget*, const char*> owners[] = {{form->Edit1, "Edit1"},
+                                                       {form->SumStr, "SumStr"},
+                                                       {form->VaryEdit, "VaryEdit"},
+                                                       {form->ListBox1->viewport(), "ListBox1"},
+                                                       {form->ListBox2->viewport(), "ListBox2"}};
+    for (const auto& [owner, name] : owners) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, {5, 5}, owner->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(owner, &event);
+        QMenu* menu = nullptr;
+        // A field's own menu runs in a loop of its own: looked at from within it.
+        QTimer::singleShot(0, [&menu] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu = popup;
+        });
+        QTest::qWait(20);
+        if (menu == nullptr) menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << name;
+        expectMenuLight(*menu, name);
+        menu->close();
+    }
 }
 
 TEST(WindowPalette, ContrastRatiosOfTheWindowsColours) {

@@ -1,4 +1,4 @@
-#include "cli/amount_cleaner.h"
+#include "core/amount_cleaner.h"
 
 #include <array>
 #include <cctype>

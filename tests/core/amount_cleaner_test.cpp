@@ -1,5 +1,5 @@
 // --clean: exported money forms to the plain form, and what it refuses.
-#include "cli/amount_cleaner.h"
+#include "core/amount_cleaner.h"
 
 #include <gtest/gtest.h>
 
