@@ -24,7 +24,7 @@ fi
 
 if [ ! -x build/app/quorvane ]; then
   echo "run.sh: the first start installs what the programs need and builds them;" \
-    "on a fresh system that is about 200 MB to download and 20 minutes on 2 cores."
+    "on a fresh Debian 12 that is about 180 MB to download and 5 minutes on 2 cores."
 fi
 bash scripts/setup.sh --programs
 exec ./build/app/quorvane "$@"

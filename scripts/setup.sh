@@ -50,10 +50,12 @@ build() {
 }
 
 if [ "$mode" = programs ]; then
-  # A build folder made by the full setup keeps its tests; only the programs are built.
-  options=()
-  [ -f build/CMakeCache.txt ] || options=(-DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF)
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+  # A build folder is made here without the tests and benchmarks; one made by
+  # the full setup keeps its own settings (the build configures itself again
+  # where the project's files have changed), and only the programs are built.
+  if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >/dev/null
+  fi
   build --target quorvane quorvane-cli
   exit 0
 fi
