@@ -33,7 +33,19 @@ terminals and scripts (quorvane-cli).")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The packages of the programs' shared libraries come from dpkg-shlibdeps;
+# without it (dpkg-dev) or file, CPack would make a package that installs
+# and then does not start, so packaging/require_shlibdeps.cmake stops it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/require_shlibdeps.cmake)
+# What the window needs that no library dependency brings: the fonts
+# ui/fonts.cpp puts in for the ones it asks for (Liberation Sans and Serif
+# for Arial, Times New Roman, MS Sans Serif and System; without them the
+# captions run into their fields). scripts/package-depends.sh checks the
+# built package against all it needs.
+if(QUORVANE_BUILD_GUI)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

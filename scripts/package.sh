@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package build/quorvane_<version>_amd64.deb (with
-# scripts/setup.sh's build) and checks it: the files it must hold and every
+# scripts/setup.sh's build and the tools packaging needs, dpkg-dev and file
+# among them) and checks it: that it depends on every package its programs
+# need to run (scripts/package-depends.sh), the files it must hold and every
 # file the install rules install, lintian without errors, and the desktop
 # entry and metainfo inside it valid.
 # Usage: scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+: "${QUORVANE_SCRIPT:=scripts/package.sh}"
+export QUORVANE_SCRIPT
 
 package_tools=(dpkg-dev file lintian desktop-file-utils appstream)
 bash scripts/setup.sh "${package_tools[@]}"
@@ -22,6 +26,18 @@ workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 failed=0
 fail() { echo "package.sh: $*" >&2; failed=1; }
+
+# --- the package's dependencies
+# Every package that holds one of the programs' shared libraries, the fonts
+# and Qt's X11 platform plugin; a package without them installs and then
+# does not start, or shows the window in other fonts. The check is checked too: it must find a Depends without any one
+# of them lacking, and the Depends a package made without dpkg-shlibdeps
+# would have (only the packages named in cmake/QuorvanePackage.cmake).
+echo "package.sh: Depends: $(dpkg-deb -f "$deb" Depends)"
+named=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_DEPENDS "\(.*\)")$/\1/p' build/CPackConfig.cmake)
+bash scripts/package-depends.sh --self-test "$deb" "$named" "" \
+  || fail "the package does not depend on everything its programs need, or the check of that misses a lack"
+# --- end of the package's dependencies
 
 # The contents, as dpkg-deb lists them, without the leading "./".
 # (A symbolic link is listed as "name -> target".)
@@ -67,3 +83,4 @@ grep -q "<release version=\"$version\" date=" "$metainfo" || fail "the metainfo 
 
 [ "$failed" -eq 0 ] || { echo "package.sh: the package check failed; its contents:" >&2; cat "$workdir/contents" >&2; exit 1; }
 echo "package.sh: $deb holds $(wc -l <"$workdir/contents") files, all checks passed"
+echo "package.sh: install it with: $([ "$(id -u)" -eq 0 ] || echo "sudo ")apt install ./$deb"

@@ -38,10 +38,10 @@ common=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-# The printing test's own queue, when scripts/test.sh has made it.
-if lpstat -v QuorvaneTestPDF >/dev/null 2>&1; then
-  export QUORVANE_TEST_PRINTER=QuorvaneTestPDF
-fi
+# The printing tests' own queue, as scripts/test.sh makes it (the print
+# service started for the run and stopped after it).
+source scripts/as-root.sh
+source scripts/print-queue.sh
 cd build-asan
 failed=0
 # A suppression matches a function on the allocation's stack, and fontconfig

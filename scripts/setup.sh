@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are missing, then
 # configures and builds Quorvane in ./build (a second call reuses the build).
-# Usage: scripts/setup.sh [--packages-only] [extra packages...]
+# Usage: scripts/setup.sh [--packages-only | --programs] [extra packages...]
 #   --packages-only  install the packages and stop (for the other build folders)
+#   --programs       only what the two programs need: their packages, and
+#                    quorvane and quorvane-cli built (a build folder made
+#                    here has the tests and benchmarks switched off)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+: "${QUORVANE_SCRIPT:=scripts/setup.sh}"
+export QUORVANE_SCRIPT
+source scripts/as-root.sh
 
-packages_only=false
-if [ "${1:-}" = "--packages-only" ]; then
-  packages_only=true
-  shift
-fi
+mode=all
+case "${1:-}" in
+  --packages-only) mode=packages; shift ;;
+  --programs) mode=programs; shift ;;
+esac
 
-packages=(
+program_packages=(
   g++ cmake make pkgconf
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
-  googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
-  "$@"
 )
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin)
+packages=("${program_packages[@]}")
+[ "$mode" = programs ] || packages+=("${test_packages[@]}")
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,15 +35,33 @@ for p in "${packages[@]}"; do
   fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-$packages_only && exit 0
+[ "$mode" = packages ] && exit 0
+
+# The build's own progress, without the lines it prints for every target
+# however up to date: a second call that has nothing to build prints nothing.
+build() {
+  cmake --build build -j2 "$@" | {
+    grep --line-buffered -v -E '^\[ *[0-9]+%\] (Built target|Automatic MOC for target) |^Consolidate compiler generated dependencies' || true
+  }
+}
+
+if [ "$mode" = programs ]; then
+  # A build folder is made here without the tests and benchmarks; one made by
+  # the full setup keeps its own settings (the build configures itself again
+  # where the project's files have changed), and only the programs are built.
+  if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >/dev/null
+  fi
+  build --target quorvane quorvane-cli
+  exit 0
+fi
 
 long=OFF
 [ "${CI:-}" = "true" ] && long=ON
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORVANE_LONG_TESTS="$long" >/dev/null
-cmake --build build -j2
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=ON \
+  -DQUORVANE_LONG_TESTS="$long" >/dev/null
+build

@@ -16,6 +16,20 @@ namespace {
 constexpr int kFramePollMilliseconds = 20;
 constexpr int kFramePolls = 100;
 
+// The size the program has given `window`: a fixed-size window's fixed size,
+// else its present size. The window system's reports of a window's size can
+// lag behind that (below), and the widget follows them for a moment.
+QSize ownSize(const QWidget& window) {
+    return window.minimumSize() == window.maximumSize() ? window.minimumSize() : window.size();
+}
+
+// Where `frame` stands centred on the available area of `window`'s screen.
+QPoint centredOnScreen(QRect frame, const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) frame.moveCenter(screen->availableGeometry().center());
+    return frame.topLeft();
+}
+
 }  // namespace
 
 Qt::WindowFlags boxWindowFlags() {
@@ -23,22 +37,30 @@ Qt::WindowFlags boxWindowFlags() {
            Qt::WindowCloseButtonHint;
 }
 
-void centreFrameOnScreen(QWidget& window) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
+QPoint centreFrameOnScreen(QWidget& window) {
     QWindow* handle = window.isVisible() ? window.windowHandle() : nullptr;
+    if (handle == nullptr) {
+        const QPoint position = centredOnScreen(window.frameGeometry(), window);
+        window.move(position);
+        return position;
+    }
+    // A position is asked of the platform window together with the size it
+    // believes the window has. A message box lays itself out in its
+    // showEvent, while its platform window still has the size it was made
+    // with (100x30 instead of 304x84): asked with that size, the box would
+    // shrink for a moment. The platform window is given the program's size
+    // first.
+    const QSize size = ownSize(window);
+    if (handle->size() != size) handle->resize(size);
     // The platform window knows the frame as soon as the window manager has
     // put it there; the widget learns of it only with its next move.
-    QRect frame = handle != nullptr ? handle->frameGeometry() : window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    const QPoint position = centredOnScreen(handle->frameGeometry(), window);
     // Asked of the platform window every time, even when Qt believes the
     // window already stands there: a position asked for before the window
     // manager framed the window may still be on its way and would otherwise
     // win.
-    if (handle != nullptr)
-        handle->setFramePosition(frame.topLeft());
-    else
-        window.move(frame.topLeft());
+    handle->setFramePosition(position);
+    return position;
 }
 
 WindowPlacement::WindowPlacement(QWidget& window, Centre centre, Minimise minimise)
@@ -46,16 +68,23 @@ WindowPlacement::WindowPlacement(QWidget& window, Centre centre, Minimise minimi
     window.installEventFilter(this);
     framePoll_.setInterval(kFramePollMilliseconds);
     connect(&framePoll_, &QTimer::timeout, this, [this] {
-        if (++framePolls_ >= kFramePolls) framePoll_.stop();
-        centreOnceFramed();
+        settle();
+        if (++framePolls_ >= kFramePolls) stopSettling();
     });
 }
 
 bool WindowPlacement::framed() const {
+    // The platform window measures the frame against its own record of the
+    // window's geometry, which the window system's reports update only as
+    // they are handled: under load a report of the size the box was made
+    // with (100x30) can still come after the box has been given its own
+    // (304x84), and before the window manager has announced its frame the
+    // difference reads as a frame of (0, 0, 204, 54) without a caption bar.
+    // Only margins measured against the program's size count.
+    const QWindow* handle = window_.windowHandle();
+    if (handle == nullptr || handle->size() != ownSize(window_)) return false;
     // While the window manager is still putting the frame in place the
     // margins can read negative; only a whole frame counts.
-    const QWindow* handle = window_.windowHandle();
-    if (handle == nullptr) return false;
     const QMargins margins = handle->frameMargins();
     return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
            margins.bottom() >= 0;
@@ -63,36 +92,49 @@ bool WindowPlacement::framed() const {
 
 void WindowPlacement::shown() {
     if (centre_ == Centre::OnEveryShow || !shownBefore_) {
-        centreFrameOnScreen(window_);
+        requested_ = centreFrameOnScreen(window_);
         // Under a window manager the frame comes after the window is shown,
-        // and it need not move the window: the window is centred again as
-        // soon as its frame is there, once.
-        awaitingFrame_ = true;
+        // and it need not move the window: the window is centred again with
+        // its frame, until it is reported standing where it was asked to.
+        settling_ = true;
         framePolls_ = 0;
         framePoll_.start();
     }
     shownBefore_ = true;
 }
 
-void WindowPlacement::centreOnceFramed() {
-    if (!awaitingFrame_ || !framed()) return;
-    awaitingFrame_ = false;
+void WindowPlacement::settle() {
+    if (!settling_ || !framed()) return;
+    const QWindow* handle = window_.windowHandle();
+    const QRect frame = handle->frameGeometry();
+    const QPoint centred = centredOnScreen(frame, window_);
+    // A report of an older position can come after a newer one was asked
+    // for; the window is placed once a report shows it centred where it was
+    // last asked to stand.
+    if (frame.topLeft() == centred && requested_ == centred) {
+        stopSettling();
+        return;
+    }
+    requested_ = centreFrameOnScreen(window_);
+}
+
+void WindowPlacement::stopSettling() {
+    settling_ = false;
     framePoll_.stop();
-    centreFrameOnScreen(window_);
 }
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window_) return QObject::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::Move:
+        case QEvent::Resize:
             // A window manager that frames the window may move it as well.
-            // Only the first frame is answered, so a window the user has
-            // moved stays where it is put.
-            centreOnceFramed();
+            // Once the window stands centred in its frame it is left alone,
+            // so a window the user has moved stays where it is put.
+            settle();
             break;
         case QEvent::Hide:
-            awaitingFrame_ = false;
-            framePoll_.stop();
+            stopSettling();
             break;
         case QEvent::WindowStateChange:
             if (minimise_ == Minimise::Refused && window_.isWindow() && (window_.windowState() & Qt::WindowMinimized)) {

@@ -18,13 +18,15 @@ namespace quorvane::ui {
 Qt::WindowFlags boxWindowFlags();
 
 // Moves `window` so that its frame stands centred on its screen's available
-// area (rounding towards the top left). Before the window manager has framed
-// it the frame is the window itself.
-void centreFrameOnScreen(QWidget& window);
+// area (rounding towards the top left) and returns the frame position asked
+// for. Before the window manager has framed it the frame is the window
+// itself.
+QPoint centreFrameOnScreen(QWidget& window);
 
 // Keeps one top-level window placed: centred when it is shown (the first time
 // only, or every time), centred again once the window manager has put its
-// frame around it, and, for a modal box, shown again at once when the window
+// frame around it, until the window system reports the frame where it was
+// asked to stand, and, for a modal box, shown again at once when the window
 // manager minimises it anyway (some draw a minimise button on every dialog).
 class WindowPlacement : public QObject {
     Q_OBJECT
@@ -43,13 +45,15 @@ protected:
 
 private:
     bool framed() const;
-    void centreOnceFramed();
+    void settle();
+    void stopSettling();
 
     QWidget& window_;
     Centre centre_;
     Minimise minimise_;
     bool shownBefore_ = false;
-    bool awaitingFrame_ = false;
+    bool settling_ = false;
+    QPoint requested_;  // the frame position last asked for
     int framePolls_ = 0;
     QTimer framePoll_;
 };

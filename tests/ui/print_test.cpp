@@ -78,6 +78,13 @@ QString waitForPdfWrittenAfter(const QString& directory, const QDateTime& since,
     return {};
 }
 
+// The PDF a test has printed is its own: it is removed when the test ends,
+// passed or failed, and the user's PDF folder keeps only the user's files.
+struct RemovedAtEnd {
+    QString path;
+    ~RemovedAtEnd() { QFile::remove(path); }
+};
+
 using Printing = UiTest;
 
 TEST_F(Printing, PrintedRectScalesByPrinterOverScreenResolution) {
@@ -162,6 +169,7 @@ TEST_F(Printing, OnePageWithTheWindowAtItsScreenSizeComesOutOfTheGivenPrinter) {
 
     const QString pdf = waitForPdfWrittenAfter(directory, start, before);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF came out in " << directory.toStdString();
+    const RemovedAtEnd printed{pdf};
     expectOnePageOfTheClientArea(pdf, *form->clientArea());
 }
 
@@ -187,6 +195,7 @@ TEST_F(Printing, Issue14_TheMenuCommandPrintsOnTheDefaultPrinterOfTheProcess) {
 
     const QString pdf = waitForPdfWrittenAfter(directory, start, before);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF came out in " << directory.toStdString();
+    const RemovedAtEnd printed{pdf};
     expectOnePageOfTheClientArea(pdf, *form->clientArea());
 }
 

@@ -1,0 +1,26 @@
+# shellcheck shell=bash
+# Sourced by the scripts that install packages or set up the print service.
+# as_root COMMAND [ARGS...] runs COMMAND as root: as it is when the script
+# runs as root, else through sudo. Without sudo it says what to do instead
+# and stops the script. QUORVANE_SCRIPT names the script the user started
+# (scripts/run.sh, which runs scripts/setup.sh).
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+    return
+  fi
+  if ! command -v sudo >/dev/null 2>&1; then
+    local script=${QUORVANE_SCRIPT:-$0}
+    cat >&2 <<MESSAGE
+$(basename "$script"): this step needs root (to run $1), and sudo is not installed.
+Either run the script as root: "su -" (with the root password), then
+    cd $(pwd) && bash $script
+or, as root, install sudo and let your user use it:
+    apt-get install sudo
+    adduser $(id -un) sudo
+then log out and in again and run "bash $script" once more.
+MESSAGE
+    exit 1
+  fi
+  sudo "$@"
+}
