@@ -63,12 +63,12 @@ void TerminalWindow::stopSearchWhen(ReconcileState& state, std::function<bool()>
 }
 
 // Without a listener each line goes out as it comes, the progress line wiped
-// first. With one, the lines of a match are held until its "-----" and handed
+// first where they share its terminal. With one, the lines of a match are held until its "-----" and handed
 // over at once: the match report always ends a match with that line, and an
 // entry's value is never that text.
 void TerminalWindow::resultsAppend(const std::string& text) {
     if (!listener_) {
-        progress_.clear();
+        if (wipeProgress_) progress_.clear();
         out_ << text << '\n';
         pending_ = true;
         return;
@@ -77,7 +77,7 @@ void TerminalWindow::resultsAppend(const std::string& text) {
         matchLines_.push_back(text);
         return;
     }
-    progress_.clear();
+    if (wipeProgress_) progress_.clear();
     listener_(matchLines_);
     matchLines_.clear();
     pending_ = true;

@@ -45,6 +45,10 @@ public:
     void onMatchListed(MatchListed listener) { listener_ = std::move(listener); }
     // Flushes a match only when 100 ms have passed since the last flush (see above).
     void flushEvery100ms(Clock clock = &std::chrono::steady_clock::now);
+    // Whether a match's lines wipe the progress line first (the default):
+    // only where they go to its terminal; written elsewhere, they leave it
+    // standing.
+    void wipeProgressForMatches(bool wipe) { wipeProgress_ = wipe; }
     // The search of `state` ends early when the output has failed or `stopWhen` is true.
     void stopSearchWhen(ReconcileState& state, std::function<bool()> stopWhen);
 
@@ -97,6 +101,7 @@ private:
     std::vector<std::string> information_;
     std::int64_t questionsAsked_ = 0;
 
+    bool wipeProgress_ = true;
     MatchListed listener_;
     std::vector<std::string> matchLines_;
     Clock clock_;                    // set: flush at most every 100 ms
