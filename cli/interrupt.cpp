@@ -10,7 +10,7 @@ namespace quorvane::cli {
 namespace {
 
 constexpr std::array kCaught{SIGHUP, SIGINT, SIGTERM};
-constexpr long kGraceNanoseconds = 50'000'000;  // 50 ms for what is still to be written
+constexpr long kGraceNanoseconds = 30'000'000;  // 30 ms for what is still to be written
 constexpr long kRetryNanoseconds = 10'000'000;  // then every blocking call is interrupted every 10 ms
 constexpr int kExitSignalBase = 128;
 constexpr char kMessage[] = "quorvane-cli: interrupted\n";

@@ -9,8 +9,8 @@
 // No call is restarted after a signal: a read or a write blocked when it
 // comes returns at once. What is still to be written after it gets a grace
 // period: from the moment the command sees the signal, blocking calls run
-// freely for 50 ms and are then interrupted every 10 ms, so a reader that has
-// stopped reading holds the command about 60 ms at most.
+// freely for 30 ms and are then interrupted every 10 ms, so a reader that has
+// stopped reading holds the command about 40 ms at most.
 
 #include <exception>
 
