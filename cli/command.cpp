@@ -20,6 +20,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/match_writer.h"
+#include "cli/nearest_bound.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
@@ -455,29 +456,6 @@ int writeText(const Streams& io, const std::string& text) {
     return Messages(io, none).writeFailure();
 }
 
-// --nearest=N keeps N candidates in memory while it looks, so N is bounded by
-// what they may take: 128 MiB. One kept candidate at its worst: the engine's
-// bounded heap holds its distance, combination number and difference (two
-// wide numbers and a 64-bit integer, 48 bytes with the wide type's 16-byte
-// alignment) in a vector that may have grown to twice the size it needs, and
-// the list handed back holds a NearCombination (16 bytes) for it, also grown
-// to twice: 2 * 48 + 2 * 16 = 128 bytes, so N is at most 2^27 / 2^7 = 2^20.
-struct KeptNearCandidate {
-    Wide distance;
-    std::int64_t k;
-    Wide difference;
-};
-constexpr std::size_t kNearestMemoryBound = std::size_t{128} << 20;
-constexpr std::size_t kBytesPerNearest = 2 * sizeof(KeptNearCandidate) + 2 * sizeof(NearCombination);
-constexpr std::int64_t kMaxNearest = static_cast<std::int64_t>(kNearestMemoryBound / kBytesPerNearest);
-
-std::optional<std::string> nearestBoundError(const CliOptions& options) {
-    if (!options.nearest || *options.nearest <= kMaxNearest) return std::nullopt;
-    return "\"--nearest\" can be at most " + std::to_string(kMaxNearest) + " (the combinations it keeps take " +
-           std::to_string(kBytesPerNearest) + " bytes each, within " + std::to_string(kNearestMemoryBound >> 20) +
-           " MiB)";
-}
-
 // Every message written so far goes out, and the status stands.
 int flushed(const Streams& io, int status) {
     io.err.flush();
@@ -487,7 +465,7 @@ int flushed(const Streams& io, int status) {
 int commandStatus(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams) {
     ParsedArguments parsed = parseArguments(args);
     if (parsed.action == Action::Run) {
-        if (auto error = nearestBoundError(parsed.options)) {
+        if (auto error = nearestBoundError(parsed.options.nearest)) {
             parsed.action = Action::UsageError;
             parsed.error = *error;
         }
