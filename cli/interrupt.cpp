@@ -89,6 +89,9 @@ InterruptGuard::~InterruptGuard() {
     gTimerMade = false;
     sigaction(SIGALRM, &gAlarmBefore, nullptr);
     gGuarded = false;
+    gReceived = 0;
+    gGraceBegun = 0;
+    gGraceOver = 0;
 }
 
 int InterruptGuard::received() { return gReceived; }

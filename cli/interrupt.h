@@ -26,7 +26,8 @@ public:
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 
-    // The signal received while a guard lived (SIGHUP 1, SIGINT 2, SIGTERM 15), or 0.
+    // The signal received while this guard lives (SIGHUP 1, SIGINT 2,
+    // SIGTERM 15), or 0; 0 again once it is gone.
     static int received();
     // The command has seen the signal: the grace period of what is still to
     // be written begins (the first call only; nothing without a guard).

@@ -5,17 +5,24 @@
 # ctest runs, not at build time, so a test program that needs Qt's offscreen
 # platform is never started without it. A case that hangs (a modal box nobody
 # answers) fails after QUORVANE_TEST_TIMEOUT seconds instead of holding up the
-# whole run: 300 by default, at least three times the longest case of the
-# release build on the busy 2-core CI machine (the long sweeps: about 60 s);
-# scripts/sanitize.sh sets more for the slower sanitized build, and
-# scripts/test-times.sh checks after a run that every case kept within a third
-# of it.
+# whole run: by default 300, and 900 with the long sweeps, whose slowest
+# cases took up to 290 s on the 2-core machine with other builds running (30 s
+# alone); scripts/sanitize.sh sets its own. The limit in force is written to
+# test-timeout.txt in the build folder, and scripts/test-times.sh checks after
+# a run that every case kept within a third of it.
 # Table rows carry their own names, so CTest names a case by its row name and
 # never by the bytes of its parameter. PROPERTIES adds CTest properties to
 # every case (e.g. a RESOURCE_LOCK for cases that share one display).
 find_package(GTest REQUIRED)
 include(GoogleTest)
-set(QUORVANE_TEST_TIMEOUT 300 CACHE STRING "Seconds after which a test case fails as hung")
+if(NOT QUORVANE_TEST_TIMEOUT)
+  if(QUORVANE_LONG_TESTS)
+    set(QUORVANE_TEST_TIMEOUT 900)
+  else()
+    set(QUORVANE_TEST_TIMEOUT 300)
+  endif()
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/test-timeout.txt "${QUORVANE_TEST_TIMEOUT}\n")
 
 function(quorvane_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # After a ctest run in BUILD (default ./build): prints the slowest test cases
 # and fails when any took more than a third of its time limit (the build's
-# QUORVANE_TEST_TIMEOUT), so that a loaded machine, three times slower, still
-# finishes every case in time.
+# QUORVANE_TEST_TIMEOUT, in its test-timeout.txt), so that a machine three
+# times as loaded still finishes every case in time.
 # Usage: scripts/test-times.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 log=$build/Testing/Temporary/LastTest.log
-limit=$(sed -n 's/^QUORVANE_TEST_TIMEOUT:[A-Z]*=//p' "$build/CMakeCache.txt")
-limit=${limit:-300}
+limit=$(cat "$build/test-timeout.txt")
 # LastTest.log names each case ("12/340 Test: Name") before its time
 # ("Test time =   1.23 sec").
 times=$(awk '

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/interrupt.h"
 #include "tests/cli/run_program.h"
 
 namespace {
@@ -115,6 +116,31 @@ void expectWholeMatchesThenAPart(const std::string& out) {
         ASSERT_EQ(whole.compare(at, match.size(), match), 0) << "at byte " << at;
     }
     EXPECT_EQ(match.compare(0, out.size() - whole.size(), out, whole.size()), 0) << out.substr(whole.size());
+}
+
+// The guard itself: it records the first signal, leaves what the caller
+// ignores ignored, and puts every disposition back when it goes.
+TEST(Issue24_InterruptGuard, RecordsTheSignalAndRestoresTheDispositions) {
+    using quorvane::cli::InterruptGuard;
+    struct sigaction ignore {}, termBefore {}, hupBefore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGTERM, &ignore, &termBefore);
+    sigaction(SIGHUP, nullptr, &hupBefore);
+    {
+        InterruptGuard guard;
+        EXPECT_EQ(InterruptGuard::received(), 0);
+        raise(SIGHUP);
+        raise(SIGTERM);  // ignored
+        EXPECT_EQ(InterruptGuard::received(), SIGHUP);
+        struct sigaction term {};
+        sigaction(SIGTERM, nullptr, &term);
+        EXPECT_EQ(term.sa_handler, SIG_IGN);
+    }
+    EXPECT_EQ(InterruptGuard::received(), 0);
+    struct sigaction hupAfter {};
+    sigaction(SIGHUP, nullptr, &hupAfter);
+    EXPECT_EQ(hupAfter.sa_handler, hupBefore.sa_handler);
+    sigaction(SIGTERM, &termBefore, nullptr);
 }
 
 // A closed terminal: SIGHUP ends a listing as SIGINT and SIGTERM do.
