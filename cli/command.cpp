@@ -338,7 +338,8 @@ int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::recei
 
 // The run itself. The listing search stops at its next event pause after a
 // signal; counting and the nearest combinations cannot, and nothing waits to
-// be written while they work, so a signal then ends the process at once.
+// be written while they work, so a signal then ends the process at once, as
+// it does before the listing search's first match.
 SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& window, ProgressLine& progress,
                        const Streams& io) {
     if (kind != RunKind::Search) {
@@ -349,7 +350,17 @@ SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& wind
     }
     window.stopSearchWhen(state, [&io] { return signalOf(io) != 0; });
     progress.start();
+    // Until its first match or progress line nothing waits to be written
+    // either (40 amounts: 0.25 s making a table of 2^20 sums without a pause).
+    io.out.flush();
+    io.err.flush();
+    ImmediateExitScope untilFirstOutput;
+    window.onFirstOutput([&untilFirstOutput] { untilFirstOutput.end(); });
+    progress.onFirstDraw([&untilFirstOutput] { untilFirstOutput.end(); });
     SearchResult result = run1Click(state, window, defaultSearchLoop());
+    untilFirstOutput.end();
+    window.onFirstOutput(nullptr);
+    progress.onFirstDraw(nullptr);
     progress.finish();
     return result;
 }

@@ -107,6 +107,8 @@ ImmediateExitScope::ImmediateExitScope() {
     if (gGuarded && gReceived != 0) exitAtOnce(gReceived);
 }
 
-ImmediateExitScope::~ImmediateExitScope() { gImmediate = 0; }
+ImmediateExitScope::~ImmediateExitScope() { end(); }
+
+void ImmediateExitScope::end() { gImmediate = 0; }
 
 }  // namespace quorvane::cli

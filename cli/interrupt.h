@@ -45,6 +45,8 @@ class ImmediateExitScope {
 public:
     ImmediateExitScope();
     ~ImmediateExitScope();
+    // Something may wait to be written from now on: signals are recorded again.
+    void end();
     ImmediateExitScope(const ImmediateExitScope&) = delete;
     ImmediateExitScope& operator=(const ImmediateExitScope&) = delete;
 };

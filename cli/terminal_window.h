@@ -21,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/progress_line.h"
@@ -49,6 +50,8 @@ public:
     // only where they go to its terminal; written elsewhere, they leave it
     // standing.
     void wipeProgressForMatches(bool wipe) { wipeProgress_ = wipe; }
+    // Called once, before the first result line or question (the first match).
+    void onFirstOutput(std::function<void()> callback) { firstOutput_ = std::move(callback); }
     // The search of `state` ends early when the output has failed or `stopWhen` is true.
     void stopSearchWhen(ReconcileState& state, std::function<bool()> stopWhen);
 
@@ -84,6 +87,9 @@ public:
 
 private:
     bool shouldStop() const { return outputFailed() || (stopWhen_ && stopWhen_()); }
+    void firstOutput() {
+        if (firstOutput_) std::exchange(firstOutput_, nullptr)();
+    }
     void flush();
 
     std::ostream& out_;
@@ -102,6 +108,7 @@ private:
     std::int64_t questionsAsked_ = 0;
 
     bool wipeProgress_ = true;
+    std::function<void()> firstOutput_;
     MatchListed listener_;
     std::vector<std::string> matchLines_;
     Clock clock_;                    // set: flush at most every 100 ms
