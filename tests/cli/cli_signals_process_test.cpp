@@ -227,13 +227,13 @@ TEST(Issue24_Signals, TerminateWhileAWriteBlocksExits143) {
     setup.outputPath = fifo.path();
     setup.defaultSignals = {SIGTERM, SIGPIPE};
     setup.whileRunning = [reader](pid_t pid, const std::string&) {
-        // The pipe is full and the program waits in its write.
-        waitFor([reader] {
+        // The pipe is full (its 64 KiB are not always filled to the byte) and
+        // the program waits in its write.
+        waitFor([reader, pid] {
             int pending = 0;
-            return ioctl(reader, FIONREAD, &pending) == 0 && pending >= 65536;
+            return ioctl(reader, FIONREAD, &pending) == 0 && pending > 32768 && isBlocked(pid);
         }, 60s);
         std::this_thread::sleep_for(100ms);
-        waitFor([pid] { return isBlocked(pid); }, 10s);
         signalAndExpectEnd(pid, SIGTERM);
     };
     ProgramRun run = runProgram(setup);
