@@ -6,10 +6,11 @@
 # platform is never started without it. A case that hangs (a modal box nobody
 # answers) fails after QUORVANE_TEST_TIMEOUT seconds instead of holding up the
 # whole run: by default 300, and 900 with the long sweeps, whose slowest
-# cases took up to 290 s on the 2-core machine with other builds running (30 s
-# alone); scripts/sanitize.sh sets its own. The limit in force is written to
-# test-timeout.txt in the build folder, and scripts/test-times.sh checks after
-# a run that every case kept within a third of it.
+# cases (about 13 s of processor time each) ran up to 300 s on the 2-core
+# machine with a load of 20; scripts/sanitize.sh sets its own. The limit in
+# force is written to test-timeout.txt in the build folder, and
+# scripts/test-times.sh checks after a run that every case kept within a
+# third of it.
 # Table rows carry their own names, so CTest names a case by its row name and
 # never by the bytes of its parameter. PROPERTIES adds CTest properties to
 # every case (e.g. a RESOURCE_LOCK for cases that share one display).

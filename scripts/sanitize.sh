@@ -10,11 +10,13 @@ cd "$(dirname "$0")/.."
 # The packages of the build and of the window manager tests.
 bash scripts/setup.sh --packages-only xvfb openbox x11-utils libxcb1-dev
 
-# The short sweeps of every differential family: the long ones run in the
-# release build (scripts/setup.sh under CI), where they take a tenth of the
-# time; here they took 25 minutes on the busy 2-core CI machine and passed
-# their time limit. A case may take up to a third of its limit: the slowest
-# short ones take about TODO s here.
+# The short sweeps of every differential family: the long ones (twenty times
+# the cases, up to 16 amounts instead of 14) run in the release build
+# (scripts/setup.sh under CI); here they took 25 minutes on the busy 2-core CI
+# machine and ran past their limit. A case fails after 900 s: on the 2-core
+# machine with a load of 15 the slowest short sweep took 17 s here and the
+# slowest case of all (StoreWide.MatchesFromWideBitForBit) 112 s, within a
+# third of it (scripts/test-times.sh checks that after each run).
 timeout=900
 # -O2 as in the release build, line tables (-g1) for the reports' file:line.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
