@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "cli/terminal_text.h"
 #include "core/window.h"
 
 namespace quorvane::cli {
-
-inline constexpr std::size_t kShownTextLength = 64;  // an amount text longer than this is shortened in a message
 
 // An amount in the list and where the user finds it.
 struct SourceAmount {

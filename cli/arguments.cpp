@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "cli/terminal_text.h"
+
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "unknown"
 #endif
@@ -13,12 +15,9 @@
 namespace quorvane::cli {
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
+// A value a message quotes, cut as every quoted text is (a 131,000-character
+// argument makes a line, not a 131 KB message).
+std::string quoted(std::string_view text) { return quotedText(text); }
 
 // Stores an option's value (empty for a flag) into the options; returns what
 // is wrong with the value, or nothing.
@@ -437,8 +436,8 @@ std::string helpText() {
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"
            "number or out of range, an input that cannot be read or an output that\n"
-           "cannot be written (the message is on standard error); 130 interrupted\n"
-           "(SIGINT), 143 terminated (SIGTERM).\n"
+           "cannot be written (the message is on standard error); 129 hung up\n"
+           "(SIGHUP), 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
            "\n"
            "Example:\n"
            "  $ " + kProgramName + " --sum=30 --max=1 10 20 30\n"

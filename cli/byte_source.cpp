@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/interrupt.h"
+#include "cli/terminal_text.h"
+
 namespace quorvane::cli {
 
-std::string fileName(const std::string& path) { return "\"" + path + "\""; }
+std::string fileName(const std::string& path) { return quotedText(path); }
 
 FdSource::FdSource(int fd, std::string name, bool owned) : fd_(fd), name_(std::move(name)), owned_(owned) {}
 
@@ -21,6 +24,8 @@ FdSource::~FdSource() {
 
 std::size_t FdSource::read(char* buffer, std::size_t size) {
     for (;;) {
+        // A signal ends the reading, between chunks or in a read that blocks.
+        if (InterruptGuard::received() != 0) throw Interrupted();
         ssize_t got = ::read(fd_, buffer, size);
         if (got >= 0) return static_cast<std::size_t>(got);
         if (errno == EINTR) continue;

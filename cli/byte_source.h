@@ -26,7 +26,8 @@ public:
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
 };
 
-// A file descriptor read with read(2), interrupted reads retried. `name` is
+// A file descriptor read with read(2), interrupted reads retried; once the
+// command has caught a signal (cli/interrupt.h) a read throws Interrupted. `name` is
 // how a message names it: "standard input" or "\"FILE\"".
 class FdSource : public ByteSource {
 public:
@@ -89,7 +90,8 @@ private:
 // Opens the file `path` for reading; throws ReadError naming it.
 std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 
-// "\"" + path + "\"": how messages name a file.
+// "\"" + path + "\"": how messages name a file (a path of more than 64
+// characters cut to its first 64 and "...").
 std::string fileName(const std::string& path);
 
 }  // namespace quorvane::cli

@@ -1,9 +1,11 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -20,6 +22,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/match_writer.h"
+#include "cli/nearest_bound.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
@@ -33,22 +36,45 @@ namespace quorvane::cli {
 namespace {
 
 const std::string kPrefix = std::string(kProgramName) + ": ";
+std::string quoted(const std::string& text) { return quotedText(text); }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// An amount error's message as shown: the text a conversion error quotes
+// ("'...' is not a valid floating point value") cut as every quoted text is.
+std::string shownMessage(const AmountError& error) {
+    std::string message = error.what();
+    if (const auto* conversion = dynamic_cast<const ConversionError*>(&error)) {
+        const std::string& text = conversion->text();
+        if (std::size_t at = message.find(text); at != std::string::npos) {
+            message.replace(at, text.size(), shortened(text, kShownTextLength));
+        }
+    }
+    return messageForDisplay(message);
+}
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 // The command's voice on standard error: every message carries the program's
-// name and shows control characters as escapes; what standard output holds
-// goes out first, so with 2>&1 a message comes after the lines before it.
+// name and shows control characters as escapes. Each goes out in one piece,
+// at once on a terminal and otherwise at most every 100 ms (10^7 refused
+// rows took 145 s at three writes a message). What standard output holds goes
+// out first unless both share one buffer, so with 2>&1 a message comes after
+// the lines before it.
 class Messages {
 public:
     Messages(const Streams& io, ProgressLine& progress) : io_(io), progress_(progress) {}
 
     void say(const std::string& text) {
         progress_.clear();
-        io_.out.flush();
-        io_.err << kPrefix << escapeControls(text) << '\n' << std::flush;
+        if (!io_.errSharesOut) io_.out.flush();
+        std::string line = kPrefix;
+        line += escapeControls(text);
+        line += '\n';
+        io_.err.write(line.data(), static_cast<std::streamsize>(line.size()));
+        const auto now = std::chrono::steady_clock::now();
+        if (io_.errIsTerminal || now - lastFlush_ >= kMessageFlushInterval) {
+            io_.err.flush();
+            lastFlush_ = now;
+        }
     }
 
     int writeFailure() {
@@ -57,9 +83,19 @@ public:
         return kExitFailure;
     }
 
+    // The end of the command: "interrupted", and 128 + the signal.
+    int interrupted(int signal) {
+        InterruptGuard::beginGracePeriod();
+        say("interrupted");
+        return kExitSignalBase + signal;
+    }
+
 private:
+    static constexpr auto kMessageFlushInterval = std::chrono::milliseconds(100);
+
     const Streams& io_;
     ProgressLine& progress_;
+    std::chrono::steady_clock::time_point lastFlush_{};
 };
 
 // The separator --decimal asks for, for the length of one command.
@@ -134,7 +170,7 @@ public:
 
     // Reports an amount that is not added; true when the command goes on.
     bool refuse(const std::string& where, const std::string& text, const std::string& reason) {
-        messages_.say(where + " " + quoted(shortened(text, kShownTextLength)) + " not added: " + reason);
+        messages_.say(where + " " + quoted(text) + " not added: " + reason);
         return options_.skipInvalid;
     }
 
@@ -159,7 +195,7 @@ private:
         try {
             (void)parseAmount(text);
         } catch (const AmountError& error) {
-            return messageForDisplay(error.what());
+            return shownMessage(error);
         }
         return std::nullopt;
     }
@@ -348,11 +384,52 @@ bool cleanOption(const std::string& name, std::optional<std::string>& text, Mess
     return false;
 }
 
+// A signal the command has caught (0 without one, or in-process).
+int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::received() : 0; }
+
+// The run itself. The listing search stops at its next event pause after a
+// signal; counting and the nearest combinations cannot, and nothing waits to
+// be written while they work, so a signal then ends the process at once, as
+// it does before the listing search's first match.
+SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& window, ProgressLine& progress,
+                       const Streams& io) {
+    if (kind != RunKind::Search) {
+        io.out.flush();
+        io.err.flush();
+        ImmediateExitScope immediate;
+        return run1Click(state, window, &SearchCount);
+    }
+    window.stopSearchWhen(state, [&io] { return signalOf(io) != 0; });
+    progress.start();
+    // Until its first match or progress line nothing waits to be written
+    // either (40 amounts: 0.25 s making a table of 2^20 sums without a pause).
+    io.out.flush();
+    io.err.flush();
+    ImmediateExitScope untilFirstOutput;
+    window.onFirstOutput([&untilFirstOutput] { untilFirstOutput.end(); });
+    progress.onFirstDraw([&untilFirstOutput] { untilFirstOutput.end(); });
+    SearchResult result = run1Click(state, window, defaultSearchLoop());
+    untilFirstOutput.end();
+    window.onFirstOutput(nullptr);
+    progress.onFirstDraw(nullptr);
+    progress.finish();
+    return result;
+}
+
+std::vector<NearCombination> nearestOf(const ReconcileState& state, std::int64_t count, const Streams& io) {
+    io.out.flush();
+    io.err.flush();
+    ImmediateExitScope immediate;
+    return NearestCombinations(state, state.RunEntryCount, count);
+}
+
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, io.errIsTerminal);
     Messages messages(io, progress);
     TerminalWindow window(io.out, progress, options.maxMatches);
     if (!io.outIsTerminal) window.flushEvery100ms();
+    // Matches written elsewhere leave the progress line standing.
+    window.wipeProgressForMatches(io.outIsTerminal || io.errSharesOut);
     std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows, runKindOf(options));
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
@@ -374,27 +451,16 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         }
         window.setEditText(EditField::SumStr, sum.value_or(""));
         if (variance) window.setEditText(EditField::VaryEdit, *variance);
-        if (!addAll(feeder, options, io, messages)) return kExitFailure;
+        const bool added = addAll(feeder, options, io, messages);
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
+        if (!added) return kExitFailure;
 
         // --count and --nearest count the matches (and meet any overflow)
         // without listing them; --nearest then looks for the nearest.
         const RunKind kind = runKindOf(options);
-        int signal = 0;
-        SearchResult result;
-        {
-            std::optional<InterruptGuard> guard;
-            if (io.catchSignals) guard.emplace();
-            window.stopSearchWhen(state, [&] { return io.catchSignals && InterruptGuard::received() != 0; });
-            progress.start();
-            result = run1Click(state, window, kind == RunKind::Search ? defaultSearchLoop() : &SearchCount);
-            progress.finish();
-            if (io.catchSignals) signal = InterruptGuard::received();
-        }
+        SearchResult result = runSearch(kind, state, window, progress, io);
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (window.outputFailed()) return messages.writeFailure();
-        if (signal != 0) {
-            messages.say("interrupted");
-            return kExitSignalBase + signal;
-        }
         // The messages a run can show ("Please Enter a Sum value", ...) all
         // mean it did not search as asked.
         std::vector<std::string> shown = window.takeInformation();
@@ -408,28 +474,37 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         }
         if (kind == RunKind::Nearest) {
             std::int64_t number = 0;
-            for (const NearCombination& near : NearestCombinations(state, state.RunEntryCount, *options.nearest)) {
+            for (const NearCombination& near : nearestOf(state, *options.nearest, io)) {
+                if (signalOf(io) != 0 || !io.out) break;
                 writer->writeMatch(io.out, nearMatchOf(state, feeder.added(), near, ++number));
             }
         }
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
         writer->writeSummary(io.out, summary);
         io.out.flush();
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!io.out) return messages.writeFailure();
         const bool found = kind == RunKind::Search ? state.SuccessFound : result.Matches > 0;
         return found ? kExitMatch : kExitNoMatch;
+    } catch (const Interrupted&) {
+        progress.finish();
+        return messages.interrupted(signalOf(io));
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.
         progress.finish();
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
         writer->writeFailed(io.out);
         for (const std::string& m : window.takeInformation()) messages.say(m);
         messages.say(amountErrorSubject(window, feeder.added(), options.sum, options.variance) + ": " +
-                     messageForDisplay(error.what()));
+                     shownMessage(error));
         if (auto hint = separatorHint(error)) messages.say(*hint);
         return kExitFailure;
     } catch (const ReadError& error) {
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
         messages.say(error.what());
         return kExitFailure;
     } catch (const CsvError& error) {
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
         messages.say(error.what());
         return kExitFailure;
     }
@@ -445,15 +520,26 @@ void printUsageError(const Streams& io, const std::string& error) {
 // --help and --version: the text, and status 2 when it could not be written.
 int writeText(const Streams& io, const std::string& text) {
     io.out << text << std::flush;
-    if (io.out) return kExitMatch;
     ProgressLine none(io.err, false);
+    if (int signal = signalOf(io)) return Messages(io, none).interrupted(signal);
+    if (io.out) return kExitMatch;
     return Messages(io, none).writeFailure();
 }
 
-}  // namespace
+// Every message written so far goes out, and the status stands.
+int flushed(const Streams& io, int status) {
+    io.err.flush();
+    return status;
+}
 
-int runCommand(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams) {
+int commandStatus(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams) {
     ParsedArguments parsed = parseArguments(args);
+    if (parsed.action == Action::Run) {
+        if (auto error = nearestBoundError(parsed.options.nearest)) {
+            parsed.action = Action::UsageError;
+            parsed.error = *error;
+        }
+    }
     switch (parsed.action) {
     case Action::Help:
         return writeText(streams, helpText());
@@ -466,8 +552,19 @@ int runCommand(std::span<const std::string_view> args, ReconcileState& state, co
         break;
     }
     SeparatorScope separator(parsed.options.decimal);
+    return reconcile(parsed.options, state, streams);
+}
+
+}  // namespace
+
+int runCommand(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams) {
     try {
-        return reconcile(parsed.options, state, streams);
+        return flushed(streams, commandStatus(args, state, streams));
+    } catch (const std::bad_alloc&) {
+        // Wherever it failed, the memory it asked for is given back by now.
+        streams.out.flush();
+        streams.err << kPrefix << "out of memory\n" << std::flush;
+        return kExitFailure;
     } catch (const std::exception& error) {
         streams.out.flush();
         streams.err << kPrefix << "internal error: " << escapeControls(error.what()) << '\n' << std::flush;

@@ -18,7 +18,7 @@ inline constexpr int kExitMatch = 0;    // at least one match was listed
 inline constexpr int kExitNoMatch = 1;  // the search ended without a match
 inline constexpr int kExitFailure = 2;  // usage error, amount not added, message or amount error,
                                         // unreadable input, unwritable output
-// 128 + the signal when a search was interrupted: 130 (SIGINT), 143 (SIGTERM).
+// 128 + the signal when the command was interrupted: 129 (SIGHUP), 130 (SIGINT), 143 (SIGTERM).
 inline constexpr int kExitSignalBase = 128;
 
 struct Streams {
@@ -35,14 +35,21 @@ struct Streams {
     bool outIsTerminal = false;
     // The errno of a failed write of `out` (0 when unknown), for its message.
     std::function<int()> outError = nullptr;
-    // SIGINT and SIGTERM end a search cleanly (the program; not in-process tests).
+    // An InterruptGuard lives: SIGHUP, SIGINT and SIGTERM end the command
+    // cleanly (the program; not in-process tests).
     bool catchSignals = false;
+    // `err` writes into `out`'s own buffer (both lead to one place, 2>&1):
+    // a message needs no flush of `out` first, and a match's lines do not
+    // overwrite the progress line's place of their own.
+    bool errSharesOut = false;
 };
 
 // Runs the command on the arguments after the program name and returns the
 // exit status. Every match's lines are written as it is found; after an
 // error they stay, and the summary is not written. Every message on `err`
-// begins with "quorvane-cli: " and shows control characters as escapes.
+// begins with "quorvane-cli: " and shows control characters as escapes; the
+// messages are flushed at once on a terminal, otherwise at most every 100 ms
+// and at the end. An allocation that fails anywhere is "out of memory" (2).
 int runCommand(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams);
 
 }  // namespace quorvane::cli

@@ -16,9 +16,12 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kFieldTooLong = "a field longer than 1 MiB";
 
-// libcsv grows a field's buffer through this; refusing to grow it past the
-// limit makes csv_parse stop with CSV_ENOMEM, so a 1 GB field costs 1 MiB.
+// libcsv grows a field's buffer through this, a block (64 KiB) at a time;
+// refusing to grow it past the limit and a block makes csv_parse stop with
+// CSV_ENOMEM, so a 1 GB field costs 1 MiB. A field that fits the buffer but
+// not the limit (up to a block less one byte more) is refused when it ends.
 void* boundedRealloc(void* old, std::size_t size) {
     if (size > kMaxFieldBytes + kChunk) return nullptr;
     return std::realloc(old, size);
@@ -34,13 +37,8 @@ std::string trimmedSpaces(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + text.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    out += escapeControls(text);
-    out += '"';
-    return out;
-}
+// A header name as a message quotes it, cut and escaped.
+std::string quoted(std::string_view text) { return escapeControls(quotedText(text)); }
 
 std::string listed(const std::vector<std::string>& cells) {
     constexpr std::size_t kShown = 12;  // a header's first twelve cells tell which file it is
@@ -136,7 +134,7 @@ private:
             break;
         case CSV_ENOMEM:
         case CSV_ETOOBIG:
-            error_ = where + "a field longer than 1 MiB";
+            error_ = where + kFieldTooLong;
             break;
         default:
             error_ = where + csv_strerror(csv_error(&parser));
@@ -151,6 +149,10 @@ private:
     void field(std::string_view text) {
         if (done()) return;
         const std::size_t index = fields_++;
+        if (text.size() > kMaxFieldBytes) {
+            error_ = "row " + std::to_string(row_ + 1) + ": " + kFieldTooLong;
+            return;
+        }
         if (std::size_t bad = firstNonUtf8(text); bad != std::string_view::npos) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[bad]));

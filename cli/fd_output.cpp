@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/interrupt.h"
+
 namespace quorvane::cli {
 
 FdOutputBuffer::FdOutputBuffer(int fd, std::size_t size) : fd_(fd), buffer_(size) {
@@ -15,9 +17,12 @@ FdOutputBuffer::~FdOutputBuffer() { drain(); }
 
 bool FdOutputBuffer::writeOut(const char* data, std::size_t size) {
     while (size > 0 && error_ == 0) {
+        const bool signalled = InterruptGuard::received() != 0;
+        if (signalled) InterruptGuard::beginGracePeriod();
         ssize_t written = ::write(fd_, data, size);
         if (written < 0) {
-            if (errno == EINTR) continue;
+            // Blocked past the grace period: the reader has stopped reading.
+            if (errno == EINTR && !(signalled && InterruptGuard::graceOver())) continue;
             error_ = errno;
             break;
         }

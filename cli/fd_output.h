@@ -2,7 +2,9 @@
 // Standard output through one large buffer: the matches of a long search go
 // out in a few big writes instead of one system call per line or per match.
 // A failed write is remembered (errno), nothing more is written after it,
-// and the stream it feeds goes bad.
+// and the stream it feeds goes bad. A write a signal interrupts goes on
+// until the signal's grace period is over (see cli/interrupt.h); then what
+// is left unwritten is dropped (EINTR).
 
 #include <cstddef>
 #include <streambuf>

@@ -1,34 +1,114 @@
 #include "cli/interrupt.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <csignal>
+#include <ctime>
 
 namespace quorvane::cli {
 namespace {
 
+constexpr std::array kCaught{SIGHUP, SIGINT, SIGTERM};
+constexpr long kGraceNanoseconds = 30'000'000;  // 30 ms for what is still to be written
+constexpr long kRetryNanoseconds = 10'000'000;  // then every blocking call is interrupted every 10 ms
+constexpr int kExitSignalBase = 128;
+constexpr char kMessage[] = "quorvane-cli: interrupted\n";
+
 volatile std::sig_atomic_t gReceived = 0;
-struct sigaction gOldInt, gOldTerm;
+volatile std::sig_atomic_t gImmediate = 0;
+volatile std::sig_atomic_t gGraceBegun = 0;
+volatile std::sig_atomic_t gGraceOver = 0;
+bool gGuarded = false;
+timer_t gTimer{};
+bool gTimerMade = false;
+std::array<struct sigaction, kCaught.size()> gBefore{};
+std::array<bool, kCaught.size()> gInstalled{};
+struct sigaction gAlarmBefore {};
+
+// Async-signal-safe: timer_settime and write are, and nothing else is called.
+void armGraceTimer() {
+    if (!gTimerMade || gGraceBegun != 0) return;
+    gGraceBegun = 1;
+    itimerspec period{};
+    period.it_value.tv_nsec = kGraceNanoseconds;
+    period.it_interval.tv_nsec = kRetryNanoseconds;
+    timer_settime(gTimer, 0, &period, nullptr);
+}
+
+[[noreturn]] void exitAtOnce(int signal) {
+    armGraceTimer();  // a standard error nobody reads cannot hold the exit
+    ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)ignored;
+    ::_exit(kExitSignalBase + signal);
+}
 
 extern "C" void recordSignal(int signal) {
     if (gReceived == 0) gReceived = signal;
+    if (gImmediate != 0) exitAtOnce(gReceived);
+}
+
+extern "C" void graceTick(int) { gGraceOver = 1; }
+
+// No SA_RESTART: a blocked read or write returns with EINTR.
+struct sigaction handlerAction(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    return action;
 }
 
 }  // namespace
 
 InterruptGuard::InterruptGuard() {
     gReceived = 0;
-    struct sigaction action {};
-    action.sa_handler = &recordSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;  // a write in progress goes on; the search looks at the flag
-    sigaction(SIGINT, &action, &gOldInt);
-    sigaction(SIGTERM, &action, &gOldTerm);
+    gImmediate = 0;
+    gGraceBegun = 0;
+    gGraceOver = 0;
+    struct sigaction tick = handlerAction(&graceTick);
+    sigaction(SIGALRM, &tick, &gAlarmBefore);
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGALRM;
+    gTimerMade = timer_create(CLOCK_MONOTONIC, &event, &gTimer) == 0;
+    struct sigaction record = handlerAction(&recordSignal);
+    for (std::size_t i = 0; i < kCaught.size(); ++i) {
+        sigaction(kCaught[i], nullptr, &gBefore[i]);
+        gInstalled[i] = gBefore[i].sa_handler != SIG_IGN;  // what the caller ignores stays ignored
+        if (gInstalled[i]) sigaction(kCaught[i], &record, nullptr);
+    }
+    gGuarded = true;
 }
 
 InterruptGuard::~InterruptGuard() {
-    sigaction(SIGINT, &gOldInt, nullptr);
-    sigaction(SIGTERM, &gOldTerm, nullptr);
+    for (std::size_t i = 0; i < kCaught.size(); ++i) {
+        if (gInstalled[i]) sigaction(kCaught[i], &gBefore[i], nullptr);
+    }
+    if (gTimerMade) timer_delete(gTimer);
+    gTimerMade = false;
+    sigaction(SIGALRM, &gAlarmBefore, nullptr);
+    gGuarded = false;
+    gReceived = 0;
+    gGraceBegun = 0;
+    gGraceOver = 0;
 }
 
 int InterruptGuard::received() { return gReceived; }
+
+void InterruptGuard::beginGracePeriod() {
+    if (gGuarded) armGraceTimer();
+}
+
+bool InterruptGuard::graceOver() { return gGraceOver != 0; }
+
+ImmediateExitScope::ImmediateExitScope() {
+    gImmediate = 1;
+    if (gGuarded && gReceived != 0) exitAtOnce(gReceived);
+}
+
+ImmediateExitScope::~ImmediateExitScope() { end(); }
+
+void ImmediateExitScope::end() { gImmediate = 0; }
 
 }  // namespace quorvane::cli

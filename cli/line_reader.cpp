@@ -8,7 +8,9 @@ namespace quorvane::cli {
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-}
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+}  // namespace
 
 LineReader::LineReader(ByteSource& source, std::size_t limit)
     : source_(source), limit_(limit), buffer_(kChunk) {}
@@ -21,11 +23,28 @@ bool LineReader::fill() {
     return end_ > 0;
 }
 
+// Skips what is left of a line reported as too long, up to and with its line end.
+bool LineReader::skipRest() {
+    while (skipping_) {
+        if (begin_ == end_ && !fill()) return false;
+        const char* from = buffer_.data() + begin_;
+        const char* stop = buffer_.data() + end_;
+        const char* newline = std::find_if(from, stop, isLineEnd);
+        begin_ = static_cast<std::size_t>(newline - buffer_.data());
+        if (newline != stop) {
+            afterCr_ = *newline == '\r';
+            ++begin_;
+            skipping_ = false;
+        }
+    }
+    return true;
+}
+
 bool LineReader::next(Line& line) {
     line.text.clear();
     line.tooLong = false;
-    bool any = false;      // a byte of this line, or its line end, was seen
-    bool dropped = false;  // bytes beyond limit + 1 were skipped
+    if (!skipRest()) return false;
+    bool any = false;  // a byte of this line, or its line end, was seen
     for (;;) {
         if (begin_ == end_ && !fill()) break;
         if (afterCr_) {
@@ -39,18 +58,22 @@ bool LineReader::next(Line& line) {
         any = true;
         const char* from = buffer_.data() + begin_;
         const char* stop = buffer_.data() + end_;
-        const char* newline = std::find_if(from, stop, [](char c) { return c == '\n' || c == '\r'; });
-        std::size_t take = static_cast<std::size_t>(newline - from);
+        const char* newline = std::find_if(from, stop, isLineEnd);
         // Keep at most limit + 1 bytes: one more than the limit tells a line
         // of exactly `limit` bytes from a longer one (a first line's
         // byte-order mark counts towards it).
-        std::size_t room = limit_ + 1 > line.text.size() ? limit_ + 1 - line.text.size() : 0;
-        line.text.append(from, std::min(take, room));
-        dropped = dropped || take > room;
+        const std::size_t take = std::min(static_cast<std::size_t>(newline - from), limit_ + 1 - line.text.size());
+        line.text.append(from, take);
         begin_ += take;
-        if (newline != stop) {
-            afterCr_ = *newline == '\r';
+        if (begin_ < end_ && isLineEnd(buffer_[begin_])) {
+            afterCr_ = buffer_[begin_] == '\r';
             ++begin_;
+            break;
+        }
+        if (line.text.size() > limit_) {
+            // Reported now, before the rest of it is read: a line that never
+            // ends (/dev/zero) is refused as soon as it passes the limit.
+            skipping_ = true;
             break;
         }
     }
@@ -61,7 +84,7 @@ bool LineReader::next(Line& line) {
     if (line.number == 1 && std::string_view(line.text).starts_with(kByteOrderMark)) {
         line.text.erase(0, kByteOrderMark.size());
     }
-    if (dropped || line.text.size() > limit_) {
+    if (skipping_ || line.text.size() > limit_) {
         line.tooLong = true;
         line.text.resize(limit_);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The lines of a text, one amount each, read in chunks with a bound on the
 // memory a line may take: a line longer than the limit is reported as too
-// long, with its first `limit` bytes, and the rest of it is skipped unread
-// into memory.
+// long, with its first `limit` bytes, as soon as it passes the limit (a line
+// that never ends is reported too); the next call skips the rest of it,
+// unread into memory.
 
 #include <cstddef>
 #include <string>
@@ -35,6 +36,7 @@ public:
 
 private:
     bool fill();
+    bool skipRest();
 
     ByteSource& source_;
     std::size_t limit_;
@@ -43,6 +45,7 @@ private:
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool afterCr_ = false;  // the last line ended in "\r": a "\n" next belongs to it
+    bool skipping_ = false;  // the rest of a too long line is still to be skipped
     long number_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/progress_line.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvane::cli {
 namespace {
@@ -69,6 +70,7 @@ std::string ProgressLine::textFor(std::int64_t permille, std::int64_t matches) {
 }
 
 void ProgressLine::draw(const std::string& text) {
+    if (firstDraw_) std::exchange(firstDraw_, nullptr)();
     // Spaces wipe what a longer earlier text left standing.
     std::size_t pad = shownWidth_ > text.size() ? shownWidth_ - text.size() : 0;
     out_ << '\r' << text << std::string(pad, ' ') << std::flush;

@@ -29,6 +29,8 @@ public:
 
     // A run begins now.
     void start();
+    // Called once, before the line is first drawn.
+    void onFirstDraw(std::function<void()> callback) { firstDraw_ = std::move(callback); }
     // The gauge stands at `progress` of `maximum`, with `matches` listed so far.
     void update(std::int64_t progress, std::int64_t maximum, std::int64_t matches);
     // Wipes the line if one is shown; the next update may draw it again.
@@ -61,6 +63,7 @@ private:
     std::int64_t lastMaximum_ = -1;
     std::int64_t lastMatches_ = -1;
     std::size_t shownWidth_ = 0;
+    std::function<void()> firstDraw_;
 };
 
 }  // namespace quorvane::cli

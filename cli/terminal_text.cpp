@@ -13,6 +13,24 @@ void appendHexEscape(std::string& out, unsigned char c) {
     out += kHex[c & 0x0F];
 }
 
+// The code point of a well-formed character of `length` bytes at `at`.
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + i])); };
+    if (length == 2) return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    if (length == 3) return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+}
+
+bool reordersOrBreaks(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+}
+
+void appendCodePointEscape(std::string& out, char32_t c) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0x0F];
+}
+
 }  // namespace
 
 std::size_t utf8CharLength(std::string_view text) {
@@ -60,6 +78,8 @@ std::string escapeControls(std::string_view text) {
         else if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F) {
             appendHexEscape(out, c);  // a C1 control, U+0080..U+009F
             appendHexEscape(out, static_cast<unsigned char>(text[at + 1]));
+        } else if (length > 1 && reordersOrBreaks(codePointAt(text, at, length))) {
+            appendCodePointEscape(out, codePointAt(text, at, length));
         } else {
             out.append(text.substr(at, length));
         }
@@ -76,6 +96,13 @@ std::string shortened(std::string_view text, std::size_t limit) {
     }
     if (at >= text.size()) return std::string(text);
     return std::string(text.substr(0, at)) + "...";
+}
+
+std::string quotedText(std::string_view text) {
+    std::string out = "\"";
+    out += shortened(text, kShownTextLength);
+    out += '"';
+    return out;
 }
 
 }  // namespace quorvane::cli

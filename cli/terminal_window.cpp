@@ -63,12 +63,13 @@ void TerminalWindow::stopSearchWhen(ReconcileState& state, std::function<bool()>
 }
 
 // Without a listener each line goes out as it comes, the progress line wiped
-// first. With one, the lines of a match are held until its "-----" and handed
+// first where they share its terminal. With one, the lines of a match are held until its "-----" and handed
 // over at once: the match report always ends a match with that line, and an
 // entry's value is never that text.
 void TerminalWindow::resultsAppend(const std::string& text) {
+    firstOutput();
     if (!listener_) {
-        progress_.clear();
+        if (wipeProgress_) progress_.clear();
         out_ << text << '\n';
         pending_ = true;
         return;
@@ -77,7 +78,7 @@ void TerminalWindow::resultsAppend(const std::string& text) {
         matchLines_.push_back(text);
         return;
     }
-    progress_.clear();
+    if (wipeProgress_) progress_.clear();
     listener_(matchLines_);
     matchLines_.clear();
     pending_ = true;
@@ -105,6 +106,7 @@ void TerminalWindow::showInformation(const std::string& text) { information_.pus
 std::vector<std::string> TerminalWindow::takeInformation() { return std::exchange(information_, {}); }
 
 Answer TerminalWindow::confirm(const std::string& /*question*/) {
+    firstOutput();
     // The question follows the lines of each match. A flush per line costs a
     // system call each: listing every subset of 1..30 that sums to 100 (18.6
     // million lines) took 10.5 s that way, 2.3 s with one flush per match.

@@ -21,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/progress_line.h"
@@ -45,6 +46,12 @@ public:
     void onMatchListed(MatchListed listener) { listener_ = std::move(listener); }
     // Flushes a match only when 100 ms have passed since the last flush (see above).
     void flushEvery100ms(Clock clock = &std::chrono::steady_clock::now);
+    // Whether a match's lines wipe the progress line first (the default):
+    // only where they go to its terminal; written elsewhere, they leave it
+    // standing.
+    void wipeProgressForMatches(bool wipe) { wipeProgress_ = wipe; }
+    // Called once, before the first result line or question (the first match).
+    void onFirstOutput(std::function<void()> callback) { firstOutput_ = std::move(callback); }
     // The search of `state` ends early when the output has failed or `stopWhen` is true.
     void stopSearchWhen(ReconcileState& state, std::function<bool()> stopWhen);
 
@@ -80,6 +87,9 @@ public:
 
 private:
     bool shouldStop() const { return outputFailed() || (stopWhen_ && stopWhen_()); }
+    void firstOutput() {
+        if (firstOutput_) std::exchange(firstOutput_, nullptr)();
+    }
     void flush();
 
     std::ostream& out_;
@@ -97,6 +107,8 @@ private:
     std::vector<std::string> information_;
     std::int64_t questionsAsked_ = 0;
 
+    bool wipeProgress_ = true;
+    std::function<void()> firstOutput_;
     MatchListed listener_;
     std::vector<std::string> matchLines_;
     Clock clock_;                    // set: flush at most every 100 ms

@@ -4,12 +4,26 @@
 # aliases and registers every test case with CTest. The cases are listed when
 # ctest runs, not at build time, so a test program that needs Qt's offscreen
 # platform is never started without it. A case that hangs (a modal box nobody
-# answers) fails after five minutes instead of holding up the whole run.
+# answers) fails after QUORVANE_TEST_TIMEOUT seconds instead of holding up the
+# whole run: by default 300, and 900 with the long sweeps, whose slowest
+# cases (about 13 s of processor time each) ran up to 300 s on the 2-core
+# machine with a load of 20; scripts/sanitize.sh sets its own. The limit in
+# force is written to test-timeout.txt in the build folder, and
+# scripts/test-times.sh checks after a run that every case kept within a
+# third of it.
 # Table rows carry their own names, so CTest names a case by its row name and
 # never by the bytes of its parameter. PROPERTIES adds CTest properties to
 # every case (e.g. a RESOURCE_LOCK for cases that share one display).
 find_package(GTest REQUIRED)
 include(GoogleTest)
+if(NOT QUORVANE_TEST_TIMEOUT)
+  if(QUORVANE_LONG_TESTS)
+    set(QUORVANE_TEST_TIMEOUT 900)
+  else()
+    set(QUORVANE_TEST_TIMEOUT 300)
+  endif()
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/test-timeout.txt "${QUORVANE_TEST_TIMEOUT}\n")
 
 function(quorvane_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
@@ -17,6 +31,6 @@ function(quorvane_add_test name)
   quorvane_strict_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}" TIMEOUT 300 ${ARG_PROPERTIES}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}" TIMEOUT ${QUORVANE_TEST_TIMEOUT} ${ARG_PROPERTIES}
     NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()

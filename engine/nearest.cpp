@@ -155,6 +155,11 @@ std::vector<NearCombination> nearestByExact(const Problem& problem, std::size_t 
 
 }  // namespace
 
+std::size_t NearestBytesPerCombination() {
+    const std::size_t heapEntry = std::max(sizeof(NearCandidate<BigInt>), sizeof(NearCandidate<Wide>));
+    return 2 * heapEntry + 2 * sizeof(NearCombination);
+}
+
 std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count) {
     if (count == 0 || problem.size() < 1 || problem.size() > kSplitEntryLimit) return {};
     if (problem.exact) return nearestByExact(problem, count);

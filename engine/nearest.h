@@ -33,4 +33,9 @@ struct NearCombination {
 //   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
 std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count);
 
+// The most memory one of the `count` kept combinations takes at its worst:
+// its entry in the bounded heap and in the result, each in a vector that may
+// have grown to twice what it needs (x86-64: 2 * 128 + 2 * 80 = 416 bytes).
+std::size_t NearestBytesPerCombination();
+
 }  // namespace quorvane::engine

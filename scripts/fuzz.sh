@@ -23,12 +23,16 @@ mkdir -p "$artifacts"
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 
+# An input that runs longer than this is a hang: three targets share two
+# cores of a busy machine, so the limit leaves far more than three times the
+# slowest input's time (printed at the end).
+unit_timeout=30
 pids=()
 for name in "${targets[@]}"; do
   # New inputs go into a corpus of this run; the committed seeds are only read.
   mkdir -p "$workdir/$name"
   rm -f "$artifacts/$name-"*
-  "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "build-fuzz/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout="$unit_timeout" -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
     "$workdir/$name" "tests/fuzz/corpus/$name" >"$workdir/$name.log" 2>&1 &
   pids+=($!)
@@ -38,7 +42,9 @@ failed=0
 for i in "${!targets[@]}"; do
   name=${targets[$i]}
   if wait "${pids[$i]}"; then
-    echo "fuzz.sh: $name: $(grep -E '^stat::number_of_executed_units' "$workdir/$name.log" | awk '{print $2}') runs in ${seconds} s, no failure"
+    runs=$(grep -E '^stat::number_of_executed_units' "$workdir/$name.log" | awk '{print $2}')
+    slowest=$(grep -E '^stat::slowest_unit_time_sec' "$workdir/$name.log" | awk '{print $2}')
+    echo "fuzz.sh: $name: $runs runs in ${seconds} s, the slowest ${slowest} s (limit ${unit_timeout} s), no failure"
   else
     failed=1
     echo "fuzz.sh: $name FAILED; its report:"

@@ -10,8 +10,14 @@ cd "$(dirname "$0")/.."
 # The packages of the build and of the window manager tests.
 bash scripts/setup.sh --packages-only xvfb openbox x11-utils libxcb1-dev
 
-long=OFF
-[ "${CI:-}" = "true" ] && long=ON
+# The short sweeps of every differential family: the long ones (twenty times
+# the cases, up to 16 amounts instead of 14) run in the release build
+# (scripts/setup.sh under CI); here they took 25 minutes on the busy 2-core CI
+# machine and ran past their limit. A case fails after 900 s: on the 2-core
+# machine with a load of 15 the slowest short sweep took 17 s here and the
+# slowest case of all (StoreWide.MatchesFromWideBitForBit) 112 s, within a
+# third of it (scripts/test-times.sh checks that after each run).
+timeout=900
 # -O2 as in the release build, line tables (-g1) for the reports' file:line.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # Every program of this build carries the suppressions and the complete
@@ -27,7 +33,7 @@ mkdir -p build-asan
 } >build-asan/sanitizer_defaults.cpp
 g++ -O2 -c build-asan/sanitizer_defaults.cpp -o build-asan/sanitizer_defaults.o
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_BENCH=OFF \
-  -DQUORVANE_LONG_TESTS="$long" \
+  -DQUORVANE_LONG_TESTS=OFF -DQUORVANE_TEST_TIMEOUT="$timeout" \
   -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined $PWD/build-asan/sanitizer_defaults.o" >/dev/null
 cmake --build build-asan -j2
@@ -53,5 +59,7 @@ failed=0
 with_third_party='^(amount|cli|ui|app|wm)$'
 ASAN_OPTIONS="$common:fast_unwind_on_malloc=0" bash ../scripts/window-manager.sh \
   ctest --output-on-failure -j2 -L "$with_third_party" || failed=1
+bash ../scripts/test-times.sh build-asan || failed=1
 ASAN_OPTIONS="$common:fast_unwind_on_malloc=1" ctest --output-on-failure -j2 -LE "$with_third_party" || failed=1
+bash ../scripts/test-times.sh build-asan || failed=1
 exit "$failed"

@@ -120,6 +120,46 @@ TEST(Issue11_CsvColumn, FieldLongerThanOneMebibyteIsRefused) {
     EXPECT_EQ(error, "row 3: a field longer than 1 MiB");
 }
 
+// The limit is exact: a field of 1 MiB is taken, one of 1 MiB + 1 byte is
+// refused, and so is the longest field the growing buffer could once hold
+// (1 MiB + 64 KiB - 1), quoted or not.
+struct FieldEdge {
+    const char* name;
+    std::size_t size;
+    bool quoted;
+    bool taken;
+};
+
+void PrintTo(const FieldEdge& c, std::ostream* os) { *os << c.name; }
+
+class Issue24_CsvFieldLimit : public ::testing::TestWithParam<FieldEdge> {};
+
+TEST_P(Issue24_CsvFieldLimit, IsExactlyOneMebibyte) {
+    const FieldEdge& edge = GetParam();
+    const std::string field = std::string(edge.size, '7');
+    CsvCase c{"", "1\n" + (edge.quoted ? "\"" + field + "\"" : field) + "\n3\n", ',', "1", false, {}, ""};
+    for (std::size_t step : {std::size_t{1} << 16, std::size_t{1000}}) {
+        std::string error;
+        std::vector<std::pair<long, std::string>> cells = read(c, step, error);
+        if (edge.taken) {
+            EXPECT_EQ(cells, (std::vector<std::pair<long, std::string>>{{1, "1"}, {2, field}, {3, "3"}}));
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_EQ(cells, (std::vector<std::pair<long, std::string>>{{1, "1"}}));
+            EXPECT_EQ(error, "row 2: a field longer than 1 MiB");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Issue24_CsvFieldLimit, ::testing::Values(
+    FieldEdge{"OneMebibyte", std::size_t{1} << 20, false, true},
+    FieldEdge{"OneMebibyteQuoted", std::size_t{1} << 20, true, true},
+    FieldEdge{"OneByteMore", (std::size_t{1} << 20) + 1, false, false},
+    FieldEdge{"OneByteMoreQuoted", (std::size_t{1} << 20) + 1, true, false},
+    FieldEdge{"ABlockLessOneMore", (std::size_t{1} << 20) + (std::size_t{1} << 16) - 1, false, false},
+    FieldEdge{"ABlockMore", (std::size_t{1} << 20) + (std::size_t{1} << 16), true, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Reading stops where the taker says so.
 TEST(Issue11_CsvColumn, StopsWhenTheTakerSaysSo) {
     TextSource source("1\n2\n3\n", 100);
@@ -264,6 +304,42 @@ TEST(Issue15_Lines, HeaderExamplesAndTheLimit) {
         EXPECT_EQ(linesOf("\xEF\xBB\xBF" "a\rb\r", 10, step), (std::vector<std::string>{"1:a", "2:b"}));
         EXPECT_EQ(linesOf("a\r\rb\r\n\r\n", 10, step), (std::vector<std::string>{"1:a", "2:", "3:b", "4:"}));
         EXPECT_EQ(linesOf("\xEF\xBB\xBF", 10, step), (std::vector<std::string>{"1:"}));
+    }
+}
+
+// Endless bytes without a line end (/dev/zero).
+class EndlessSource : public ByteSource {
+public:
+    std::size_t read(char* buffer, std::size_t size) override {
+        std::memset(buffer, '7', size);
+        given += size;
+        return size;
+    }
+    std::size_t given = 0;
+};
+
+// A line that passes the limit is reported as soon as it does, before the
+// rest of it is read: a line that never ends is reported too.
+TEST(Issue24_Lines, TooLongLineIsReportedBeforeItsEnd) {
+    EndlessSource source;
+    LineReader reader(source, std::size_t{1} << 20);
+    Line line;
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_TRUE(line.tooLong);
+    EXPECT_EQ(line.number, 1);
+    EXPECT_EQ(line.text, std::string(std::size_t{1} << 20, '7'));
+    EXPECT_LE(source.given, (std::size_t{1} << 20) + (std::size_t{1} << 16));
+}
+
+// The line after a too long one, whatever the chunks: its rest is skipped.
+TEST(Issue24_Lines, RestOfATooLongLineIsSkipped) {
+    for (std::size_t step : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{1000}}) {
+        EXPECT_EQ(linesOf("abcdefgh\nx\nabcd\r\ny", 3, step),
+                  (std::vector<std::string>{"1!abc", "2:x", "3!abc", "4:y"}))
+            << "step " << step;
+        // A "\r" alone ends a line too.
+        EXPECT_EQ(linesOf("abcd\rdef\r\n\n", 3, step), (std::vector<std::string>{"1!abc", "2:def", "3:"}))
+            << "step " << step;
     }
 }
 

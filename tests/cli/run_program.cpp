@@ -1,6 +1,7 @@
 #include "tests/cli/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +61,8 @@ ProgramRun spawn(const ProgramSetup& setup, bool merged) {
     TempFile in, out, err;
     in.write(setup.input);
 
-    std::vector<std::string> argv{QUORVANE_CLI_PROGRAM};
+    std::vector<std::string> argv = setup.launcher;
+    argv.push_back(QUORVANE_CLI_PROGRAM);
     argv.insert(argv.end(), setup.args.begin(), setup.args.end());
     std::vector<std::string> envp = setup.environment;
     std::vector<char*> argvPointers = pointersTo(argv);
@@ -83,8 +85,23 @@ ProgramRun spawn(const ProgramSetup& setup, bool merged) {
     else
         posix_spawn_file_actions_addopen(&files, STDERR_FILENO, setup.errorPath.value_or(err.path()).c_str(),
                                          O_WRONLY | O_TRUNC | O_NOCTTY, 0);
+    // Dispositions: the default ones as asked; the ignored ones are set here
+    // around the start (an ignored signal stays ignored across exec).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : setup.defaultSignals) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::vector<struct sigaction> before(setup.ignoredSignals.size());
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (std::size_t i = 0; i < setup.ignoredSignals.size(); ++i) sigaction(setup.ignoredSignals[i], &ignore, &before[i]);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, argvPointers.data(), envPointers.data());
+    int spawned = posix_spawn(&pid, argv[0].c_str(), &files, &attributes, argvPointers.data(), envPointers.data());
+    for (std::size_t i = 0; i < setup.ignoredSignals.size(); ++i) sigaction(setup.ignoredSignals[i], &before[i], nullptr);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
     if (setup.whileRunning) setup.whileRunning(pid, outPath);
@@ -94,6 +111,7 @@ ProgramRun spawn(const ProgramSetup& setup, bool merged) {
     }
     ProgramRun run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     if (!setup.outputPath) run.out = out.read();
     if (!setup.errorPath) run.err = err.read();
     return run;

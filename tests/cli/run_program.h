@@ -14,6 +14,7 @@ struct ProgramRun {
     int status = -1;  // the exit status; -1 when the program did not exit normally
     std::string out;  // all of standard output
     std::string err;  // all of standard error
+    int signal = 0;   // the signal that ended it, when one did
 };
 
 // Starts the program with `args` (after the program name), `input` on standard
@@ -37,6 +38,14 @@ struct ProgramSetup {
     bool outputClosed = false;               // standard output closed (>&-)
     std::optional<std::string> errorPath;    // standard error to this path (not read back)
     std::vector<std::string> environment{"LC_ALL=C"};
+    // Signals set to their default action in the program (as `env
+    // --default-signal` does), and signals it starts with ignored (as under
+    // nohup); the others it inherits from this process.
+    std::vector<int> defaultSignals;
+    std::vector<int> ignoredSignals;
+    // A program that starts quorvane-cli with the arguments after its own
+    // (e.g. {"/usr/bin/prlimit", "--as=100000000"}); empty starts it directly.
+    std::vector<std::string> launcher;
     // Called once the program has started, with its process id and the file
     // its standard output goes to (while it runs).
     std::function<void(pid_t pid, const std::string& outputFile)> whileRunning;

@@ -40,7 +40,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue15_Escape, ::testing::Values(
     EscapeCase{"C1ControlCsi", "\xc2\x9b" "2J", "\\xc2\\x9b2J"},
     EscapeCase{"PrintableUtf8Stays", "5 € ä \xc2\xa0", "5 € ä \xc2\xa0"},
     EscapeCase{"BackslashStays", "a\\b", "a\\b"},
-    EscapeCase{"Empty", "", ""}),
+    EscapeCase{"Empty", "", ""},
+    EscapeCase{"Issue24_RightToLeftOverride", "1\xE2\x80\xAE" "02", "1\\u202e02"},
+    EscapeCase{"Issue24_Isolates", "\xE2\x81\xA6" "a\xE2\x81\xA9" "b\xE2\x81\xA7\xE2\x81\xA8",
+               "\\u2066a\\u2069b\\u2067\\u2068"},
+    EscapeCase{"Issue24_Embeddings", "\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD",
+               "\\u202a\\u202b\\u202c\\u202d"},
+    EscapeCase{"Issue24_Marks", "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C", "\\u200e\\u200f\\u061c"},
+    EscapeCase{"Issue24_LineAndParagraphSeparators", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},
+    EscapeCase{"Issue24_NeighboursStay", "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+               "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Issue15_Utf8, CharacterLengthsOfTheHeaderExamples) {
@@ -64,6 +73,14 @@ TEST(Issue15_Shortened, KeepsWholeCharactersAndMarksTheCut) {
     EXPECT_EQ(shortened("abc", 3), "abc");
     EXPECT_EQ(shortened("äöüß", 2), "äö...");
     EXPECT_EQ(shortened(std::string(100, 'x'), 64), std::string(64, 'x') + "...");
+}
+
+TEST(Issue24_QuotedText, CutsAfterSixtyFourCharacters) {
+    using quorvane::cli::quotedText;
+    EXPECT_EQ(quotedText("ab"), "\"ab\"");
+    EXPECT_EQ(quotedText(std::string(64, '7')), "\"" + std::string(64, '7') + "\"");
+    EXPECT_EQ(quotedText(std::string(65, '7')), "\"" + std::string(64, '7') + "...\"");
+    EXPECT_EQ(quotedText(std::string(131000, 'x')), "\"" + std::string(64, 'x') + "...\"");
 }
 
 }  // namespace
