@@ -16,15 +16,18 @@
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
 #include "cli/interrupt.h"
+#include "cli/jobs.h"
 #include "cli/line_reader.h"
 #include "cli/match_writer.h"
 #include "cli/progress_line.h"
+#include "cli/statement_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
 #include "core/engine.h"
 #include "core/match.h"
 #include "core/number_list.h"
 #include "core/search.h"
+#include "statement/assignment.h"
 
 namespace quorvane::cli {
 namespace {
@@ -377,6 +380,73 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     }
 }
 
+// ---- Several sums -------------------------------------------------------
+
+bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
+                         std::string& shared) {
+    if (!options.amounts.empty()) return addArguments(feeder, options.amounts);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
+    if (io.inIsTerminal && !options.input) {
+        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
+                                 : "reading amounts, one per line; end with Ctrl-D");
+    }
+    if (!sumsShareTheAmountsText(options)) return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source);
+    shared = readAll(*source);
+    TextSource copy(shared);
+    return addCsv(feeder, copy, options);
+}
+
+int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {
+    ProgressLine progress(io.err, false);
+    Messages messages(io, progress);
+    TerminalWindow window(io.out, progress, std::nullopt);
+    AmountFeeder feeder(state, window, options, messages);
+    try {
+        ClearBtnClick(state, window);
+        state.EntryLimit = options.limit.value_or(kMaxEntries);
+        std::string shared;
+        if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        std::vector<SumText> sums = readSums(options, sumsShareTheAmountsText(options) ? &shared : nullptr);
+        if (sums.empty()) {
+            messages.say("no sum given: the sums input holds none");
+            return kExitFailure;
+        }
+        if (auto problem = cleanSums(sums, options)) {
+            messages.say(*problem);
+            return kExitFailure;
+        }
+
+        StatementRequest request;
+        for (int i = 0; i < window.numbersCount(); ++i) {
+            const SourceAmount& added = feeder.added()[static_cast<std::size_t>(i)];
+            request.amounts.push_back({added.row, added.text, window.numbersText(i)});
+        }
+        request.sums = std::move(sums);
+        request.variance = options.variance.value_or("0");
+        if (options.items) request.items = *options.items;
+        request.candidates = options.candidates.value_or(kDefaultCandidates);
+        request.work = options.work.value_or(statement::kDefaultWorkLimit);
+        const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
+        writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
+        io.out.flush();
+        if (!io.out) return messages.writeFailure();
+        return result.allMatched() ? kExitMatch : kExitNoMatch;
+    } catch (const AmountError& error) {
+        messages.say(messageForDisplay(error.what()));
+        if (auto hint = separatorHint(error)) messages.say(*hint);
+        return kExitFailure;
+    } catch (const ReadError& error) {
+        messages.say(error.what());
+        return kExitFailure;
+    } catch (const CsvError& error) {
+        messages.say(error.what());
+        return kExitFailure;
+    } catch (const SumsError& error) {
+        messages.say(error.what());
+        return kExitFailure;
+    }
+}
+
 void printUsageError(const Streams& io, const std::string& error) {
     io.err << kPrefix << escapeControls(error) << '\n'
            << usageLine() << '\n'
@@ -407,9 +477,14 @@ int runCommand(std::span<const std::string_view> args, ReconcileState& state, co
     case Action::Run:
         break;
     }
-    SeparatorScope separator(parsed.options.decimal);
+    if (parsed.options.jobs) return runJobs(streams);
+    return runOptions(parsed.options, state, streams);
+}
+
+int runOptions(const CliOptions& options, ReconcileState& state, const Streams& streams) {
+    SeparatorScope separator(options.decimal);
     try {
-        return reconcile(parsed.options, state, streams);
+        return options.statement() ? reconcileStatement(options, state, streams) : reconcile(options, state, streams);
     } catch (const std::exception& error) {
         streams.out.flush();
         streams.err << kPrefix << "internal error: " << escapeControls(error.what()) << '\n' << std::flush;

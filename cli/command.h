@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "core/state.h"
 
 namespace quorvane::cli {
@@ -44,5 +45,9 @@ struct Streams {
 // error they stay, and the summary is not written. Every message on `err`
 // begins with "quorvane-cli: " and shows control characters as escapes.
 int runCommand(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams);
+
+// The command for options already parsed (runCommand after the parsing; each
+// job of --jobs): one sum or several.
+int runOptions(const CliOptions& options, ReconcileState& state, const Streams& streams);
 
 }  // namespace quorvane::cli
