@@ -7,11 +7,13 @@
 # with cents and a sum no combination meets (every combination tested).
 # Everything it makes lives in a temporary folder of its own, removed at the end.
 set -euo pipefail
-cli=$(realpath "$1/cli/quorvane-cli")
 small=${2:-10000}
 large=${3:-2000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# A copy of the program, so that a rebuild during the run does not disturb it.
+cp "$1/cli/quorvane-cli" "$dir/quorvane-cli"
+cli=$dir/quorvane-cli
 
 # jobs.jsonl and args.txt hold the same jobs: as JSON lines and as command lines.
 make_jobs() {  # count amounts seed odd_sum
@@ -31,25 +33,23 @@ make_jobs() {  # count amounts seed odd_sum
     }'
 }
 
-seconds() { date +%s.%N; }
-elapsed() { echo "$2 - $1" | bc; }
+# Wall-clock and CPU seconds (user + system, children included) of a command.
+timed() {  # output_file command...
+    local out=$1; shift
+    /usr/bin/time -f "%e %U %S" -o "$dir/time" "$@" > "$out" || true
+    # (a failing command's status line comes first: the figures are the last line)
+    awk 'END { printf "%.2f s wall, %.2f s CPU", $1, $2 + $3 }' "$dir/time"
+}
 
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 make_jobs "$small" 8 20 0 > "$dir/small.jsonl" 2> "$dir/small.args"
-t0=$(seconds); "$cli" --jobs < "$dir/small.jsonl" > "$dir/one.out" || true; t1=$(seconds)
-xargs -L 1 "$cli" < "$dir/small.args" > "$dir/many.out" || true; t2=$(seconds)
-one=$(elapsed "$t0" "$t1"); many=$(elapsed "$t1" "$t2")
-echo "$small small jobs, one process (--jobs):  ${one} s ($(wc -l < "$dir/one.out") result lines)"
-echo "$small small jobs, one process each:      ${many} s"
-echo "ratio: $(echo "scale=1; $many / $one" | bc)"
+echo "$small small jobs, one process (--jobs):  $(timed "$dir/one.out" "$cli" --jobs < "$dir/small.jsonl")"
+echo "$small small jobs, one process each:      $(timed "$dir/many.out" xargs -L 1 "$cli" < "$dir/small.args")"
 
 make_jobs "$large" 30 26 1 > "$dir/large.jsonl" 2> /dev/null
-t0=$(seconds); "$cli" --jobs < "$dir/large.jsonl" > "$dir/serial.out" || true; t1=$(seconds)
-parallel --pipe -k -j2 -N $(((large + 1) / 2)) "$cli" --jobs < "$dir/large.jsonl" > "$dir/parallel.out" || true
-t2=$(seconds)
-serial=$(elapsed "$t0" "$t1"); both=$(elapsed "$t1" "$t2")
-echo "$large large jobs, one process:           ${serial} s"
-echo "$large large jobs, parallel --pipe -j2:   ${both} s ($(wc -l < "$dir/parallel.out") result lines)"
-echo "speed-up: $(echo "scale=2; $serial / $both" | bc)"
+echo "$large large jobs, one process:           $(timed "$dir/serial.out" "$cli" --jobs < "$dir/large.jsonl")"
+echo "$large large jobs, parallel --pipe -j2:   $(timed "$dir/parallel.out" parallel --pipe -k -j2 -N $(((large + 1) / 2)) "$cli" --jobs < "$dir/large.jsonl")"
+echo "load average before and after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # The same results apart from the job numbers, which count within each block.
 if diff <(sed 's/^{"job":[0-9]*,//' "$dir/serial.out") <(sed 's/^{"job":[0-9]*,//' "$dir/parallel.out") > /dev/null; then
     echo "parallel results: the same as one process's"

@@ -13,6 +13,8 @@
 //               it, and decoys of 2 to 8 amounts, each holding an amount of
 //               another sum's group, up to 100 candidates a sum in shuffled
 //               order.
+//   CrowdedToTheWorkLimit: 30 sums, 100 random candidates each, of 2 to 4
+//               amounts over 40 amounts, or of 2 to 8 over 120.
 //               20 sums of 2 to 8 amounts over 200 amounts (50 distractors),
 //               and 50 sums over 1,000 amounts.
 #include <benchmark/benchmark.h>
@@ -139,3 +141,33 @@ void AssignOnly(benchmark::State& state) {
 BENCHMARK(AssignOnly)->Args({200, 20})->Args({1000, 50})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+// Crowded: 30 sums with 100 candidates of 2 to 4 amounts each over 40
+// amounts, or of 2 to 8 over 120: far more candidates than fit, so that the
+// search may run into the work limit, which shows what it costs in time.
+void CrowdedToTheWorkLimit(benchmark::State& state) {
+    std::mt19937 random(40);
+    const int entries = static_cast<int>(state.range(0));
+    std::uniform_int_distribution<int> any(0, entries - 1), size(2, static_cast<int>(state.range(1)));
+    Statement statement{entries, {}};
+    for (int s = 0; s < 30; ++s) {
+        std::vector<Combination> list;
+        while (list.size() < 100) {
+            Combination c;
+            for (int k = size(random); k > 0; --k) c.push_back(any(random));
+            std::sort(c.begin(), c.end());
+            c.erase(std::unique(c.begin(), c.end()), c.end());
+            if (c.size() >= 2 && std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+        }
+        statement.candidates.push_back(list);
+    }
+    Assignment a;
+    for (auto _ : state) {
+        a = assign(statement);
+        benchmark::DoNotOptimize(a);
+    }
+    state.counters["matched"] = a.matched;
+    state.counters["proven"] = a.proven ? 1 : 0;
+    state.counters["work"] = static_cast<double>(a.work);
+}
+BENCHMARK(CrowdedToTheWorkLimit)->Args({40, 4})->Args({120, 8})->Unit(benchmark::kMillisecond)->Iterations(1);

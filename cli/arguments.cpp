@@ -194,8 +194,16 @@ const OptionRow kOptions[] = {
      }},
     {"--candidates", Takes::Value, "--candidates=N",
      "with several sums: the first N matches of each sum are\n"
-     "weighed (default 100)",
-     [](CliOptions& o, std::string_view v) { return storeCount(o.candidates, "--candidates", v); }},
+     "weighed (default 100, at most 1000000)",
+     // Each candidate is held in memory: a million of 40 amounts is 200 MB.
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostCandidates) {
+             return "\"--candidates\" needs a whole number from 1 to 1000000, not " + quoted(v);
+         }
+         o.candidates = *n;
+         return none();
+     }},
     {"--work", Takes::Value, "--work=N",
      "with several sums: stop the search for the best assignment\n"
      "after N tests (default 50000000; the answer is then the\n"

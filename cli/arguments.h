@@ -69,6 +69,8 @@ struct CliOptions {
 
 // The candidates per sum without --candidates.
 inline constexpr std::int64_t kDefaultCandidates = 100;
+// The most --candidates takes.
+inline constexpr std::int64_t kMostCandidates = 1'000'000;
 // The separator of the texts of --sums: never a decimal separator.
 inline constexpr char kSumsSeparator = ';';
 

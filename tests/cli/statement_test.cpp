@@ -166,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"WithCount", {"--sums=1;2", "--count"}, R"("--count" is for one sum, not for several)"},
         Mistake{"ColumnWithoutCsv", {"--sums-column=2"}, R"("--sums-column" needs "--csv")"},
         Mistake{"CandidatesAlone", {"--sum=1", "--candidates=5"}, R"("--candidates" needs several sums ("--sums"))"},
-        Mistake{"CandidatesZero", {"--sums=1", "--candidates=0"}, R"("--candidates" needs a whole number from 1 up, not "0")"},
+        Mistake{"CandidatesZero", {"--sums=1", "--candidates=0"}, R"("--candidates" needs a whole number from 1 to 1000000, not "0")"},
+        Mistake{"CandidatesTooMany", {"--sums=1", "--candidates=1000001"},
+                R"("--candidates" needs a whole number from 1 to 1000000, not "1000001")"},
         Mistake{"SumsTwice", {"--sums=1", "--sums-input=f"}, R"("--sums" and "--sums-input" cannot be given together)"},
         Mistake{"JobsWithMore", {"--jobs", "--sum=1"}, R"("--jobs" takes every option from the jobs' lines: give it alone)"}),
     [](const auto& row) { return row.param.name; });
