@@ -64,6 +64,11 @@ private:
     std::vector<Combination> taken_;
 };
 
+// The run of the Run button over a fresh state, with SearchFast as its loop:
+// the same matches in the same order as the window lists them. Where the
+// engine offers a resumable listing over a plain list of amounts, this
+// function becomes a loop over its first `most` matches; nothing else of the
+// statement matcher depends on how the candidates are found.
 std::vector<Combination> candidatesOf(const SearchInput& input, int sum, std::int64_t most) {
     if (input.amounts.size() > static_cast<std::size_t>(kLongestList)) {
         throw std::invalid_argument("the search takes at most 40 amounts");

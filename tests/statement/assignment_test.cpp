@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,7 +120,10 @@ Statement randomStatement(std::mt19937& random, int entryCount, int sums, int mo
     return statement;
 }
 
-void expectAsBruteForce(const Statement& statement, const std::string& what) {
+// How often each status came out, so that a sweep shows it met every one.
+using StatusCounts = std::map<std::string, int>;
+
+void expectAsBruteForce(const Statement& statement, const std::string& what, StatusCounts& seen) {
     const BruteAnswer expected = bruteForce(statement.entryCount, statement.candidates);
     const Assignment a = assign(statement);
     ASSERT_TRUE(a.proven) << what;
@@ -135,16 +139,25 @@ void expectAsBruteForce(const Statement& statement, const std::string& what) {
         }
     }
     EXPECT_EQ(a.unused, expected.unused) << what;
+    for (const std::string& status : expected.status) ++seen[status];
+}
+
+void expectEveryStatusSeen(const StatusCounts& seen) {
+    for (const char* status : {"matched", "ambiguous", "conflict", "no match"}) {
+        EXPECT_GE(seen.count(status) ? seen.at(status) : 0, 100) << status;
+    }
 }
 
 TEST(AgainstBruteForce, RandomStatementsUpTo5SumsAnd14Amounts) {
     std::mt19937 random(20);
     std::uniform_int_distribution<int> entries(1, 14), sums(1, 5), most(0, 6);
+    StatusCounts seen;
     for (int round = 0; round < 3000; ++round) {
         const Statement statement = randomStatement(random, entries(random), sums(random), most(random));
-        expectAsBruteForce(statement, "round " + std::to_string(round));
+        expectAsBruteForce(statement, "round " + std::to_string(round), seen);
         if (HasFailure()) return;
     }
+    expectEveryStatusSeen(seen);
 }
 
 // Crowded: few amounts, many candidates each, so that most statements have
@@ -152,11 +165,13 @@ TEST(AgainstBruteForce, RandomStatementsUpTo5SumsAnd14Amounts) {
 TEST(AgainstBruteForce, CrowdedStatements) {
     std::mt19937 random(2020);
     std::uniform_int_distribution<int> entries(3, 7);
+    StatusCounts seen;
     for (int round = 0; round < 2000; ++round) {
         const Statement statement = randomStatement(random, entries(random), 5, 7);
-        expectAsBruteForce(statement, "round " + std::to_string(round));
+        expectAsBruteForce(statement, "round " + std::to_string(round), seen);
         if (HasFailure()) return;
     }
+    expectEveryStatusSeen(seen);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,7 @@ std::vector<std::string> plantedSums(std::mt19937& random, const std::vector<std
 TEST(SearchCandidates, AgainstBruteForceOnRandomStatements) {
     std::mt19937 random(18);
     std::uniform_int_distribution<int> entries(2, 14), sums(1, 5), most(1, 6);
+    std::map<std::string, int> seen;
     for (int round = 0; round < 300; ++round) {
         const std::vector<std::string> amounts = randomAmounts(random, entries(random));
         const std::vector<std::string> sumTexts = plantedSums(random, amounts, sums(random));
@@ -103,9 +105,12 @@ TEST(SearchCandidates, AgainstBruteForceOnRandomStatements) {
             EXPECT_EQ(a.sums[s].candidate, answer.first[s]) << "round " << round << " sum " << s;
             EXPECT_EQ(statement::statusName(a.sums[s].status), answer.status[s]) << "round " << round << " sum " << s;
             EXPECT_EQ(a.sums[s].collidesWith, answer.collides[s]) << "round " << round << " sum " << s;
+            ++seen[answer.status[s]];
         }
         if (HasFailure()) return;
     }
+    // The planted statements meet every status.
+    for (const char* status : {"matched", "ambiguous", "conflict", "no match"}) EXPECT_GE(seen[status], 10) << status;
 }
 
 }  // namespace
