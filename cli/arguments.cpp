@@ -130,6 +130,27 @@ std::optional<std::string> storeEncoding(CliOptions& o, std::string_view v) {
     return none();
 }
 
+// TEXT;TEXT;...: each text non-empty.
+std::optional<std::string> storeSums(CliOptions& o, std::string_view v) {
+    std::vector<std::string> sums;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(v.find(kSumsSeparator, start), v.size());
+        sums.emplace_back(v.substr(start, end - start));
+        if (sums.back().empty()) return "\"--sums\" needs TEXT;TEXT;..., no text empty, not " + quoted(v);
+        if (end == v.size()) break;
+        start = end + 1;
+    }
+    o.sums = std::move(sums);
+    return none();
+}
+
+std::optional<std::string> storeCount(std::optional<std::int64_t>& field, std::string_view name, std::string_view v) {
+    auto n = parseMaxMatches(v);
+    if (!n) return quoted(name) + " needs a whole number from 1 up, not " + quoted(v);
+    field = *n;
+    return none();
+}
+
 // The options, in the order of the help text.
 const OptionRow kOptions[] = {
     {"--sum", Takes::Value, "--sum=TEXT", "the sum sought (required)",
@@ -219,9 +240,79 @@ const OptionRow kOptions[] = {
      &storeFormat},
     {"--rows", Takes::Nothing, "--rows", "write each amount of a match as ROW: VALUE",
      [](CliOptions& o, std::string_view) { o.rows = true; return none(); }},
+    {"--sums", Takes::Value, "--sums=TEXT;...",
+     "several sums, separated by \";\": each is given its own\n"
+     "combination, no amount in two (in place of --sum)",
+     &storeSums},
+    {"--sums-input", Takes::Value, "--sums-input=FILE",
+     "read the sums from FILE, one per line (with --csv: one\n"
+     "column, see --sums-column)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--sums-input\" needs a file name");
+         o.sumsInput = std::string(v);
+         return none();
+     }},
+    {"--sums-column", Takes::Value, "--sums-column=N|NAME",
+     "the CSV column of the sums (default 1); without\n"
+     "--sums-input, a column of the amounts' CSV text",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--sums-column\" needs a number from 1 up or a header's text");
+         bool digits = std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+         if (digits && !parseMaxMatches(v)) return "\"--sums-column\" counts from 1, not " + quoted(v);
+         o.sumsColumn = std::string(v);
+         return none();
+     }},
+    {"--candidates", Takes::Value, "--candidates=N",
+     "with several sums: the first N matches of each sum are\n"
+     "weighed (default 100, at most 1000000)",
+     // Each candidate is held in memory: a million of 40 amounts is 200 MB.
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostCandidates) {
+             return "\"--candidates\" needs a whole number from 1 to 1000000, not " + quoted(v);
+         }
+         o.candidates = *n;
+         return none();
+     }},
+    {"--work", Takes::Value, "--work=N",
+     "with several sums: stop the search for the best assignment\n"
+     "after N tests (default 50000000; the answer is then the\n"
+     "best found, not proven best)",
+     [](CliOptions& o, std::string_view v) { return storeCount(o.work, "--work", v); }},
+    {"--jobs", Takes::Nothing, "--jobs",
+     "read jobs as JSON Lines on standard input, one result\n"
+     "line each (see below)",
+     [](CliOptions& o, std::string_view) { o.jobs = true; return none(); }},
     {"--help", Takes::Nothing, "--help", "show this help and exit", nullptr, Action::Help},
     {"--version", Takes::Nothing, "--version", "show the version and exit", nullptr, Action::Version},
 };
+
+// Several sums, and the jobs: what they exclude and need.
+std::optional<std::string> checkStatement(const CliOptions& o) {
+    CliOptions jobsAlone;
+    jobsAlone.jobs = true;
+    if (o.jobs && o != jobsAlone) {
+        return std::string("\"--jobs\" takes every option from the jobs' lines: give it alone");
+    }
+    if (o.sumsColumn && !o.csv) return std::string("\"--sums-column\" needs \"--csv\"");
+    if (!o.sums.empty() && o.sumsInput) return std::string("\"--sums\" and \"--sums-input\" cannot be given together");
+    if (!o.sums.empty() && o.sumsColumn && !o.sumsInput) {
+        return std::string("\"--sums\" and \"--sums-column\" cannot be given together");
+    }
+    if (o.statement()) {
+        if (o.sum) return std::string("\"--sum\" and several sums cannot be given together");
+        if (o.maxMatches || o.count || o.nearest) {
+            return std::string(o.maxMatches ? "\"--max\"" : o.count ? "\"--count\"" : "\"--nearest\"") +
+                   " is for one sum, not for several";
+        }
+        if (o.sumsColumn && !o.sumsInput && !o.amounts.empty()) {
+            return std::string("\"--sums-column\" without \"--sums-input\" reads the amounts' CSV text");
+        }
+    } else if (o.candidates || o.work) {
+        return std::string(o.candidates ? "\"--candidates\"" : "\"--work\"") + " needs several sums (\"--sums\")";
+    }
+    return std::nullopt;
+}
 
 const OptionRow* optionNamed(std::string_view name) {
     for (const OptionRow& row : kOptions) {
@@ -251,7 +342,7 @@ std::optional<std::string> checkTogether(const CliOptions& o) {
     if (o.rows && o.format != OutputFormat::Text) {
         return std::string("\"--rows\" is for the text format: csv and json always carry the rows");
     }
-    return std::nullopt;
+    return checkStatement(o);
 }
 
 class Parser {
@@ -432,6 +523,27 @@ std::string helpText() {
            "With --count nothing is listed: \"Matches: \" (how many matches a search\n"
            "answering every match with Yes lists: \"Matches: 2\" for the example below)\n"
            "and \"Status: \" are the only lines.\n"
+           "\n"
+           "With several sums (--sums=30;45.10, a file of sums, or a column of the\n"
+           "amounts' CSV text: --csv --column=Open --sums-column=Paid) each sum is\n"
+           "given at most one combination of its first N matches (--candidates), no\n"
+           "amount in two, as many sums as can be; of equally good ones, the sums in\n"
+           "order take the earliest matches. \";\" separates the sums whatever the\n"
+           "decimal separator, and --variance holds for every sum. Each sum is\n"
+           "written with its amounts and \"Status: \" matched (no other best\n"
+           "assignment gives it other amounts), ambiguous (one does: look at it),\n"
+           "conflict (its matches all need amounts of the sums named by \"Collides\n"
+           "with: \") or no match; then \"Unused:\" and the amounts left, \"Sums\n"
+           "matched: M of N\" and \"Assignment: best\" (or \"best found, not proven\n"
+           "best\" after --work). Exit status 0 when every sum is matched, 1 when one\n"
+           "is not.\n"
+           "\n"
+           "With --jobs each line of standard input is a job, a JSON object such as\n"
+           "{\"amounts\": [\"10\", \"20\", \"30\"], \"sum\": \"30\", \"max\": 1} (\"sums\": a\n"
+           "list; amounts, sums and variance as texts; any option above by its long\n"
+           "name, flags as true), and each gives one line of JSON: \"job\" (the line),\n"
+           "\"exit\", then \"matches\" or \"sums\" and \"summary\" as --format=json writes\n"
+           "them, or \"error\" when the job fails. Exit status 0 when no job failed.\n"
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"

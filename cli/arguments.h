@@ -64,7 +64,28 @@ struct CliOptions {
     OutputFormat format = OutputFormat::Text;
     bool formatGiven = false;
     bool rows = false;                    // --rows: each text line carries its entry's row
+
+    // A statement: several sums, each amount in at most one combination.
+    std::vector<std::string> sums;        // --sums=TEXT;TEXT;... in the order given
+    std::optional<std::string> sumsInput;   // --sums-input=FILE: the sums, read as the amounts are
+    std::optional<std::string> sumsColumn;  // --sums-column=N|NAME of a CSV text (of FILE, else the amounts')
+    std::optional<std::int64_t> candidates; // --candidates=N per sum (default kDefaultCandidates)
+    std::optional<std::int64_t> work;       // --work=N: the work limit of each search
+    // --jobs: JSON Lines jobs on standard input, one result line each.
+    bool jobs = false;
+
+    // Several sums were asked for, by any of the three options.
+    bool statement() const { return !sums.empty() || sumsInput.has_value() || sumsColumn.has_value(); }
+
+    bool operator==(const CliOptions&) const = default;
 };
+
+// The candidates per sum without --candidates.
+inline constexpr std::int64_t kDefaultCandidates = 100;
+// The most --candidates takes.
+inline constexpr std::int64_t kMostCandidates = 1'000'000;
+// The separator of the texts of --sums: never a decimal separator.
+inline constexpr char kSumsSeparator = ';';
 
 enum class Action { Run, Help, Version, UsageError };
 
@@ -100,6 +121,11 @@ struct ParsedArguments {
 //   {"--csv", "--column=Debit,Credit"} -> column "Debit,Credit"; "Debit," -> UsageError
 //   {"--encoding=latin1"} -> encoding "ISO-8859-1"; "cp1252" -> "CP1252";
 //   "utf-8" -> none; "klingon" -> UsageError
+//   {"--sums=30;12,5"} -> sums {"30", "12,5"}; {"--sums=30;;5"} / {"--sums="} -> UsageError
+//   {"--sums=30", "--sum=30"} / with --max, --count or --nearest -> UsageError
+//   {"--csv", "--sums-column=Paid"} -> Run, sums from the amounts' CSV text
+//   {"--sums-column=2"} -> UsageError: needs "--csv"; {"--candidates=5"} alone -> UsageError
+//   {"--jobs"} -> Run, jobs; with any other option or an amount -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

@@ -20,10 +20,12 @@
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
 #include "cli/interrupt.h"
+#include "cli/jobs.h"
 #include "cli/line_reader.h"
 #include "cli/match_writer.h"
 #include "cli/nearest_bound.h"
 #include "cli/progress_line.h"
+#include "cli/statement_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
 #include "core/amount_cleaner.h"
@@ -31,6 +33,7 @@
 #include "core/match.h"
 #include "core/number_list.h"
 #include "core/search.h"
+#include "statement/assignment.h"
 
 namespace quorvane::cli {
 namespace {
@@ -510,6 +513,75 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     }
 }
 
+// ---- Several sums -------------------------------------------------------
+
+bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
+                         std::string& shared) {
+    if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
+    if (io.inIsTerminal && !options.input) {
+        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
+                                 : "reading amounts, one per line; end with Ctrl-D");
+    }
+    if (!sumsShareTheAmountsText(options)) {
+        return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
+    }
+    shared = readAll(*source);
+    TextSource copy(shared);
+    return addCsv(feeder, copy, options);
+}
+
+int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {
+    ProgressLine progress(io.err, false);
+    Messages messages(io, progress);
+    TerminalWindow window(io.out, progress, std::nullopt);
+    AmountFeeder feeder(state, window, options, messages);
+    try {
+        ClearBtnClick(state, window);
+        state.EntryLimit = options.limit.value_or(kMaxEntries);
+        std::string shared;
+        if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        std::vector<SumText> sums = readSums(options, sumsShareTheAmountsText(options) ? &shared : nullptr);
+        if (sums.empty()) {
+            messages.say("no sum given: the sums input holds none");
+            return kExitFailure;
+        }
+        if (auto problem = cleanSums(sums, options)) {
+            messages.say(*problem);
+            return kExitFailure;
+        }
+
+        StatementRequest request;
+        for (int i = 0; i < window.numbersCount(); ++i) {
+            const SourceAmount& added = feeder.added()[static_cast<std::size_t>(i)];
+            request.amounts.push_back({added.row, added.text, window.numbersText(i)});
+        }
+        request.sums = std::move(sums);
+        request.variance = options.variance.value_or("0");
+        if (options.items) request.items = *options.items;
+        request.candidates = options.candidates.value_or(kDefaultCandidates);
+        request.work = options.work.value_or(statement::kDefaultWorkLimit);
+        const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
+        writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
+        io.out.flush();
+        if (!io.out) return messages.writeFailure();
+        return result.allMatched() ? kExitMatch : kExitNoMatch;
+    } catch (const AmountError& error) {
+        messages.say(messageForDisplay(error.what()));
+        if (auto hint = separatorHint(error)) messages.say(*hint);
+        return kExitFailure;
+    } catch (const ReadError& error) {
+        messages.say(error.what());
+        return kExitFailure;
+    } catch (const CsvError& error) {
+        messages.say(error.what());
+        return kExitFailure;
+    } catch (const SumsError& error) {
+        messages.say(error.what());
+        return kExitFailure;
+    }
+}
+
 void printUsageError(const Streams& io, const std::string& error) {
     io.err << kPrefix << escapeControls(error) << '\n'
            << usageLine() << '\n'
@@ -551,24 +623,43 @@ int commandStatus(std::span<const std::string_view> args, ReconcileState& state,
     case Action::Run:
         break;
     }
-    SeparatorScope separator(parsed.options.decimal);
-    return reconcile(parsed.options, state, streams);
+    if (parsed.options.jobs) return runJobs(streams);
+    return runOptions(parsed.options, state, streams);
+}
+
+// Where an allocation failed the memory asked for is given back by now.
+int outOfMemory(const Streams& streams) {
+    streams.out.flush();
+    streams.err << kPrefix << "out of memory\n" << std::flush;
+    return kExitFailure;
+}
+
+int internalError(const Streams& streams, const std::exception& error) {
+    streams.out.flush();
+    streams.err << kPrefix << "internal error: " << escapeControls(error.what()) << '\n' << std::flush;
+    return kExitFailure;
 }
 
 }  // namespace
+
+int runOptions(const CliOptions& options, ReconcileState& state, const Streams& streams) {
+    SeparatorScope separator(options.decimal);
+    try {
+        return options.statement() ? reconcileStatement(options, state, streams) : reconcile(options, state, streams);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory(streams);
+    } catch (const std::exception& error) {
+        return internalError(streams, error);
+    }
+}
 
 int runCommand(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams) {
     try {
         return flushed(streams, commandStatus(args, state, streams));
     } catch (const std::bad_alloc&) {
-        // Wherever it failed, the memory it asked for is given back by now.
-        streams.out.flush();
-        streams.err << kPrefix << "out of memory\n" << std::flush;
-        return kExitFailure;
+        return outOfMemory(streams);
     } catch (const std::exception& error) {
-        streams.out.flush();
-        streams.err << kPrefix << "internal error: " << escapeControls(error.what()) << '\n' << std::flush;
-        return kExitFailure;
+        return internalError(streams, error);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "core/state.h"
 
 namespace quorvane::cli {
@@ -51,5 +52,9 @@ struct Streams {
 // messages are flushed at once on a terminal, otherwise at most every 100 ms
 // and at the end. An allocation that fails anywhere is "out of memory" (2).
 int runCommand(std::span<const std::string_view> args, ReconcileState& state, const Streams& streams);
+
+// The command for options already parsed (runCommand after the parsing; each
+// job of --jobs): one sum or several.
+int runOptions(const CliOptions& options, ReconcileState& state, const Streams& streams);
 
 }  // namespace quorvane::cli

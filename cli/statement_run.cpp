@@ -1,0 +1,164 @@
+#include "cli/statement_run.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "amount/errors.h"
+#include "amount/real48.h"
+#include "amount/text.h"
+#include "core/amount_cleaner.h"
+#include "cli/terminal_text.h"
+#include "cli/line_reader.h"
+#include "statement/assignment.h"
+#include "statement/search_candidates.h"
+
+namespace quorvane::cli {
+namespace {
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+StatementAmount amountAt(const ListedAmount& a) { return {a.row, a.text, formatAmount(parseAmount(a.listed))}; }
+
+StatementSum sumOutcome(const StatementRequest& request, const statement::Assignment& assignment, std::size_t s,
+                        std::size_t candidates) {
+    const statement::SumOutcome& outcome = assignment.sums[s];
+    StatementSum sum;
+    sum.number = static_cast<int>(s + 1);
+    sum.row = request.sums[s].row;
+    sum.text = request.sums[s].text;
+    sum.status = statement::statusName(outcome.status);
+    sum.candidates = candidates;
+    if (outcome.candidate >= 0) {
+        Real48 total;
+        for (int entry : outcome.combination) {
+            const ListedAmount& a = request.amounts[static_cast<std::size_t>(entry)];
+            sum.amounts.push_back(amountAt(a));
+            total = total + parseAmount(a.listed);
+        }
+        sum.total = formatAmount(total);
+    }
+    for (int t : outcome.collidesWith) sum.collidesWith.push_back(t + 1);
+    return sum;
+}
+
+}  // namespace
+
+std::vector<SumText> sumsOfList(const std::vector<std::string>& texts) {
+    std::vector<SumText> sums;
+    for (std::size_t i = 0; i < texts.size(); ++i) sums.push_back({static_cast<long>(i + 1), texts[i], texts[i]});
+    return sums;
+}
+
+std::vector<SumText> sumsOfLines(ByteSource& source) {
+    std::vector<SumText> sums;
+    LineReader reader(source);
+    for (Line line; reader.next(line);) {
+        if (line.tooLong) {
+            throw SumsError("sums line " + std::to_string(line.number) + ": a line longer than 1 MiB is no sum");
+        }
+        if (!isBlank(line.text)) sums.push_back({line.number, line.text, line.text});
+    }
+    return sums;
+}
+
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings) {
+    std::vector<SumText> sums;
+    readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        sums.push_back({cell.row, cell.text, cell.text});
+        return true;
+    });
+    return sums;
+}
+
+std::size_t TextSource::read(char* buffer, std::size_t size) {
+    const std::size_t n = std::min(size, text_.size() - at_);
+    std::copy_n(text_.data() + at_, n, buffer);
+    at_ += n;
+    return n;
+}
+
+std::string readAll(ByteSource& source) {
+    std::string all;
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0;) all.append(buffer.data(), got);
+    return all;
+}
+
+bool sumsShareTheAmountsText(const CliOptions& options) {
+    return options.sumsColumn && !options.sumsInput && !options.input;
+}
+
+namespace {
+
+CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column) {
+    CsvSettings settings;
+    settings.delimiter = options.delimiter.value_or(',');
+    settings.header = options.header;
+    if (column) {
+        if (auto number = parseMaxMatches(*column)) settings.columnNumber = static_cast<std::size_t>(*number);
+        else settings.columnName = *column;
+    }
+    return settings;
+}
+
+}  // namespace
+
+std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
+    if (!options.sums.empty()) return sumsOfList(options.sums);
+    if (options.sumsInput) {
+        std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
+        return options.csv ? sumsOfCsv(*source, csvSettings(options, options.sumsColumn)) : sumsOfLines(*source);
+    }
+    if (shared) {
+        TextSource source(*shared);
+        return sumsOfCsv(source, csvSettings(options, options.sumsColumn));
+    }
+    std::unique_ptr<ByteSource> source = openFileSource(options.input.value_or(""));
+    return sumsOfCsv(*source, csvSettings(options, options.sumsColumn));
+}
+
+std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
+    if (!options.clean) return std::nullopt;
+    for (SumText& sum : sums) {
+        CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
+        if (!cleaned.problem.empty()) {
+            return "sum " + std::to_string(sum.row) + " \"" + shortened(sum.text, 64) + "\" not read: " + cleaned.problem;
+        }
+        sum.plain = cleaned.text;
+    }
+    return std::nullopt;
+}
+
+StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
+    statement::SearchInput input;
+    for (const ListedAmount& a : request.amounts) input.amounts.push_back(a.listed);
+    for (const SumText& s : request.sums) input.sums.push_back(s.plain);
+    input.variance = request.variance;
+    input.items = request.items;
+    const statement::CandidateSource source = statement::searchCandidates(std::move(input));
+
+    statement::Statement statement;
+    statement.entryCount = static_cast<int>(request.amounts.size());
+    for (std::size_t s = 0; s < request.sums.size(); ++s) {
+        try {
+            statement.candidates.push_back(source(static_cast<int>(s), request.candidates));
+        } catch (const AmountError&) {
+            say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
+            throw;
+        }
+    }
+    const statement::Assignment assignment = statement::assign(statement, request.work);
+
+    StatementResult result;
+    for (std::size_t s = 0; s < request.sums.size(); ++s) {
+        result.sums.push_back(sumOutcome(request, assignment, s, statement.candidates[s].size()));
+    }
+    result.summary.sums = static_cast<int>(request.sums.size());
+    result.summary.matched = assignment.matched;
+    for (int e : assignment.unused) result.summary.unused.push_back(amountAt(request.amounts[static_cast<std::size_t>(e)]));
+    result.summary.proven = assignment.proven;
+    result.summary.ambiguityComplete = assignment.ambiguityComplete;
+    return result;
+}
+
+}  // namespace quorvane::cli

@@ -1,0 +1,102 @@
+#pragma once
+// quorvane-cli with several sums: the sums read from --sums, a file or a CSV
+// column; each sum's candidates from the search run, the best assignment,
+// and what is written of it.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/byte_source.h"
+#include "cli/csv_reader.h"
+#include "cli/statement_writer.h"
+
+namespace quorvane::cli {
+
+// A sum and where the user finds it: its position in --sums, its line or its
+// CSV row. `text` as given; `plain` as searched (after --clean).
+struct SumText {
+    long row = 0;
+    std::string text;
+    std::string plain;
+};
+
+// A sums input that holds no sum as a line: what() is the message,
+// "sums line 3: a line longer than 1 MiB is no sum".
+class SumsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// {"30", "12.5"} -> {1, "30"}, {2, "12.5"}
+std::vector<SumText> sumsOfList(const std::vector<std::string>& texts);
+// One sum per line, blank lines skipped: "30\n\n12.5\n" -> {1, "30"}, {3, "12.5"}.
+std::vector<SumText> sumsOfLines(ByteSource& source);
+// The non-empty cells of one column; rows as readCsvColumn counts them.
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings);
+
+// A text in memory as a source (it must outlive the source).
+class TextSource : public ByteSource {
+public:
+    explicit TextSource(const std::string& text) : text_(text) {}
+    std::size_t read(char* buffer, std::size_t size) override;
+
+private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
+// The whole of a source. Throws ReadError.
+std::string readAll(ByteSource& source);
+
+// The sums are a column of the amounts' CSV text on standard input
+// (--sums-column without --sums-input or --input): that text is read once,
+// into memory, for both.
+bool sumsShareTheAmountsText(const CliOptions& options);
+
+// The sums as the options say: --sums, --sums-input (lines, or with --csv
+// the --sums-column, default 1), or the --sums-column of the amounts' CSV
+// text: `shared` when it was read from standard input, else --input again.
+// Throws ReadError, CsvError, SumsError.
+std::vector<SumText> readSums(const CliOptions& options, const std::string* shared);
+
+// With --clean each sum is cleaned as an amount is; what is wrong with the
+// first that cannot be, or nothing.
+std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options);
+
+// An amount of the numbers list: where the user finds it, its text as given
+// and as listed (after --clean).
+struct ListedAmount {
+    long row = 0;
+    std::string text;
+    std::string listed;
+};
+
+struct StatementRequest {
+    std::vector<ListedAmount> amounts;
+    std::vector<SumText> sums;
+    std::string variance = "0";
+    std::pair<int, int> items{1, 40};
+    std::int64_t candidates = 100;
+    std::int64_t work = 0;  // the work limit of each search
+};
+
+struct StatementResult {
+    std::vector<StatementSum> sums;
+    StatementSummary summary;
+    bool allMatched() const { return summary.matched == summary.sums; }
+};
+
+// The candidates of each sum in order, then the assignment. A text that is
+// no number or a total out of range throws the run's AmountError, after
+// `say` was told which sum's search met it ("in the search for sum 2 \"x\":").
+//   amounts 10, 20, 30; sums 30, 30 -> sum 1 {30.00} ambiguous, sum 2
+//   {10.00, 20.00} ambiguous; nothing unused; 2 of 2 matched
+StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say);
+
+}  // namespace quorvane::cli
