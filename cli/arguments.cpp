@@ -103,6 +103,10 @@ const OptionRow kOptions[] = {
          o.nearest = *n;
          return none();
      }},
+    {"--binary-only", Takes::Nothing, "--binary-only",
+     "match by the 48-bit totals alone, as the original arithmetic\n"
+     "does (10.10 + 20.20 then misses 30.30)",
+     [](CliOptions& o, std::string_view) { o.binaryOnly = true; return none(); }},
     {"--csv", Takes::Nothing, "--csv", "read the amounts from a CSV text, one per record",
      [](CliOptions& o, std::string_view) { o.csv = true; return none(); }},
     {"--input", Takes::Value, "--input=FILE", "read the amounts from FILE, not standard input",
@@ -312,6 +316,9 @@ std::string helpText() {
            "\n"
            "Finds the combinations of the amounts whose total equals the sum, or lies\n"
            "within the variance of it, testing the combination of all amounts first.\n"
+           "A combination matches when its total does so exactly, as the amounts are\n"
+           "written (10.10 + 20.20 is 30.30), or in the 48-bit arithmetic of the\n"
+           "search, its total rounded after every addition (--binary-only: that alone).\n"
            "\n" +
            optionHelp() +
            "\n"

@@ -35,6 +35,9 @@ struct CliOptions {
     std::optional<std::pair<int, int>> items;
     // --nearest=N: the N combinations nearest to the sum, each with its difference.
     std::optional<std::int64_t> nearest;
+    // --binary-only: match by the 48-bit test alone, not also by the exact
+    // decimal totals of the texts.
+    bool binaryOnly = false;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
 
     // Where the amounts come from when no amount argument is given.

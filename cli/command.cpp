@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "amount/exact_decimal.h"
 #include "amount/text.h"
 #include "cli/amount_cleaner.h"
 #include "cli/arguments.h"
@@ -278,7 +279,10 @@ Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& 
         sum = sum + state.EntryValues[slot];
     }
     match.total = formatAmount(sum);
-    match.difference = formatAmount(near.Difference);
+    // The exact difference where the exact test applies (30.01 - 30 is 0.01,
+    // not the 48-bit 0.0099999...); the stored one with --binary-only.
+    match.difference = near.ExactDifference ? formatExactDecimal(*near.ExactDifference, decimalSeparator())
+                                            : formatAmount(near.Difference);
     return match;
 }
 
@@ -300,6 +304,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         ClearBtnClick(state, window);
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         if (options.items) std::tie(state.LeastItems, state.MostItems) = *options.items;
+        state.ExactTest = !options.binaryOnly;
         window.setEditText(EditField::SumStr, options.sum.value_or(""));
         if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
         if (!addAll(feeder, options, io, messages)) return kExitFailure;

@@ -61,6 +61,7 @@ double choose(int n, int r) {
 }  // namespace
 
 SmallCombinations::SmallCombinations(const Problem& problem) : problem_(problem) {
+    // problem_ is a copy: the walk may outlive the problem it was made from.
     const int n = problem.size();
     for (int i = 0; i < n; ++i) {
         values_.push_back(static_cast<double>(problem.entries[static_cast<std::size_t>(i)]));

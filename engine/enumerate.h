@@ -67,7 +67,7 @@ private:
     bool matches(std::uint64_t mask) const;
     std::int64_t checkpoint() const;
 
-    const Problem& problem_;
+    const Problem problem_;
     std::vector<double> values_;                   // the entries as doubles (exact)
     std::vector<std::pair<double, int>> sorted_;   // (value, entry), ascending
     // least_[i][r], most_[i][r]: the least and the most r of entries 0..i-1 add up to.

@@ -37,7 +37,10 @@ namespace quorvane::engine {
 //    [window.low - H, window.high - H]. The sweep takes the high sums
 //    ascending; window.low - H then descends (subtraction rounds
 //    monotonically), so the first low rank at or above it only moves down,
-//    and it reaches iff that rank's sum is at most window.high - H. Every
+//    and it reaches iff that rank's sum is at most window.high - H. The
+//    split's table holds the stored folds of the low patterns, not their
+//    plain sums: they differ by less than 2^-33 W (1), inside the margin
+//    too, so the sweep over that table misses no pattern either. Every
 //    other high pattern is passed over, as the run passes over its failed
 //    combinations. (Where an overflow is possible the split does not pass
 //    any over: it must find the first overflowing combination, which the
@@ -76,6 +79,15 @@ std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries) {
         count *= 2;
     }
     return sums;
+}
+
+std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible) {
+    const std::vector<LowPartial>* low = split.wholeTable();
+    if (!low || overflowPossible || !problem.binaryTest) return std::nullopt;
+    const std::span<const Wide> highEntries(problem.entries.data() + split.lowCount(),
+                                            static_cast<std::size_t>(split.highCount()));
+    return HighReach(low->size(), [&](std::size_t rank) { return (*low)[rank].sum; }, highEntries,
+                     matchWindow(problem));
 }
 
 std::uint64_t HighReach::count() const {

@@ -20,11 +20,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "amount/real48.h"
 #include "engine/problem.h"
+#include "engine/split.h"
 
 namespace quorvane::engine {
 
@@ -87,5 +89,11 @@ public:
 private:
     std::vector<std::uint64_t> bits_;
 };
+
+// The reach of the split's high patterns, where passing some over is sound:
+// the 48-bit test on with one table of every low pattern (no range of entry
+// counts), and no overflow possible (the run must meet the first overflow
+// wherever it lies). None otherwise: then every high pattern is searched.
+std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible);
 
 }  // namespace quorvane::engine

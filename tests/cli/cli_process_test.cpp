@@ -62,9 +62,17 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
     Case{"DashThreeIsAnAmount", {"--sum", "-1", "-3", "2"}, "", 0,
          lines({"-3.00", "2.00", "-----"}) + summary("-1.00", "-1.00", "3 of 3", "Success"), ""},
     // 10.00 + 10.05 lies about 0.0500000000175 from 20 after rounding to 40
-    // bits, just above 0.05 rounded (about 0.0500000000000114).
-    Case{"VarianceTooSmallByTheRounding", {"--sum=20", "--variance=0.05", "10.00", "10.05"}, "", 1,
+    // bits, just above 0.05 rounded (about 0.0500000000000114); exactly the
+    // difference is 0.05, within the variance.
+    Case{"Issue18_VarianceOfExactlyTheDifference", {"--sum=20", "--variance=0.05", "10.00", "10.05"}, "", 0,
+         lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
+    Case{"Issue18_VarianceTooSmallByTheRoundingBinaryOnly",
+         {"--binary-only", "--sum=20", "--variance=0.05", "10.00", "10.05"}, "", 1,
          summary("20.05", "0", "3", "Solution Not Found"), ""},
+    Case{"Issue18_TheNewUsersStatement", {"--sum=1955.54", "1337.30", "618.24", "1200.00", "455.10"}, "", 0,
+         lines({"1337.30", "618.24", "-----"}) + summary("3610.64", "1955.54", "15 of 15", "Success"), ""},
+    Case{"Issue18_TheNewUsersStatementBinaryOnly", {"--binary-only", "--sum=1955.54", "1337.30", "618.24"}, "", 1,
+         summary("1955.54", "0", "3", "Solution Not Found"), ""},
     Case{"VarianceWideEnough", {"--sum=20", "--variance=0.06", "10.00", "10.05"}, "", 0,
          lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
     Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),

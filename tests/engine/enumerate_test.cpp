@@ -2,7 +2,9 @@
 // combination of the range in the run's order, and the choice of method.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,9 @@
 #include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
+#include "engine/count.h"
 #include "engine/enumerate.h"
+#include "engine/listing.h"
 #include "engine/exact.h"
 #include "engine/problem.h"
 
@@ -192,6 +196,50 @@ TEST(EnumerationFits, NotWhereAnOverflowIsPossible) {
     problem.entries.push_back(1e37L);
     EXPECT_FALSE(enumerationFits(problem));
     EXPECT_FALSE(enumerationFits(Problem{}));  // no entries
+}
+
+// Where the walk pays (40 entries, 2 to 4 of them), the listing and the count
+// take it: the matches in the run's order, checkpoints only inside the
+// search (at most 2^40 - 1) and never below a match still to come.
+TEST(Issue25_SmallRanges, ListingAndCountTakeTheWalk) {
+    constexpr int n = 40;
+    std::vector<std::string> texts;
+    for (int i = 0; i < n; ++i) texts.push_back(centsText(1000 + 37 * i % 101 * 10));
+    for (const bool exact : {false, true}) {
+        const Problem problem = problemOf(texts, "40.40", "0.5", {2, 4}, exact);
+        ASSERT_TRUE(enumerationPays(problem));
+        // Every combination of 2 to 4 of the 40, descending, tested one by one.
+        std::vector<std::int64_t> combinations;
+        for (int a = 0; a < n; ++a) {
+            for (int b = a + 1; b < n; ++b) {
+                const std::int64_t two = (std::int64_t{1} << a) | (std::int64_t{1} << b);
+                combinations.push_back(two);
+                for (int c = b + 1; c < n; ++c) {
+                    combinations.push_back(two | (std::int64_t{1} << c));
+                    for (int d = c + 1; d < n; ++d) combinations.push_back(two | (std::int64_t{1} << c) | (std::int64_t{1} << d));
+                }
+            }
+        }
+        std::sort(combinations.begin(), combinations.end(), std::greater<>());
+        std::vector<std::int64_t> expected;
+        for (const std::int64_t k : combinations) {
+            if (CombinationMatches(problem, static_cast<std::uint64_t>(k))) expected.push_back(k);
+        }
+        Listing listing(problem);
+        std::vector<std::int64_t> listed;
+        for (Listing::Step step = listing.next(); step.kind != Listing::Step::Kind::End; step = listing.next()) {
+            ASSERT_NE(step.kind, Listing::Step::Kind::Overflow);
+            if (step.kind == Listing::Step::Kind::Match) {
+                listed.push_back(step.k);
+                continue;
+            }
+            EXPECT_LE(step.k, (std::int64_t{1} << n) - 1);
+            EXPECT_TRUE(listed.empty() || step.k < listed.back());
+        }
+        EXPECT_EQ(listed, expected);
+        EXPECT_GT(expected.size(), 10U);
+        EXPECT_EQ(CountMatches(problem), static_cast<std::int64_t>(expected.size()));
+    }
 }
 
 }  // namespace
