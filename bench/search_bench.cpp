@@ -14,12 +14,18 @@
 //                possible) while no sum reaches 2^127; the target 1 is never met.
 //   Count:       30 entries of 1, the target 15: 155,117,520 matches counted.
 //   NoMatchItems2To5: NoMatch over the combinations of 2 to 5 entries only.
+//   Walk_NoMatchItems2To5: the same by the walk over small combinations
+//                (engine/enumerate.h), to the half-total target and (Mid) to
+//                the odd cent half-way between the smallest pair and the
+//                largest five.
 //   Nearest:     the ten combinations nearest to the NoMatch target.
 //   Cli_Output:  quorvane-cli in-process over 1..30, the target 90 (103,399
 //                matches) or 131 (1,019,122 matches), every match written to a
 //                stream that discards it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -37,6 +43,7 @@
 #include "core/search.h"
 #include "core/state.h"
 #include "core/window.h"
+#include "engine/enumerate.h"
 
 namespace {
 
@@ -191,6 +198,29 @@ void BM_Cli_Output(benchmark::State& bench) {
     bench.counters["found"] = static_cast<double>(matches);
 }
 
+// The walk over the combinations of 2 to 5 of the NoMatch entries.
+void walkItems2To5(benchmark::State& bench, bool midRange) {
+    const int n = static_cast<int>(bench.range(0));
+    const ReconcileState state = loadedState(Kind::NoMatch, n);
+    engine::Problem problem;
+    for (int i = 0; i < n; ++i) problem.entries.push_back(state.EntryValues[static_cast<std::size_t>(i)].toWide());
+    problem.target = state.TargetSum.toWide();
+    if (midRange) {
+        std::vector<Wide> sorted = problem.entries;
+        std::sort(sorted.begin(), sorted.end());
+        Wide largestFive = 0;
+        for (std::size_t i = sorted.size() - 5; i < sorted.size(); ++i) largestFive += sorted[i];
+        const auto cents = static_cast<std::int64_t>(std::llround((sorted[0] + sorted[1] + largestFive) * 50)) | 1;
+        problem.target = parseAmount(std::to_string(cents / 100) + "." + std::to_string(100 + cents % 100).substr(1)).toWide();
+    }
+    problem.items = {2, 5};
+    std::int64_t matches = 0;
+    for (auto _ : bench) matches = engine::countSmallCombinations(problem);
+    bench.counters["matches"] = static_cast<double>(matches);
+}
+void BM_Walk_NoMatchItems2To5(benchmark::State& s) { walkItems2To5(s, false); }
+void BM_Walk_NoMatchItems2To5Mid(benchmark::State& s) { walkItems2To5(s, true); }
+
 void BM_Literal_NoMatch(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::NoMatch); }
 void BM_Engine_NoMatch(benchmark::State& s) { runLoop(s, &SearchFast, Kind::NoMatch); }
 // The 48-bit test alone (quorvane-cli --binary-only): the search before the exact test.
@@ -214,6 +244,8 @@ BENCHMARK(BM_Literal_OverflowRange)->Arg(22)->Iterations(1)->Unit(benchmark::kMi
 BENCHMARK(BM_Engine_OverflowRange)->Arg(22)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Count)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_NoMatchItems2To5)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_NoMatchItems2To5)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_NoMatchItems2To5Mid)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Nearest)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cli_Output)->Arg(90)->Arg(131)->Unit(benchmark::kMillisecond);
 

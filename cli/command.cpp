@@ -310,8 +310,6 @@ bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, 
     return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
 }
 
-// The match the window has just listed: its entries are the flagged slots,
-// in list order, with the values the report wrote for them.
 // The entry in slot `slot` of the list, where the user finds it and as given.
 MatchEntry entryAt(const std::vector<SourceAmount>& added, std::size_t slot, std::string value) {
     MatchEntry entry;
@@ -321,20 +319,6 @@ MatchEntry entryAt(const std::vector<SourceAmount>& added, std::size_t slot, std
     }
     entry.value = std::move(value);
     return entry;
-}
-
-Match matchOf(const ReconcileState& state, const std::vector<SourceAmount>& added,
-              const std::vector<std::string>& values, const TerminalWindow& window) {
-    Match match;
-    match.number = window.questionsAsked() + 1;
-    std::size_t value = 0;
-    for (const int i : MatchedEntries(state)) {
-        match.combination |= std::int64_t{1} << i;
-        std::string shown = value < values.size() ? values[value++] : "";
-        match.entries.push_back(entryAt(added, static_cast<std::size_t>(i), std::move(shown)));
-    }
-    match.total = window.caption(Caption::CombTot);
-    return match;
 }
 
 Summary summaryOf(const TerminalWindow& window) {
@@ -436,10 +420,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows, runKindOf(options));
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
-    // form is written from the whole match.
+    // form is written from the whole match, numbered from 1.
     if (options.format != OutputFormat::Text || options.rows) {
-        window.onMatchListed([&](const std::vector<std::string>& values) {
-            writer->writeMatch(io.out, matchOf(state, feeder.added(), values, window));
+        window.onMatchListed([&](const MatchLines& match) {
+            writer->writeListed(io.out, window.questionsAsked() + 1, match);
         });
     }
     try {
@@ -457,6 +441,9 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         const bool added = addAll(feeder, options, io, messages);
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!added) return kExitFailure;
+        std::vector<MatchEntry> entries;
+        for (std::size_t slot = 0; slot < feeder.added().size(); ++slot) entries.push_back(entryAt(feeder.added(), slot, ""));
+        writer->setEntries(std::move(entries));
 
         // --count and --nearest count the matches (and meet any overflow)
         // without listing them; --nearest then looks for the nearest.

@@ -2,10 +2,78 @@
 
 #include <csv.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 namespace quorvane::cli {
 namespace {
+
+// A whole number appended as its decimal digits.
+void appendNumber(std::string& out, long long number) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    out.append(digits.data(), end);
+}
+
+// The pieces one slot's entry brings to a listed match in one format: its row
+// and text (made once per run) and its value (made again when the value's
+// text changes), each as the format writes it.
+struct Piece {
+    bool made = false;
+    std::string row;
+    std::string text;
+    bool valueMade = false;
+    std::string valueSource;
+    std::string value;
+};
+
+template <class Escape>
+class Pieces {
+public:
+    explicit Pieces(Escape escape) : escape_(escape) {}
+
+    template <class EntryAt>
+    const Piece& of(std::size_t slot, const std::string& value, EntryAt entryAt) {
+        Piece& piece = pieces_[slot];
+        if (!piece.made) {
+            const MatchEntry& entry = entryAt(slot);
+            piece.row.clear();
+            appendNumber(piece.row, entry.row);
+            piece.text = escape_(entry.text);
+            piece.made = true;
+        }
+        if (!piece.valueMade || piece.valueSource != value) {
+            piece.valueSource = value;
+            piece.value = escape_(value);
+            piece.valueMade = true;
+        }
+        return piece;
+    }
+    void reset() {
+        for (Piece& piece : pieces_) piece.made = piece.valueMade = false;
+    }
+
+private:
+    Escape escape_;
+    std::array<Piece, kSlotCount> pieces_{};
+};
+
+// Each listed entry with its value, in list order.
+template <class Each>
+void forEachListed(const MatchLines& lines, Each each) {
+    std::size_t index = 0;
+    for (auto bits = static_cast<std::uint64_t>(lines.combination); bits != 0; bits &= bits - 1) {
+        const auto slot = static_cast<std::size_t>(std::countr_zero(bits));
+        static const std::string none;
+        each(index, slot, index < lines.values.size() ? *lines.values[index] : none);
+        ++index;
+    }
+}
+
+void writeAll(std::ostream& out, const std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 class TextWriter : public MatchWriter {
 public:
@@ -19,6 +87,21 @@ public:
         if (match.difference) out << "Difference: " << *match.difference << '\n';
         if (match.matches) out << "Matches: " << (*match.matches ? "yes" : "no") << '\n';
         out << "-----\n";
+    }
+
+    void writeListed(std::ostream& out, std::int64_t /*number*/, const MatchLines& lines) override {
+        text_.clear();
+        forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
+            const Piece& piece = pieces_.of(slot, value, [&](std::size_t s) -> const MatchEntry& { return entryAt(s); });
+            if (rows_) {
+                text_ += piece.row;
+                text_ += ": ";
+            }
+            text_ += piece.value;
+            text_ += '\n';
+        });
+        text_ += "-----\n";
+        writeAll(out, text_);
     }
 
     void writeSummary(std::ostream& out, const Summary& s) override {
@@ -39,8 +122,14 @@ public:
     }
 
 private:
+    void entriesChanged() override { pieces_.reset(); }
+
+    static std::string asIs(const std::string& text) { return text; }
+
     bool rows_;
     RunKind kind_;
+    Pieces<std::string (*)(const std::string&)> pieces_{&asIs};
+    std::string text_;
 };
 
 // One field, quoted by libcsv (every quote doubled).
@@ -90,6 +179,38 @@ public:
         out << csvRecord(fields) << '\n';
     }
 
+    void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) override {
+        writeHeader(out);
+        const auto entry = [&](std::size_t s) -> const MatchEntry& { return entryAt(s); };
+        std::array<const Piece*, kSlotCount> pieces{};
+        std::size_t count = 0;
+        forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
+            pieces[count++] = &pieces_.of(slot, value, entry);
+        });
+        const auto joinedField = [&](std::string Piece::*member) {
+            text_ += "\",\"";
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i > 0) text_ += ';';
+                text_ += pieces[i]->*member;
+            }
+        };
+        text_.assign(1, '"');
+        appendNumber(text_, number);
+        text_ += "\",\"";
+        appendNumber(text_, lines.combination);
+        joinedField(&Piece::row);
+        joinedField(&Piece::text);
+        joinedField(&Piece::value);
+        text_ += "\",";
+        if (!lines.total || *lines.total != totalSource_) {
+            totalSource_ = lines.total ? *lines.total : std::string();
+            total_ = csvField(totalSource_);
+        }
+        text_ += total_;
+        text_ += '\n';
+        writeAll(out, text_);
+    }
+
     // No summary but the count's; a search without a match still writes the
     // header, so every run's output is a CSV text with the same columns.
     void writeSummary(std::ostream& out, const Summary& s) override {
@@ -110,8 +231,20 @@ private:
         }
     }
 
+    void entriesChanged() override { pieces_.reset(); }
+
+    // A text inside a field: as libcsv quotes it, without the outer quotes.
+    static std::string quotedInside(const std::string& text) {
+        const std::string field = csvField(text);
+        return field.substr(1, field.size() - 2);
+    }
+
     RunKind kind_;
     bool headerWritten_ = false;
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside};
+    std::string totalSource_ = "\x01";  // no total text is this
+    std::string total_;
+    std::string text_;
 };
 
 using Json = nlohmann::ordered_json;
@@ -139,6 +272,41 @@ public:
         out << dumped(line) << '\n';
     }
 
+    void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) override {
+        const auto entry = [&](std::size_t s) -> const MatchEntry& { return entryAt(s); };
+        std::array<const Piece*, kSlotCount> pieces{};
+        std::size_t count = 0;
+        forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
+            pieces[count++] = &pieces_.of(slot, value, entry);
+        });
+        const auto array = [&](const char* name, std::string Piece::*member) {
+            text_ += name;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i > 0) text_ += ',';
+                text_ += pieces[i]->*member;
+            }
+            text_ += ']';
+        };
+        text_.assign(kind_ == RunKind::Nearest ? "{\"nearest\":" : "{\"match\":");
+        appendNumber(text_, number);
+        text_ += ",\"combination\":";
+        appendNumber(text_, lines.combination);
+        array(",\"rows\":[", &Piece::row);
+        array(",\"texts\":[", &Piece::text);
+        array(",\"values\":[", &Piece::value);
+        text_ += ",\"total\":";
+        static const std::string none;
+        const std::string& total = lines.total ? *lines.total : none;
+        if (!totalMade_ || total != totalSource_) {
+            totalSource_ = total;
+            total_ = quotedString(total);
+            totalMade_ = true;
+        }
+        text_ += total_;
+        text_ += "}\n";
+        writeAll(out, text_);
+    }
+
     void writeSummary(std::ostream& out, const Summary& s) override {
         Json line;
         switch (kind_) {
@@ -157,7 +325,16 @@ public:
     }
 
 private:
+    void entriesChanged() override { pieces_.reset(); }
+
+    static std::string quotedString(const std::string& text) { return dumped(Json(text)); }
+
     RunKind kind_;
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString};
+    bool totalMade_ = false;
+    std::string totalSource_;
+    std::string total_;
+    std::string text_;
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "core/state.h"
+#include "core/window.h"
 
 namespace quorvane::cli {
 
@@ -47,11 +49,35 @@ public:
     virtual ~MatchWriter() = default;
     // Written when the search lists the match, before it goes on.
     virtual void writeMatch(std::ostream& out, const Match& match) = 0;
+
+    // The list's entries by slot (row and text; their values come with each
+    // match), for writeListed. Slots past the end are {0, ""}.
+    void setEntries(std::vector<MatchEntry> entries) {
+        entries_ = std::move(entries);
+        entriesChanged();
+    }
+    // The bytes writeMatch writes for the match numbered `number` whose
+    // entries are the set bits of lines.combination, valued lines.values,
+    // with the total *lines.total: what each entry brings is made once per
+    // run, so a listing of a million matches writes them in one pass.
+    //   entries {1, "1"}, {2, "2"}, {3, "3"}, number 1, K = 5, values "1.00",
+    //   "3.00", total "4.00", csv -> "1","5","1;3","1;3","1.00;3.00","4.00"
+    virtual void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) = 0;
     // Written once, after a search that ended without an error.
     virtual void writeSummary(std::ostream& out, const Summary& summary) = 0;
     // Written when the search fails before its end: csv's header, unless a
     // match has written it, so that even then the output is a CSV text.
     virtual void writeFailed(std::ostream& out) { (void)out; }
+
+protected:
+    virtual void entriesChanged() {}
+    const MatchEntry& entryAt(std::size_t slot) const {
+        static const MatchEntry none;
+        return slot < entries_.size() ? entries_[slot] : none;
+    }
+
+private:
+    std::vector<MatchEntry> entries_;
 };
 
 // text: each value on a line ("12: 1608.49" with rows), then "-----"; the

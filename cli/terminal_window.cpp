@@ -1,6 +1,7 @@
 #include "cli/terminal_window.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "core/match.h"
@@ -62,25 +63,39 @@ void TerminalWindow::stopSearchWhen(ReconcileState& state, std::function<bool()>
     stopWhen_ = std::move(stopWhen);
 }
 
-// Without a listener each line goes out as it comes, the progress line wiped
-// first where they share its terminal. With one, the lines of a match are held until its "-----" and handed
-// over at once: the match report always ends a match with that line, and an
-// entry's value is never that text.
+// Each line goes out as it comes, the progress line wiped first where they
+// share its terminal.
 void TerminalWindow::resultsAppend(const std::string& text) {
     firstOutput();
-    if (!listener_) {
-        if (wipeProgress_) progress_.clear();
-        out_ << text << '\n';
-        pending_ = true;
-        return;
-    }
-    if (text != kMatchSeparator) {
-        matchLines_.push_back(text);
-        return;
-    }
     if (wipeProgress_) progress_.clear();
-    listener_(matchLines_);
-    matchLines_.clear();
+    out_ << text << '\n';
+    pending_ = true;
+}
+
+// A match's lines go out in one write of one piece of memory: a million
+// matches of 1..30 take one stream call each instead of two per line.
+void TerminalWindow::resultsAppendMatch(const MatchLines& match) {
+    firstOutput();
+    if (wipeProgress_) progress_.clear();
+    if (match.total) captions_[static_cast<std::size_t>(Caption::CombTot)] = *match.total;
+    if (listener_) {
+        MatchLines listed = match;
+        listed.total = &captions_[static_cast<std::size_t>(Caption::CombTot)];
+        listener_(listed);
+    } else {
+        static constexpr std::string_view kSeparatorLine = "-----\n";
+        std::size_t size = kSeparatorLine.size();
+        for (const std::string* value : match.values) size += value->size() + 1;
+        if (matchText_.size() < size) matchText_.resize(size);
+        char* at = matchText_.data();
+        for (const std::string* value : match.values) {
+            at = std::copy(value->begin(), value->end(), at);
+            *at++ = '\n';
+        }
+        std::copy(kSeparatorLine.begin(), kSeparatorLine.end(), at);
+        const auto length = static_cast<std::streamsize>(size);
+        if (!out_ || out_.rdbuf()->sputn(matchText_.data(), length) != length) out_.setstate(std::ios::badbit);
+    }
     pending_ = true;
 }
 

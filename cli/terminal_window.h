@@ -38,10 +38,11 @@ public:
     TerminalWindow(std::ostream& out, ProgressLine& progress, std::optional<std::int64_t> maxMatches);
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // The values of one match (its result lines before "-----"), handed over
-    // when the match is complete; without a listener they are written as the
-    // result list shows them.
-    using MatchListed = std::function<void(const std::vector<std::string>& values)>;
+    // One match as the run lists it (its combination, the values' lines
+    // before "-----", CombTot's caption after it); without a listener its
+    // lines are written as the result list shows them. Lines appended one at
+    // a time (resultsAppend) are always written as they come.
+    using MatchListed = std::function<void(const MatchLines& match)>;
 
     void onMatchListed(MatchListed listener) { listener_ = std::move(listener); }
     // Flushes a match only when 100 ms have passed since the last flush (see above).
@@ -67,8 +68,11 @@ public:
     std::string numbersText(int index) const override;
     int numbersSelected() const override { return selected_; }
     void numbersSelect(int index) override;
-    void resultsAppend(const std::string& text) override;   // the match goes out at its "-----"
+    void resultsAppend(const std::string& text) override;   // the line goes out at once
     void resultsClear() override {}                          // printed lines stay printed
+    bool takesWholeMatches() const override { return true; }
+    bool readsMatchTotals() const override { return static_cast<bool>(listener_); }
+    void resultsAppendMatch(const MatchLines& match) override;  // to the listener, or its lines
     void setGaugeMax(int maximum) override;
     int gaugeMax() const override { return gaugeMax_; }
     void setGaugeProgress(int progress) override;
@@ -110,7 +114,7 @@ private:
     bool wipeProgress_ = true;
     std::function<void()> firstOutput_;
     MatchListed listener_;
-    std::vector<std::string> matchLines_;
+    std::string matchText_;          // the lines of one match, written at once
     Clock clock_;                    // set: flush at most every 100 ms
     bool flushedOnce_ = false;
     bool pending_ = false;           // a match was written and not flushed

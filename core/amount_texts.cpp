@@ -39,4 +39,16 @@ const std::string& AmountTexts::of(Real48 value) {
     return place.text;
 }
 
+void EntryTexts::followSeparator() {
+    if (decimalSeparator() == separator_) return;
+    for (Entry& entry : entries_) entry.key = 0;
+    separator_ = decimalSeparator();
+}
+
+void EntryTexts::make(Entry& entry, Real48 value) {
+    entry.text = formatAmount(value);
+    entry.value = value.toWide();
+    entry.key = keyOf(value);
+}
+
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "amount/real48.h"
@@ -35,6 +36,45 @@ private:
     };
     std::array<Place, kPlaces> places_{};
     std::string separator_;  // the separator of the kept texts
+};
+
+// The two-decimal text and the wider value of each entry of the list, one
+// place per slot of the entry values, made again only when the slot's value
+// changes: a match is then listed without a hash or a format per entry.
+class EntryTexts {
+public:
+    struct Entry {
+        std::uint64_t key = 0;  // the six bytes of the value, plus 1 << 48 once the place is made
+        std::string text;       // formatAmount(value)
+        Wide value = 0;         // value.toWide()
+    };
+    // As AmountTexts::followSeparator.
+    void followSeparator();
+    // The entry of slot `slot` holding `value` (slot < kPlaces); the
+    // reference stays valid until the slot's value changes.
+    //   of(0, 10) -> {"10.00", 10} (made); of(0, 10) again -> kept; of(0, 2.5) -> {"2.50", 2.5}
+    const Entry& of(std::size_t slot, Real48 value) {
+        Entry& entry = entries_[slot];
+        if (entry.key != keyOf(value)) make(entry, value);
+        return entry;
+    }
+
+    static constexpr std::size_t kPlaces = 64;
+
+    // The six bytes as one number, read as four and two, plus 1 << 48.
+    static std::uint64_t keyOf(const Real48& value) {
+        std::uint32_t low = 0;
+        std::uint16_t high = 0;
+        std::memcpy(&low, value.bytes().data(), sizeof low);
+        std::memcpy(&high, value.bytes().data() + sizeof low, sizeof high);
+        return low | (std::uint64_t{high} << 32) | (std::uint64_t{1} << 48);
+    }
+
+private:
+    static void make(Entry& entry, Real48 value);
+
+    std::array<Entry, kPlaces> entries_{};
+    std::string separator_;
 };
 
 }  // namespace quorvane

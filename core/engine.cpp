@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -94,11 +95,11 @@ private:
     // The literal run's steps for a matching combination; true when the search ends.
     bool reportMatch(std::int64_t k) {
         arriveAt(k);
-        SetSelectionFlags(state_, k);
         result_.AnyMatch = true;
         ++result_.Matches;
-        ShowMatch(state_, window_);
-        const bool declined = window_.confirm(kContinueQuestion) == Answer::No;
+        ReportMatch(state_, window_, k);
+        static const std::string question = kContinueQuestion;  // made once, not once per match
+        const bool declined = window_.confirm(question) == Answer::No;
         if (!declined) ++result_.Tried;  // Yes, or the box closed without an answer
         return handleEvents(k) || declined;
     }

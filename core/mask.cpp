@@ -58,6 +58,7 @@ void BuildBinaryDigits(ReconcileState& state) {
 }
 
 void SetSelectionFlags(ReconcileState& state, std::int64_t k) {
+    state.UnbuiltFlags = -1;  // these flags replace any a match report left unbuilt
     ToHexDigits(state, k);
     BuildBinaryDigits(state);
     const std::string& bits = state.BinaryDigitText;

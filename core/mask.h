@@ -48,6 +48,7 @@ void BuildBinaryDigits(ReconcileState& state);
 // i (0 <= i < RunEntryCount) from binary character i counted from the end,
 // "0" where the text is shorter. Slots from RunEntryCount upward keep their
 // values. The text keeps its capacity, so no allocation happens per call.
+// Flags a match report left unbuilt are then built: UnbuiltFlags := -1.
 void SetSelectionFlags(ReconcileState& state, std::int64_t k);
 
 }  // namespace quorvane

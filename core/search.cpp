@@ -170,7 +170,14 @@ SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLo
     window.processEvents();
     if (state.ResetGeneration != generation) return {};  // Clear pressed before the first combination
 
-    const SearchResult result = loop(state, window, n, total);
+    SearchResult result;
+    try {
+        result = loop(state, window, n, total);
+    } catch (...) {
+        FinishMatchReports(state, window);  // a match listed before an overflow stays, with its total
+        throw;
+    }
+    FinishMatchReports(state, window);  // what the report of the last match left unmade, if anything
     if (!result.Cleared) writeFinalCaptions(window, result, total);
     return result;
 }

@@ -67,6 +67,13 @@ struct ReconcileState {
 
     // The texts ShowMatch lists and shows, each formatted once.
     AmountTexts MatchTexts;
+    // The texts and wider values of the entries a match lists, one place per slot.
+    EntryTexts ListedEntries;
+    // The last match reported to a window that takes whole matches, while its
+    // flags and digit texts are still to be built (and its total still to be
+    // shown, for a window that reads no totals); -1 when none.
+    std::int64_t UnbuiltFlags = -1;
+    std::int64_t UnshownTotal = -1;
 };
 
 // The program's one reconciliation state, living as long as the program.

@@ -3,6 +3,8 @@
 // controls. The Qt window, the command-line front end and the tests' recording
 // window each implement them; the logic never sees anything else of a window.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,15 @@ enum class Caption { Label4, PossTot, CombTot, NumofNum, CombLabel, TotCombLabel
 
 // The answer of a confirmation box; Neither when it was closed by its close box.
 enum class Answer { Yes, No, Neither };
+
+// One match as the result list takes it: its value lines, in list order,
+// before the "-----" that closes it, and CombTot's caption after it.
+struct MatchLines {
+    std::int64_t combination = 0;                 // K: entry i is in it when bit i is 1
+    std::span<const std::string* const> values;   // the listed texts of its entries
+    const std::string* total = nullptr;           // CombTot's new caption; none for the empty
+                                                  // combination and for a window reading no totals
+};
 
 class WindowOperations {
 public:
@@ -49,6 +60,20 @@ public:
     // ListBox2, the result list.
     virtual void resultsAppend(const std::string& text) = 0;
     virtual void resultsClear() = 0;
+    // A window that shows no caption while a match is being listed and whose
+    // confirm and processEvents run no handler but Stop (a terminal, which
+    // lists millions of matches) takes each match in one call: the value
+    // lines, the "-----" and CombTot's caption at once, in place of a
+    // resultsAppend per line and a caption write per addition. For it the
+    // run also leaves the flags and digit texts of a match unbuilt until it
+    // ends, since nothing reads them in between. Every other window keeps
+    // both defaults and is shown each line and each caption as it comes.
+    virtual bool takesWholeMatches() const { return false; }
+    virtual void resultsAppendMatch(const MatchLines& /*match*/) {}
+    // Such a window that reads no total before the run ends (a terminal
+    // writing the plain lines) is given none: CombinationTotal and CombTot's
+    // caption are then made once, for the last match, when the run ends.
+    virtual bool readsMatchTotals() const { return true; }
 
     // Gauge1; the gauge holds its progress between 0 and its maximum.
     virtual void setGaugeMax(int maximum) = 0;

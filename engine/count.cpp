@@ -1,5 +1,8 @@
 #include "engine/count.h"
 
+#include "engine/enumerate.h"
+#include "engine/reach.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -32,14 +35,21 @@ namespace quorvane::engine {
 // ---------------------------------------------------------------------------
 
 std::int64_t CountMatches(const Problem& problem) {
+    if (enumerationPays(problem)) return countSmallCombinations(problem);
     const int n = problem.size();
     const int lowCount = lowEntriesFor(n);
+    const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
     std::optional<Split> split;
-    if (problem.binaryTest) split.emplace(problem, lowCount, OverflowPossible(problem.entries, problem.target));
+    std::optional<HighReach> reach;
+    if (problem.binaryTest) {
+        split.emplace(problem, lowCount, overflowPossible);
+        reach = splitReach(problem, *split, overflowPossible);
+    }
     const std::unique_ptr<ExactSide> exact = problem.exact ? makeExactSide(problem, lowCount) : nullptr;
     std::vector<std::uint32_t> binaryMatches;
     std::int64_t count = 0;
     for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {
+        if (reach && !reach->reaches(high)) continue;  // no match there (engine/reach.cpp, 3)
         binaryMatches.clear();
         std::int64_t binaryCount = 0;
         if (split) {

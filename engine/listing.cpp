@@ -28,11 +28,26 @@ namespace quorvane::engine {
 // 3. Checkpoints. After every 16th high pattern (high % 16 == 0, high > 0)
 //    every combination from high * 2^m up has been tested, so a caller may
 //    handle events there with the run's state after combination high * 2^m.
+//
+// 4. Reach. Where no overflow is possible and one table holds every low
+//    pattern, a high pattern that cannot bring any low sum into the window
+//    of every match (engine/reach.cpp) has no match by either test: it is
+//    passed over unsearched. The sweep that finds the others reads both
+//    halves once, in order; a binary search per high pattern missed the
+//    cache at every probe (engine/reach.h: 40 amounts, 564-712 ms for a
+//    mid-range target against 252-276 ms for 0.01).
+//
+// 5. Small ranges. Where the walk over the combinations of the range is the
+//    smaller work (engine/enumerate.h), it lists the matches instead of the
+//    split, in the same order (engine/enumerate.cpp, 1), with a checkpoint
+//    every 4096 of its steps: every combination from the checkpoint up has
+//    been tested.
 // ---------------------------------------------------------------------------
 
 namespace {
 
 constexpr std::uint32_t kCheckpointMask = 15;
+constexpr std::uint64_t kWalkStepsPerCheckpoint = 4096;
 
 }  // namespace
 
@@ -40,11 +55,36 @@ Listing::Listing(Problem problem)
     : problem_(std::move(problem)),
       lowCount_(lowEntriesFor(problem_.size())),
       nextHigh_((std::int64_t{1} << (problem_.size() - lowCount_)) - 1) {
-    if (problem_.binaryTest) split_.emplace(problem_, lowCount_, OverflowPossible(problem_.entries, problem_.target));
+    if (enumerationPays(problem_)) {
+        walk_.emplace(problem_);
+        return;
+    }
+    const bool overflowPossible = OverflowPossible(problem_.entries, problem_.target);
+    if (problem_.binaryTest) {
+        split_.emplace(problem_, lowCount_, overflowPossible);
+        reach_ = splitReach(problem_, *split_, overflowPossible);
+    }
     if (problem_.exact) exact_ = makeExactSide(problem_, lowCount_);
 }
 
+// The walk's steps as the listing's; its checkpoints from 2^n on (before the
+// first combination) are no places to stop.
+Listing::Step Listing::nextOfWalk() {
+    const std::int64_t total = (std::int64_t{1} << problem_.size()) - 1;
+    for (;;) {
+        const EnumerationStep step = walk_->next(kWalkStepsPerCheckpoint);
+        switch (step.kind) {
+            case EnumerationStep::Kind::Match: return {Step::Kind::Match, step.k};
+            case EnumerationStep::Kind::Checkpoint:
+                if (step.k <= total) return {Step::Kind::Checkpoint, step.k};
+                break;
+            case EnumerationStep::Kind::End: return {Step::Kind::End, 0};
+        }
+    }
+}
+
 Listing::Step Listing::next() {
+    if (walk_) return nextOfWalk();
     for (;;) {
         if (pendingAt_ < pending_.size()) {
             return {Step::Kind::Match, combinationOf(currentHigh_, pending_[pendingAt_++], lowCount_)};
@@ -61,7 +101,8 @@ void Listing::scanHighPattern(std::uint32_t high) {
     pending_.clear();
     pendingAt_ = 0;
     std::int64_t overflowPattern = -1;
-    if (split_) {
+    const bool reachable = !reach_ || reach_->reaches(high);  // engine/reach.cpp, 3
+    if (split_ && reachable) {
         const auto [firstTable, endTable] = split_->tablesFor(high);
         for (std::size_t table = firstTable; table < endTable; ++table) {
             const HighPatternRanks ranks = split_->scan(high, table);
@@ -69,7 +110,7 @@ void Listing::scanHighPattern(std::uint32_t high) {
             for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) pending_.push_back(split_->patternAt(table, rank));
         }
     }
-    if (exact_) exact_->appendMatches(high, pending_);
+    if (exact_ && reachable) exact_->appendMatches(high, pending_);
     std::sort(pending_.begin(), pending_.end(), std::greater<>());
     pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
     // Only the matches above the first overflowing combination are reached (2),

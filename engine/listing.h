@@ -9,8 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/enumerate.h"
 #include "engine/exact_split.h"
 #include "engine/problem.h"
+#include "engine/reach.h"
 #include "engine/split.h"
 
 namespace quorvane::engine {
@@ -30,7 +32,9 @@ public:
     };
 
     // For a problem of 1 to 40 entries. Checkpoints come after every 16th
-    // high pattern of the split (a few microseconds of work each).
+    // high pattern of the split (a few microseconds of work each), or every
+    // 4096 steps of the walk over small combinations where that walk is the
+    // smaller work (engine/enumerate.h: --items=2..5 over 40 amounts).
     //   10, 20, 30, target 30: Match 4, Match 3, End
     //   1E38, -1E38, 1E38, target 0: Match 6, Overflow 5
     //   10.10, 20.20, target 30.30 (exact test on): Match 3, End; 48-bit alone: End
@@ -41,10 +45,13 @@ public:
 
 private:
     void scanHighPattern(std::uint32_t high);
+    Step nextOfWalk();
 
     const Problem problem_;
     const int lowCount_;
+    std::optional<SmallCombinations> walk_; // the walk over small combinations, where it pays
     std::optional<Split> split_;           // the 48-bit test; none when it is off
+    std::optional<HighReach> reach_;       // the high patterns that can match; none: all
     std::unique_ptr<ExactSide> exact_;     // the exact test; none when it is off
     std::int64_t nextHigh_;                // the next high pattern to scan; -1 when done
     std::uint32_t currentHigh_ = 0;

@@ -137,6 +137,9 @@ public:
     // The tables whose patterns join the high pattern: [first, second).
     std::pair<std::size_t, std::size_t> tablesFor(std::uint32_t high) const;
     std::uint32_t patternAt(std::size_t table, std::size_t rank) const { return tables_[table].sums[rank].pattern; }
+    // The sorted low partial sums of every low pattern, when one table holds
+    // them all (no range of entry counts); none otherwise.
+    const std::vector<LowPartial>* wholeTable() const { return byCount_ ? nullptr : &tables_[0].sums; }
 
     HighPatternRanks scan(std::uint32_t high, std::size_t tableIndex) const;
 

@@ -108,3 +108,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KindCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The same matches through writeListed: the list's entries set once, each
+// match given as its combination, its values and its total. The bytes must be
+// writeMatch's, for awkward texts, an invalid UTF-8 byte, a value whose text
+// changes between matches, an empty combination and no total.
+std::string listed(OutputFormat format, bool rows) {
+    std::ostringstream out;
+    auto writer = makeMatchWriter(format, rows);
+    writer->setEntries({{2, "\"1,608.49\"", ""}, {14, "€ 5\t;\x1b", ""}, {3, "bad \xff byte", ""}});
+    const std::string a = "1608.49", b = "5.00", c = "7.00", total = "1613.49", other = "7,00";
+    const std::string* first[] = {&a, &b};
+    writer->writeListed(out, 1, {0b011, first, &total});
+    const std::string* second[] = {&c};
+    writer->writeListed(out, 2, {0b100, second, &c});
+    const std::string* third[] = {&other};
+    writer->writeListed(out, 3, {0b100, third, &other});
+    writer->writeListed(out, 4, {0, {}, nullptr});
+    return out.str();
+}
+
+std::string matched(OutputFormat format, bool rows) {
+    std::ostringstream out;
+    auto writer = makeMatchWriter(format, rows);
+    writer->writeMatch(out, Match{1, 3, {{2, "\"1,608.49\"", "1608.49"}, {14, "€ 5\t;\x1b", "5.00"}}, "1613.49", std::nullopt, std::nullopt});
+    writer->writeMatch(out, Match{2, 4, {{3, "bad \xff byte", "7.00"}}, "7.00", std::nullopt, std::nullopt});
+    writer->writeMatch(out, Match{3, 4, {{3, "bad \xff byte", "7,00"}}, "7,00", std::nullopt, std::nullopt});
+    writer->writeMatch(out, Match{4, 0, {}, "", std::nullopt, std::nullopt});
+    return out.str();
+}
+
+struct FormCase {
+    const char* name;
+    OutputFormat format;
+    bool rows;
+};
+
+class Issue25_WriteListed : public testing::TestWithParam<FormCase> {};
+
+TEST_P(Issue25_WriteListed, WritesTheBytesOfWriteMatch) {
+    EXPECT_EQ(listed(GetParam().format, GetParam().rows), matched(GetParam().format, GetParam().rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Issue25_WriteListed,
+                         testing::Values(FormCase{"Text", OutputFormat::Text, false},
+                                         FormCase{"TextWithRows", OutputFormat::Text, true},
+                                         FormCase{"Csv", OutputFormat::Csv, false},
+                                         FormCase{"Json", OutputFormat::Json, false}),
+                         [](const testing::TestParamInfo<FormCase>& row) { return std::string(row.param.name); });
+
+}  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "amount/errors.h"
 #include "amount/text.h"
 #include "core/match.h"
 #include "core/search.h"
@@ -159,6 +161,87 @@ TEST_P(MarksDuringARun, MoveWithEachMatchAndStayAfterTheLast) {
 INSTANTIATE_TEST_SUITE_P(Loops, MarksDuringARun,
                          ::testing::Values(LoopRow{"Literal", &SearchLiteral}, LoopRow{"Default", defaultSearchLoop()}),
                          rowName<LoopRow>);
+
+// A window that takes whole matches, as a terminal does: each match's lines
+// go to the result list at once, and CombTot when it is given.
+class WholeMatchWindow : public RecordingWindow {
+public:
+    explicit WholeMatchWindow(bool readsTotals) : readsTotals_(readsTotals) {}
+    bool takesWholeMatches() const override { return true; }
+    bool readsMatchTotals() const override { return readsTotals_; }
+    void resultsAppendMatch(const MatchLines& match) override {
+        combinations.push_back(match.combination);
+        for (const std::string* value : match.values) resultsAppend(*value);
+        resultsAppend(kMatchSeparator);
+        if (match.total) setCaption(Caption::CombTot, *match.total);
+    }
+    std::vector<std::int64_t> combinations;
+
+private:
+    bool readsTotals_;
+};
+
+struct WholeRunCase {
+    const char* name;
+    Texts entries;
+    std::string sum, variance;
+    std::deque<Answer> answers;
+};
+
+class Issue25_WholeMatches : public ::testing::TestWithParam<WholeRunCase> {};
+
+// The same run with a window that takes each line and one that takes whole
+// matches (reading totals or not) leaves the same result list, captions and
+// state: the flags, digit texts and total of the last match are made when
+// the run ends.
+TEST_P(Issue25_WholeMatches, LeaveWhatTheLineByLineReportLeaves) {
+    const WholeRunCase& c = GetParam();
+    const auto run = [&](RecordingWindow& window, ReconcileState& state) {
+        ClearBtnClick(state, window);
+        for (const std::string& text : c.entries) {
+            window.userTypes(EditField::Edit1, text);
+            AddBtnClick(state, window);
+        }
+        window.userTypes(EditField::SumStr, c.sum);
+        window.userTypes(EditField::VaryEdit, c.variance);
+        window.answers = c.answers;
+        try {
+            run1Click(state, window);
+        } catch (const AmountError&) {
+        }
+    };
+    ReconcileState lineState;
+    RecordingWindow lines;
+    run(lines, lineState);
+    for (const bool readsTotals : {true, false}) {
+        ReconcileState state;
+        WholeMatchWindow whole(readsTotals);
+        run(whole, state);
+        EXPECT_EQ(whole.results(), lines.results());
+        for (const Caption label : {Caption::CombTot, Caption::Label4, Caption::CombLabel, Caption::PossTot}) {
+            EXPECT_EQ(whole.caption(label), lines.caption(label));
+        }
+        EXPECT_EQ(state.SelectionFlags, lineState.SelectionFlags);
+        EXPECT_EQ(state.HexDigitBuffer, lineState.HexDigitBuffer);
+        EXPECT_EQ(state.BinaryDigitText, lineState.BinaryDigitText);
+        EXPECT_EQ(state.CombinationTotal, lineState.CombinationTotal);
+        EXPECT_EQ(state.SuccessFound, lineState.SuccessFound);
+        EXPECT_EQ(state.UnbuiltFlags, -1);
+        EXPECT_EQ(state.UnshownTotal, -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Issue25_WholeMatches,
+    ::testing::Values(
+        WholeRunCase{"EveryMatchOfALongList", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, "20", "0", {}},
+        WholeRunCase{"StoppedAtTheThirdMatch", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, "20", "0",
+                     {Answer::Yes, Answer::Yes, Answer::No}},
+        WholeRunCase{"ShortListTakesTheLiteralRun", {"10", "20", "30"}, "30", "0", {Answer::Yes, Answer::No}},
+        WholeRunCase{"NoMatch", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, "0.5", "0", {}},
+        WholeRunCase{"OverflowAfterAMatch",
+                     {"1E38", "-1E38", "1E38", "1", "1", "1", "1", "1", "1", "1", "1", "1"}, "1E38", "0", {}}),
+    rowName<WholeRunCase>);
 
 }  // namespace
 }  // namespace quorvane

@@ -1,0 +1,99 @@
+#pragma once
+// Where a match can lie, and which high patterns of the split can reach it.
+//
+// Every combination that matches has the real sum of its stored entries
+// within one window around the target (the argument is in reach.cpp), so a
+// search may pass over, untested, whatever cannot come into that window.
+// The walk over small combinations prunes its branches by it; the split
+// search finds, in one sweep over its two sorted halves, the few high
+// patterns that can reach it, and searches its table for those alone.
+//
+// Why the sweep (measured, 40 amounts without a match, 2^19 high patterns
+// over a table of 2^21 sums, 32 MiB): a binary search per high pattern
+// probes about 21 ranks spread over the whole table. With the target 0.01
+// every search ends at the table's first ranks, which stay in the cache:
+// 252-276 ms. With a mid-range target each one lands elsewhere, and its
+// probes are cache misses (callgrind, 36 amounts: 1.44 million first-level
+// data misses in the scan against 31 with 0.01, for 25 % more instructions):
+// 564-712 ms. A sweep reads both halves once, in order, as the plain
+// meet-in-the-middle does, whatever the target.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "amount/real48.h"
+#include "engine/problem.h"
+#include "engine/split.h"
+
+namespace quorvane::engine {
+
+// The plain sums every match lies within: [low, high].
+struct MatchWindow {
+    double low = 0;
+    double high = 0;
+};
+
+// The window of a problem: the target less and plus the variance (none when
+// it is negative) and a margin of 2^-30 W + 2^-100, W the sum of the
+// magnitudes of the entries, the target and the variance.
+//   entries 10, 20, 30, target 30, variance 0 -> 30 -/+ (2^-30 * 90 + 2^-100),
+//     about [29.99999992, 30.00000008]
+//   entries 10, 20, target 30, variance 0.5   -> about [29.5, 30.5]
+//   variance -1                               -> as variance 0
+MatchWindow matchWindow(const Problem& problem);
+
+// The sums of every pattern of `entries` (bit i: entry i), added in plain
+// doubles, ascending: built one entry at a time, each step one merge of the
+// sums so far with the same sums plus the entry (sorted alike).
+//   entries 20, 30 -> (0, 0), (20, 1), (30, 2), (50, 3)
+struct PatternSum {
+    double sum;
+    std::uint32_t pattern;
+};
+std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries);
+
+// The high patterns (bit i: entry i of `highEntries`) for which some sum of
+// the low table (ascending, `lowSize` ranks, `sumAt(rank)` the plain value
+// of each) plus the plain sum of the pattern's entries lies in the window:
+// one bit per pattern. Every pattern with a match in the split is among them
+// (reach.cpp, 3). One sweep: the high sums ascending against the low ranks
+// descending, each read once.
+//   low sums 0, 10, high entries 20, 30, window about 30:
+//     pattern 0 (0 + {0, 10}): no; 1 (20 + {0, 10}): 30, yes;
+//     2 (30 + {0, 10}): 30, yes; 3 (50 + ...): no  -> patterns 1 and 2
+class HighReach {
+public:
+    template <class SumAt>
+    HighReach(std::size_t lowSize, SumAt sumAt, std::span<const Wide> highEntries, MatchWindow window) {
+        const std::vector<PatternSum> high = sortedPatternSums(highEntries);
+        bits_.assign((high.size() + 63) / 64, 0);
+        // first: the first low rank at or above window.low - sum, for the
+        // high sums ascending (so it only moves down).
+        std::size_t first = lowSize;
+        for (const PatternSum& h : high) {
+            const double from = window.low - h.sum;
+            while (first > 0 && sumAt(first - 1) >= from) --first;
+            if (first < lowSize && sumAt(first) <= window.high - h.sum) {
+                bits_[h.pattern >> 6] |= std::uint64_t{1} << (h.pattern & 63);
+            }
+        }
+    }
+
+    bool reaches(std::uint64_t pattern) const { return (bits_[pattern >> 6] >> (pattern & 63)) & 1; }
+    // How many patterns reach the window.
+    std::uint64_t count() const;
+
+private:
+    std::vector<std::uint64_t> bits_;
+};
+
+// The reach of the split's high patterns, where passing some over is sound:
+// the 48-bit test on with one table of every low pattern (no range of entry
+// counts), and no overflow possible (the run must meet the first overflow
+// wherever it lies). None otherwise: then every high pattern is searched.
+std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible);
+
+}  // namespace quorvane::engine

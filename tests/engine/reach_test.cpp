@@ -1,0 +1,139 @@
+// The window every match lies in, and the sweep that finds the high patterns
+// of the split that can reach it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "amount/exact_decimal.h"
+#include "amount/real48.h"
+#include "amount/text.h"
+#include "engine/exact.h"
+#include "engine/problem.h"
+#include "engine/reach.h"
+
+namespace quorvane::engine {
+namespace {
+
+TEST(MatchWindow, HeaderExamples) {
+    Problem problem;
+    problem.entries = {10, 20, 30};
+    problem.target = 30;
+    const double margin = 0x1p-30 * 90 + 0x1p-100;
+    EXPECT_EQ(matchWindow(problem).low, 30 - margin);
+    EXPECT_EQ(matchWindow(problem).high, 30 + margin);
+    problem.variance = -1;  // as 0, with |V| in the margin
+    EXPECT_EQ(matchWindow(problem).high, 30 + (0x1p-30 * 91 + 0x1p-100));
+    problem.entries = {10, 20};
+    problem.variance = 0.5;
+    EXPECT_EQ(matchWindow(problem).low, 30 - (0.5 + 0x1p-30 * 60.5 + 0x1p-100));
+}
+
+TEST(SortedPatternSums, HeaderExample) {
+    const std::vector<Wide> entries = {20, 30};
+    const std::vector<PatternSum> sums = sortedPatternSums(entries);
+    ASSERT_EQ(sums.size(), 4U);
+    const std::pair<double, std::uint32_t> expected[] = {{0, 0}, {20, 1}, {30, 2}, {50, 3}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(sums[i].sum, expected[i].first);
+        EXPECT_EQ(sums[i].pattern, expected[i].second);
+    }
+}
+
+TEST(HighReach, HeaderExample) {
+    const std::vector<double> low = {0, 10};
+    const std::vector<Wide> high = {20, 30};
+    const HighReach reach(low.size(), [&](std::size_t r) { return low[r]; }, high, {30 - 1e-6, 30 + 1e-6});
+    EXPECT_FALSE(reach.reaches(0));
+    EXPECT_TRUE(reach.reaches(1));
+    EXPECT_TRUE(reach.reaches(2));
+    EXPECT_FALSE(reach.reaches(3));
+    EXPECT_EQ(reach.count(), 2U);
+}
+
+// A whole number of cents as a decimal text: -1234 -> "-12.34".
+std::string centsText(long cents) {
+    std::string text = cents < 0 ? "-" : "";
+    text += std::to_string(std::labs(cents) / 100);
+    text += '.';
+    const long rest = std::labs(cents) % 100;
+    if (rest < 10) text += '0';
+    text += std::to_string(rest);
+    return text;
+}
+
+// Random lists split as the split search splits them (the low half the
+// first n/2 + 1 entries): the sweep agrees with a test of every pair of a
+// high pattern and a low sum, and every high pattern with a match (the
+// 48-bit test in list order, or the exact one) is among those it finds.
+TEST(HighReach, FindsEveryHighPatternWithAMatch) {
+    setDecimalSeparator(".");
+    std::mt19937 random(25);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int patternsWithMatches = 0;
+    for (int run = 0; run < 300; ++run) {
+        const int n = pick(2, 14);
+        const int kind = pick(0, 3);
+        std::vector<std::string> texts;
+        for (int i = 0; i < n; ++i) {
+            if (kind == 3) texts.push_back(pick(0, 1) ? "10.10" : (pick(0, 1) ? "20.20" : "1E-3"));
+            else texts.push_back(centsText(kind == 0 ? pick(1, 30) * 100 : kind == 1 ? pick(1, 99999) : pick(-5000, 5000)));
+        }
+        long target = 0;
+        for (const std::string& t : texts) {
+            if (pick(0, 2) == 0) target += std::lround(std::stod(t) * 100);
+        }
+        const char* variances[] = {"0", "0", "0.01", "-1", "3"};
+        const std::string targetText = centsText(target), varianceText = variances[pick(0, 4)];
+        Problem problem;
+        std::vector<ExactDecimal> exacts;
+        for (const std::string& t : texts) {
+            problem.entries.push_back(parseAmount(t).toWide());
+            exacts.push_back(*exactDecimalOf(t));
+        }
+        problem.target = parseAmount(targetText).toWide();
+        problem.variance = parseAmount(varianceText).toWide();
+        const ExactTest exact(toCommonUnit(exacts, *exactDecimalOf(targetText), *exactDecimalOf(varianceText)));
+
+        const int lowCount = n / 2 + 1;
+        const std::vector<Wide> lowEntries(problem.entries.begin(), problem.entries.begin() + lowCount);
+        const std::vector<Wide> highEntries(problem.entries.begin() + lowCount, problem.entries.end());
+        const std::vector<PatternSum> low = sortedPatternSums(lowEntries);
+        const MatchWindow window = matchWindow(problem);
+        const HighReach reach(low.size(), [&](std::size_t r) { return low[r].sum; }, highEntries, window);
+
+        const Real48 target48 = Real48::fromWide(problem.target), variance48 = Real48::fromWide(problem.variance);
+        for (std::uint32_t high = 0; high < (std::uint32_t{1} << highEntries.size()); ++high) {
+            double highSum = 0;
+            for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
+                highSum += static_cast<double>(highEntries[static_cast<std::size_t>(std::countr_zero(bits))]);
+            }
+            bool inWindow = false, matched = false;
+            for (const PatternSum& l : low) {
+                inWindow |= l.sum + highSum >= window.low && l.sum + highSum <= window.high;
+                const std::uint64_t k = (std::uint64_t{high} << lowCount) | l.pattern;
+                if (k == 0) continue;
+                Real48 sum;
+                for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
+                    sum = sum + Real48::fromWide(problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
+                }
+                matched |= sum == target48 || abs(sum - target48) <= variance48 || exact.matches(k);
+            }
+            ASSERT_EQ(reach.reaches(high), inWindow) << "run " << run << ", high pattern " << high;
+            if (matched) {
+                ++patternsWithMatches;
+                ASSERT_TRUE(reach.reaches(high)) << "run " << run << ", high pattern " << high;
+            }
+        }
+    }
+    EXPECT_GT(patternsWithMatches, 300);
+}
+
+}  // namespace
+}  // namespace quorvane::engine
