@@ -17,6 +17,7 @@
 #include "cli/csv_reader.h"
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
+#include "cli/long_run.h"
 #include "cli/match_writer.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
@@ -269,7 +270,7 @@ Match matchOf(const ReconcileState& state, const std::vector<SourceAmount>& adde
 
 Summary summaryOf(const TerminalWindow& window) {
     return {window.caption(Caption::PossTot), window.caption(Caption::CombTot), window.caption(Caption::CombLabel),
-            window.caption(Caption::Label4), window.questionsAsked()};
+            window.caption(Caption::Label4), window.questionsAsked(), {}};
 }
 
 RunKind runKindOf(const CliOptions& options) {
@@ -298,6 +299,33 @@ Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& 
     return match;
 }
 
+// Past 40 amounts: the search over reachable totals (cli/long_run.h).
+int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
+                  const std::vector<SourceAmount>& added, const Streams& io, Messages& messages) {
+    std::optional<InterruptGuard> guard;
+    if (io.catchSignals) guard.emplace();
+    const LongRun run{options, window, writer, io.out, runKindOf(options),
+                      [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
+                      [&] { return io.catchSignals && InterruptGuard::received() != 0; }};
+    const LongResult result = runLong(run);
+    const int signal = io.catchSignals ? InterruptGuard::received() : 0;
+    guard.reset();
+    if (!io.out) return messages.writeFailure();
+    if (signal != 0) {
+        messages.say("interrupted");
+        return kExitSignalBase + signal;
+    }
+    for (const std::string& m : result.notices) messages.say(m);
+    if (!result.notices.empty()) return kExitFailure;
+    if (result.refusal) {
+        messages.say(*result.refusal);
+        return kExitFailure;
+    }
+    io.out.flush();
+    if (!io.out) return messages.writeFailure();
+    return result.found ? kExitMatch : kExitNoMatch;
+}
+
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, io.errIsTerminal);
     Messages messages(io, progress);
@@ -319,6 +347,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         window.setEditText(EditField::SumStr, options.sum.value_or(""));
         if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
         if (!addAll(feeder, options, io, messages)) return kExitFailure;
+        if (takesLongSearch(window.numbersCount())) {
+            return reconcileLong(options, window, *writer, feeder.added(), io, messages);
+        }
+        state.EntryLimit = std::min(state.EntryLimit, kLongestList);
 
         // --count and --nearest count the matches (and meet any overflow)
         // without listing them; --nearest then looks for the nearest.
@@ -371,6 +403,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     } catch (const ReadError& error) {
         messages.say(error.what());
         return kExitFailure;
+
     } catch (const CsvError& error) {
         messages.say(error.what());
         return kExitFailure;

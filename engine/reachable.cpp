@@ -64,6 +64,27 @@ constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
 
 std::int64_t floorDiv64(std::int64_t value) { return value >= 0 ? value / 64 : -((-value + 63) / 64); }
 
+// dst bit k = src bit (k + offset), for every bit of dst; src bits outside
+// it are zero.
+void copyShifted(std::uint64_t* dst, std::int64_t dstWords, const std::uint64_t* src, std::int64_t srcWords,
+                 std::int64_t offset) {
+    const std::int64_t q = floorDiv64(offset);
+    const auto r = static_cast<unsigned>(offset - q * 64);
+    const auto get = [&](std::int64_t j) { return j >= 0 && j < srcWords ? src[j] : std::uint64_t{0}; };
+    const std::int64_t innerBegin = std::clamp<std::int64_t>(-q, 0, dstWords);
+    const std::int64_t innerEnd = std::clamp<std::int64_t>(srcWords - q - 1, innerBegin, dstWords);
+    for (std::int64_t w = 0; w < innerBegin; ++w) dst[w] = r == 0 ? get(w + q) : (get(w + q) >> r) | (get(w + q + 1) << (64 - r));
+    const std::uint64_t* s = src + q;
+    if (r == 0) {
+        std::copy(s + innerBegin, s + innerEnd, dst + innerBegin);
+    } else {
+        for (std::int64_t w = innerBegin; w < innerEnd; ++w) dst[w] = (s[w] >> r) | (s[w + 1] << (64 - r));
+    }
+    for (std::int64_t w = innerEnd; w < dstWords; ++w) {
+        dst[w] = r == 0 ? get(w + q) : (get(w + q) >> r) | (get(w + q + 1) << (64 - r));
+    }
+}
+
 // dst bit k |= src bit (k + offset), for every bit of dst; src bits outside
 // it are zero.
 void orShifted(std::uint64_t* dst, std::int64_t dstWords, const std::uint64_t* src, std::int64_t srcWords,
@@ -118,9 +139,11 @@ std::string unitText(std::int64_t unitExponent) {
     return text;
 }
 
+std::string digitsOf(const BigInt& value) { return value.str(); }
+
 std::string spanText(const BigInt& units) {
-    if (units < 1000000) return units.str();
-    const std::string digits = units.str();
+    if (units < 1000000) return digitsOf(units);
+    const std::string digits = digitsOf(units);
     // Two significant digits, rounded half up: 4249... -> 4.2, 4250... -> 4.3.
     int lead = (digits[0] - '0') * 10 + (digits[1] - '0');
     std::size_t exponent = digits.size() - 1;
@@ -180,30 +203,52 @@ std::vector<Window> windowsFor(const std::vector<std::int64_t>& amounts, std::in
 PackedRow PackedRow::pack(const std::vector<std::uint64_t>& words) {
     PackedRow row;
     row.words_ = static_cast<std::int64_t>(words.size());
-    const auto size = row.words_;
-    for (std::int64_t w = 0; w < size;) {
-        const std::uint64_t value = words[static_cast<std::size_t>(w)];
+    const std::int64_t size = row.words_;
+    const auto at = [&](std::int64_t w) { return words[static_cast<std::size_t>(w)]; };
+    // The length of the run of equal fill words from w (1 for a literal word).
+    const auto runAt = [&](std::int64_t w) {
+        const std::uint64_t value = at(w);
         std::int64_t run = 1;
         if (value == 0 || value == kAllOnes) {
-            while (w + run < size && words[static_cast<std::size_t>(w + run)] == value) ++run;
+            while (w + run < size && at(w + run) == value) ++run;
         }
+        return run;
+    };
+    // Counted first, so each vector is allocated once.
+    std::size_t pieces = 0, literals = 0;
+    bool inLiteral = false;
+    for (std::int64_t w = 0; w < size;) {
+        const std::int64_t run = runAt(w);
         if (run >= kFillRun) {
-            row.pieces_.push_back({w, run, value == 0 ? kEmpty : kFull});
+            ++pieces;
+            inLiteral = false;
+        } else {
+            if (!inLiteral) ++pieces;
+            inLiteral = true;
+            literals += static_cast<std::size_t>(run);
+        }
+        w += run;
+    }
+    if (pieces * sizeof(Piece) + literals * sizeof(std::uint64_t) >= words.size() * sizeof(std::uint64_t)) {
+        if (size > 0) row.pieces_.assign(1, Piece{0, size, 0});
+        row.literals_ = words;
+        return row;
+    }
+    row.pieces_.reserve(pieces);
+    row.literals_.reserve(literals);
+    for (std::int64_t w = 0; w < size;) {
+        const std::int64_t run = runAt(w);
+        if (run >= kFillRun) {
+            row.pieces_.push_back({w, run, at(w) == 0 ? kEmpty : kFull});
         } else {
             if (row.pieces_.empty() || row.pieces_.back().literal < 0) {
                 row.pieces_.push_back({w, 0, static_cast<std::int64_t>(row.literals_.size())});
             }
-            for (std::int64_t k = 0; k < run; ++k) row.literals_.push_back(value);
+            row.literals_.insert(row.literals_.end(), words.begin() + w, words.begin() + w + run);
             row.pieces_.back().words += run;
         }
         w += run;
     }
-    if (row.bytes() > words.size() * sizeof(std::uint64_t) + kRowOverhead) {
-        row.pieces_.assign(1, Piece{0, size, 0});
-        row.literals_ = words;
-    }
-    row.pieces_.shrink_to_fit();
-    row.literals_.shrink_to_fit();
     return row;
 }
 
@@ -316,17 +361,52 @@ void ReachableTotals::step(int i, const std::vector<std::uint64_t>& from, std::v
     const Window& target = window(i + 1);
     const std::int64_t fromWords = wordsPerLayer(i);
     const std::int64_t toWords = wordsPerLayer(i + 1);
-    to.assign(static_cast<std::size_t>(toWords * layers_), 0);
-    if (source.empty() || target.empty()) return;
+    to.resize(static_cast<std::size_t>(toWords * layers_));
+    if (source.empty() || target.empty()) {
+        std::fill(to.begin(), to.end(), 0);
+        return;
+    }
     const std::int64_t keep = target.low - source.low;  // row i+1 bit k is row i bit k + keep
     const std::int64_t add = keep - amount(i);         // ... or row i bit k + keep - a_i
     for (int c = 0; c < layers_; ++c) {
         std::uint64_t* dst = to.data() + c * toWords;
-        orShifted(dst, toWords, from.data() + c * fromWords, fromWords, keep);
+        copyShifted(dst, toWords, from.data() + c * fromWords, fromWords, keep);
         const int fromLayer = layers_ == 1 ? 0 : c - 1;
         if (fromLayer >= 0) orShifted(dst, toWords, from.data() + fromLayer * fromWords, fromWords, add);
         dst[toWords - 1] &= maskTo(target.bits() - 1);
     }
+}
+
+void ReachableTotals::advance(int i, std::vector<std::uint64_t>& row, std::vector<std::uint64_t>& spare) const {
+    const Window& source = window(i);
+    const Window& target = window(i + 1);
+    if (layers_ != 1 || source.empty() || target.empty() || source.low != target.low) {
+        step(i, row, spare);
+        std::swap(row, spare);
+        return;
+    }
+    // The same low end: row i+1 is row i or-ed with itself shifted by a_i,
+    // in place. Each word reads only words not yet written: the lower ones
+    // for a positive amount (so from the top down), the higher ones for a
+    // negative amount (from the bottom up).
+    const std::int64_t toWords = wordsPerLayer(i + 1);
+    if (static_cast<std::int64_t>(row.size()) < toWords) row.resize(static_cast<std::size_t>(toWords), 0);
+    const auto words = static_cast<std::int64_t>(row.size());
+    const std::int64_t offset = -amount(i);
+    const std::int64_t q = floorDiv64(offset);
+    const auto r = static_cast<unsigned>(offset - q * 64);
+    std::uint64_t* data = row.data();
+    const auto get = [&](std::int64_t j) { return j >= 0 && j < words ? data[j] : std::uint64_t{0}; };
+    const auto shifted = [&](std::int64_t w) {
+        return r == 0 ? get(w + q) : (get(w + q) >> r) | (get(w + q + 1) << (64 - r));
+    };
+    if (offset < 0) {
+        for (std::int64_t w = std::min(words, toWords); w-- > 0;) data[w] |= shifted(w);
+    } else {
+        for (std::int64_t w = 0; w < std::min(words, toWords); ++w) data[w] |= shifted(w);
+    }
+    row.resize(static_cast<std::size_t>(toWords));
+    row.back() &= maskTo(target.bits() - 1);
 }
 
 void ReachableTotals::buildForward() {
@@ -350,10 +430,7 @@ void ReachableTotals::buildForward() {
             rows_ = std::move(checkpoints);
             keepsAll_ = false;
         }
-        if (i < n) {
-            step(i, current, next);
-            std::swap(current, next);
-        }
+        if (i < n) advance(i, current, next);
     }
 }
 
@@ -364,8 +441,7 @@ void ReachableTotals::computeBlock(int block, std::vector<PackedRow>& rows) {
     rows_[static_cast<std::size_t>(block)].unpack(current);
     rows.clear();
     for (int i = first + 1; i <= last; ++i) {
-        step(i - 1, current, next);
-        std::swap(current, next);
+        advance(i - 1, current, next);
         rows.push_back(PackedRow::pack(current));
         ++recomputed_;
     }

@@ -85,6 +85,9 @@ std::string unitText(std::int64_t unitExponent);
 // significant digits: 4200000000000 -> "4.2E12", 44739242 -> "4.5E7".
 std::string spanText(const BigInt& units);
 
+// A whole number's decimal digits: 2^64 -> "18446744073709551616".
+std::string digitsOf(const BigInt& value);
+
 // One row: the bit words of its sets (one per entry count) one after the
 // other, kept as pieces: runs of at least 8 equal empty or full words, and
 // literal words between them.
@@ -157,6 +160,8 @@ private:
     std::int64_t wordsPerLayer(int i) const { return (window(i).bits() + 63) / 64; }
     void firstRow(std::vector<std::uint64_t>& words) const;
     void step(int i, const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to) const;
+    // Row i (in `row`) to row i+1, in place where it can be (`spare` otherwise).
+    void advance(int i, std::vector<std::uint64_t>& row, std::vector<std::uint64_t>& spare) const;
     template <class Find>
     std::optional<std::int64_t> find(int i, std::int64_t from, std::int64_t to, int countLow, int countHigh,
                                      bool lowest, bool firstFound, Find findIn);
