@@ -47,7 +47,7 @@ namespace quorvane::engine {
 //
 // 5. The memory bound. Rows are packed (runs of 8 or more empty or full
 //    words become one piece; a row that would not shrink is one literal
-//    piece), and all are kept until they pass the budget. Then only rows
+//    piece), and all are kept until they pass 64 MiB. Then only rows
 //    b * B are kept (B = ceil(sqrt(n + 1)), C = ceil((n + 1) / B) of them)
 //    and a block of B rows is recomputed from its checkpoint when asked for,
 //    the latest blocks cached. So C + B rows of the widest window suffice:
@@ -58,9 +58,12 @@ namespace quorvane::engine {
 
 namespace {
 
-constexpr std::int64_t kFillRun = 8;        // equal words that become one piece
-constexpr std::size_t kRowOverhead = 64;    // a row's own bookkeeping, in bytes
-constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+constexpr std::size_t kRowOverhead = PackedRow::kOverheadBytes;
+// Every row is kept while the rows take at most this; past it only the
+// checkpoints, so a list whose rows do not pack (even cents: every other
+// bit) takes C + B rows (about 80 MiB for 1,000 amounts in cents with a sum
+// of 100,000.00) instead of the whole budget.
+constexpr std::size_t kEveryRowBytes = std::size_t{64} << 20;
 
 std::int64_t floorDiv64(std::int64_t value) { return value >= 0 ? value / 64 : -((-value + 63) / 64); }
 
@@ -109,10 +112,9 @@ void orShifted(std::uint64_t* dst, std::int64_t dstWords, const std::uint64_t* s
     for (std::int64_t w = std::max(innerEnd, innerBegin); w < end; ++w) edge(w);
 }
 
-std::uint64_t maskFrom(std::int64_t bit) { return kAllOnes << static_cast<unsigned>(bit & 63); }
 std::uint64_t maskTo(std::int64_t bit) {
     const auto top = static_cast<unsigned>(bit & 63);
-    return top == 63 ? kAllOnes : (std::uint64_t{1} << (top + 1)) - 1;
+    return top == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (top + 1)) - 1;
 }
 
 }  // namespace
@@ -198,125 +200,6 @@ std::vector<Window> windowsFor(const std::vector<std::int64_t>& amounts, std::in
     return windows;
 }
 
-// ---- PackedRow --------------------------------------------------------------
-
-PackedRow PackedRow::pack(const std::vector<std::uint64_t>& words) {
-    PackedRow row;
-    row.words_ = static_cast<std::int64_t>(words.size());
-    const std::int64_t size = row.words_;
-    const auto at = [&](std::int64_t w) { return words[static_cast<std::size_t>(w)]; };
-    // The length of the run of equal fill words from w (1 for a literal word).
-    const auto runAt = [&](std::int64_t w) {
-        const std::uint64_t value = at(w);
-        std::int64_t run = 1;
-        if (value == 0 || value == kAllOnes) {
-            while (w + run < size && at(w + run) == value) ++run;
-        }
-        return run;
-    };
-    // Counted first, so each vector is allocated once.
-    std::size_t pieces = 0, literals = 0;
-    bool inLiteral = false;
-    for (std::int64_t w = 0; w < size;) {
-        const std::int64_t run = runAt(w);
-        if (run >= kFillRun) {
-            ++pieces;
-            inLiteral = false;
-        } else {
-            if (!inLiteral) ++pieces;
-            inLiteral = true;
-            literals += static_cast<std::size_t>(run);
-        }
-        w += run;
-    }
-    if (pieces * sizeof(Piece) + literals * sizeof(std::uint64_t) >= words.size() * sizeof(std::uint64_t)) {
-        if (size > 0) row.pieces_.assign(1, Piece{0, size, 0});
-        row.literals_ = words;
-        return row;
-    }
-    row.pieces_.reserve(pieces);
-    row.literals_.reserve(literals);
-    for (std::int64_t w = 0; w < size;) {
-        const std::int64_t run = runAt(w);
-        if (run >= kFillRun) {
-            row.pieces_.push_back({w, run, at(w) == 0 ? kEmpty : kFull});
-        } else {
-            if (row.pieces_.empty() || row.pieces_.back().literal < 0) {
-                row.pieces_.push_back({w, 0, static_cast<std::int64_t>(row.literals_.size())});
-            }
-            row.literals_.insert(row.literals_.end(), words.begin() + w, words.begin() + w + run);
-            row.pieces_.back().words += run;
-        }
-        w += run;
-    }
-    return row;
-}
-
-void PackedRow::unpack(std::vector<std::uint64_t>& words) const {
-    words.assign(static_cast<std::size_t>(words_), 0);
-    for (const Piece& piece : pieces_) {
-        for (std::int64_t k = 0; k < piece.words; ++k) words[static_cast<std::size_t>(piece.firstWord + k)] =
-            wordOf(piece, piece.firstWord + k);
-    }
-}
-
-std::size_t PackedRow::bytes() const {
-    return pieces_.size() * sizeof(Piece) + literals_.size() * sizeof(std::uint64_t) + kRowOverhead;
-}
-
-std::size_t PackedRow::pieceAt(std::int64_t word) const {
-    auto it = std::upper_bound(pieces_.begin(), pieces_.end(), word,
-                               [](std::int64_t w, const Piece& p) { return w < p.firstWord; });
-    return static_cast<std::size_t>(it - pieces_.begin()) - 1;
-}
-
-std::uint64_t PackedRow::wordOf(const Piece& piece, std::int64_t word) const {
-    if (piece.literal == kEmpty) return 0;
-    if (piece.literal == kFull) return kAllOnes;
-    return literals_[static_cast<std::size_t>(piece.literal + word - piece.firstWord)];
-}
-
-std::optional<std::int64_t> PackedRow::lowestIn(std::int64_t first, std::int64_t last) const {
-    if (first > last || pieces_.empty()) return std::nullopt;
-    const std::int64_t lastWord = last / 64;
-    std::int64_t w = first / 64;
-    for (std::size_t p = pieceAt(w); p < pieces_.size() && w <= lastWord; ++p) {
-        const Piece& piece = pieces_[p];
-        const std::int64_t pieceEnd = piece.firstWord + piece.words;
-        if (piece.literal == kEmpty) {
-            w = pieceEnd;
-            continue;
-        }
-        for (; w < pieceEnd && w <= lastWord; ++w) {
-            std::uint64_t value = wordOf(piece, w);
-            if (w == first / 64) value &= maskFrom(first);
-            if (w == lastWord) value &= maskTo(last);
-            if (value != 0) return w * 64 + std::countr_zero(value);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> PackedRow::highestIn(std::int64_t first, std::int64_t last) const {
-    if (first > last || pieces_.empty()) return std::nullopt;
-    const std::int64_t firstWord = first / 64;
-    std::int64_t w = last / 64;
-    for (std::size_t p = pieceAt(w) + 1; p-- > 0 && w >= firstWord;) {
-        const Piece& piece = pieces_[p];
-        if (piece.literal == kEmpty) {
-            w = piece.firstWord - 1;
-            continue;
-        }
-        for (; w >= piece.firstWord && w >= firstWord; --w) {
-            std::uint64_t value = wordOf(piece, w);
-            if (w == last / 64) value &= maskTo(last);
-            if (w == firstWord) value &= maskFrom(first);
-            if (value != 0) return w * 64 + 63 - std::countl_zero(value);
-        }
-    }
-    return std::nullopt;
-}
-
 // ---- ReachableTotals ----------------------------------------------------------
 
 ReachableTotals::ReachableTotals(std::vector<std::int64_t> amounts, std::int64_t low, std::int64_t high,
@@ -377,18 +260,42 @@ void ReachableTotals::step(int i, const std::vector<std::uint64_t>& from, std::v
     }
 }
 
-void ReachableTotals::advance(int i, std::vector<std::uint64_t>& row, std::vector<std::uint64_t>& spare) const {
+namespace {
+
+// The longest run of full words of `row`.
+FullRun longestFullRun(const std::vector<std::uint64_t>& row) {
+    FullRun best;
+    const auto size = static_cast<std::int64_t>(row.size());
+    for (std::int64_t w = 0; w < size;) {
+        if (row[static_cast<std::size_t>(w)] != ~std::uint64_t{0}) {
+            ++w;
+            continue;
+        }
+        std::int64_t end = w;
+        while (end < size && row[static_cast<std::size_t>(end)] == ~std::uint64_t{0}) ++end;
+        if (end - w > best.end - best.first) best = {w, end};
+        w = end;
+    }
+    return best;
+}
+
+}  // namespace
+
+void ReachableTotals::advance(int i, std::vector<std::uint64_t>& row, std::vector<std::uint64_t>& spare,
+                              FullRun& full) const {
     const Window& source = window(i);
     const Window& target = window(i + 1);
     if (layers_ != 1 || source.empty() || target.empty() || source.low != target.low) {
         step(i, row, spare);
         std::swap(row, spare);
+        full = longestFullRun(row);
         return;
     }
     // The same low end: row i+1 is row i or-ed with itself shifted by a_i,
     // in place. Each word reads only words not yet written: the lower ones
     // for a positive amount (so from the top down), the higher ones for a
-    // negative amount (from the bottom up).
+    // negative amount (from the bottom up). Full words stay full, so the
+    // full run is passed over: on dense lists it is nearly the whole row.
     const std::int64_t toWords = wordsPerLayer(i + 1);
     if (static_cast<std::int64_t>(row.size()) < toWords) row.resize(static_cast<std::size_t>(toWords), 0);
     const auto words = static_cast<std::int64_t>(row.size());
@@ -400,26 +307,45 @@ void ReachableTotals::advance(int i, std::vector<std::uint64_t>& row, std::vecto
     const auto shifted = [&](std::int64_t w) {
         return r == 0 ? get(w + q) : (get(w + q) >> r) | (get(w + q + 1) << (64 - r));
     };
+    const std::int64_t end = std::min(words, toWords);
+    const std::int64_t skipFirst = std::min(full.first, end);
+    const std::int64_t skipEnd = std::min(std::max(full.end, skipFirst), end);
     if (offset < 0) {
-        for (std::int64_t w = std::min(words, toWords); w-- > 0;) data[w] |= shifted(w);
+        for (std::int64_t w = end; w-- > skipEnd;) data[w] |= shifted(w);
+        for (std::int64_t w = skipFirst; w-- > 0;) data[w] |= shifted(w);
     } else {
-        for (std::int64_t w = 0; w < std::min(words, toWords); ++w) data[w] |= shifted(w);
+        for (std::int64_t w = 0; w < skipFirst; ++w) data[w] |= shifted(w);
+        for (std::int64_t w = skipEnd; w < end; ++w) data[w] |= shifted(w);
     }
     row.resize(static_cast<std::size_t>(toWords));
     row.back() &= maskTo(target.bits() - 1);
+    // The run grows where its neighbours filled up. Without one, every 16th
+    // row is searched for one (a sparse row has none, and the search costs
+    // as much as the step).
+    full = {skipFirst, skipEnd};
+    if (full.first >= full.end) {
+        full = i % 16 == 0 ? longestFullRun(row) : FullRun{};
+        return;
+    }
+    const auto isFull = [&](std::int64_t w) { return row[static_cast<std::size_t>(w)] == ~std::uint64_t{0}; };
+    if (full.end == toWords && !isFull(full.end - 1)) --full.end;  // the last word was masked
+    while (full.first > 0 && isFull(full.first - 1)) --full.first;
+    while (full.end < toWords && isFull(full.end)) ++full.end;
+    if (full.first >= full.end) full = FullRun{};
 }
 
 void ReachableTotals::buildForward() {
     const int n = size();
     std::vector<std::uint64_t> current, next;
     firstRow(current);
+    FullRun full;
     std::size_t held = 0;
     for (int i = 0; i <= n; ++i) {
         if (keepsAll_ || i % blockRows_ == 0) {
-            rows_.push_back(PackedRow::pack(current));
+            rows_.push_back(PackedRow::pack(current, full.first, full.end));
             held += rows_.back().bytes();
         }
-        if (keepsAll_ && held > budget_) {
+        if (keepsAll_ && held > std::min(budget_, kEveryRowBytes)) {
             // Past the budget: keep only the checkpoints (5).
             std::vector<PackedRow> checkpoints;
             held = 0;
@@ -430,7 +356,7 @@ void ReachableTotals::buildForward() {
             rows_ = std::move(checkpoints);
             keepsAll_ = false;
         }
-        if (i < n) advance(i, current, next);
+        if (i < n) advance(i, current, next, full);
     }
 }
 
@@ -439,10 +365,11 @@ void ReachableTotals::computeBlock(int block, std::vector<PackedRow>& rows) {
     const int last = std::min(size(), first + blockRows_ - 1);
     std::vector<std::uint64_t> current, next;
     rows_[static_cast<std::size_t>(block)].unpack(current);
+    FullRun full = longestFullRun(current);
     rows.clear();
     for (int i = first + 1; i <= last; ++i) {
-        advance(i - 1, current, next);
-        rows.push_back(PackedRow::pack(current));
+        advance(i - 1, current, next, full);
+        rows.push_back(PackedRow::pack(current, full.first, full.end));
         ++recomputed_;
     }
 }

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/packed_row.h"
 #include "engine/problem.h"
 
 namespace quorvane::engine {
@@ -88,35 +89,6 @@ std::string spanText(const BigInt& units);
 // A whole number's decimal digits: 2^64 -> "18446744073709551616".
 std::string digitsOf(const BigInt& value);
 
-// One row: the bit words of its sets (one per entry count) one after the
-// other, kept as pieces: runs of at least 8 equal empty or full words, and
-// literal words between them.
-class PackedRow {
-public:
-    PackedRow() = default;
-    static PackedRow pack(const std::vector<std::uint64_t>& words);
-    void unpack(std::vector<std::uint64_t>& words) const;
-    // The lowest / highest bit set among bits first..last (inclusive).
-    std::optional<std::int64_t> lowestIn(std::int64_t first, std::int64_t last) const;
-    std::optional<std::int64_t> highestIn(std::int64_t first, std::int64_t last) const;
-    std::size_t bytes() const;
-
-private:
-    struct Piece {
-        std::int64_t firstWord = 0;
-        std::int64_t words = 0;
-        std::int64_t literal = 0;  // index into literals_, or kEmpty / kFull
-    };
-    static constexpr std::int64_t kEmpty = -1;
-    static constexpr std::int64_t kFull = -2;
-    std::size_t pieceAt(std::int64_t word) const;
-    std::uint64_t wordOf(const Piece& piece, std::int64_t word) const;
-
-    std::vector<Piece> pieces_;
-    std::vector<std::uint64_t> literals_;
-    std::int64_t words_ = 0;
-};
-
 // The totals of one prefix that can still lead to a total in [low, high]:
 // [low - (positives after it), high - (negatives after it)] within the
 // prefix's own range; empty when low > high.
@@ -125,6 +97,12 @@ struct Window {
     std::int64_t high = -1;
     bool empty() const { return low > high; }
     std::int64_t bits() const { return empty() ? 0 : high - low + 1; }
+};
+
+// A longest run of full words of a row being built: words first..end-1.
+struct FullRun {
+    std::int64_t first = 0;
+    std::int64_t end = 0;
 };
 
 class ReachableTotals {
@@ -160,8 +138,9 @@ private:
     std::int64_t wordsPerLayer(int i) const { return (window(i).bits() + 63) / 64; }
     void firstRow(std::vector<std::uint64_t>& words) const;
     void step(int i, const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to) const;
-    // Row i (in `row`) to row i+1, in place where it can be (`spare` otherwise).
-    void advance(int i, std::vector<std::uint64_t>& row, std::vector<std::uint64_t>& spare) const;
+    // Row i (in `row`) to row i+1, in place where it can be (`spare`
+    // otherwise), and `full` to a longest full run of row i+1.
+    void advance(int i, std::vector<std::uint64_t>& row, std::vector<std::uint64_t>& spare, FullRun& full) const;
     template <class Find>
     std::optional<std::int64_t> find(int i, std::int64_t from, std::int64_t to, int countLow, int countHigh,
                                      bool lowest, bool firstFound, Find findIn);

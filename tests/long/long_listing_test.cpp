@@ -196,3 +196,26 @@ TEST(Issue19_LongCheckpoints, FewRowsKeptListTheSameMatches) {
 
 }  // namespace
 }  // namespace quorvane::engine
+
+namespace quorvane::engine {
+namespace {
+
+TEST(Issue19_PackedRow, TheHeadersExample) {
+    std::vector<std::uint64_t> words(22, ~std::uint64_t{0});
+    words.front() = 0x5;
+    words.back() = 0x1;
+    const PackedRow row = PackedRow::pack(words);
+    EXPECT_EQ(row.lowestIn(1, 63), 2);
+    EXPECT_EQ(row.highestIn(0, 1), 0);
+    EXPECT_EQ(row.lowestIn(3, 63), std::nullopt);     // word 0 holds bits 0 and 2 only
+    EXPECT_EQ(row.lowestIn(3, 127), 64);              // the full run begins at word 1
+    EXPECT_EQ(row.highestIn(0, 22 * 64 - 1), 21 * 64);  // word 21 holds bit 0 only
+    EXPECT_EQ(row.lowestIn(21 * 64 + 1, 22 * 64 - 1), std::nullopt);
+    EXPECT_LT(row.bytes(), words.size() * sizeof(std::uint64_t));
+    std::vector<std::uint64_t> back;
+    row.unpack(back);
+    EXPECT_EQ(back, words);
+}
+
+}  // namespace
+}  // namespace quorvane::engine
