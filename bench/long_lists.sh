@@ -9,7 +9,10 @@
 #   b. 1,000 amounts of 0.02 to 5,000.00 in even cents, an odd sum near
 #      100,000.00: no match;
 #   c. 10,000 amounts of 1.00 to 500.00, the sum of 20 of them (about 5,000.00);
-#   d. 10,000 amounts of 0.02 to 500.00 in even cents, an odd sum: no match.
+#   d. 10,000 amounts of 0.02 to 500.00 in even cents, an odd sum: no match;
+#   e. as b, with one more amount of 200,000.01: the amounts now have no
+#      common divisor, so the search proves it from the reachable totals
+#      (every other bit set: nothing packs) and not from the divisor.
 # For each: quorvane-cli --max=1 (the run's first match, or the proof that
 # there is none), wall and CPU seconds and peak memory from /usr/bin/time, and
 # CBC's time to some solution or to infeasibility (limit 60 s). Without cbc
@@ -22,9 +25,10 @@ cli="$build/cli/quorvane-cli"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# make_list COUNT LOW_CENTS HIGH_CENTS EVEN PICKS SEED FILE -> prints the sum
+# make_list COUNT LOW_CENTS HIGH_CENTS EVEN PICKS SEED FILE [EXTRA_CENTS] -> prints the sum
 make_list() {
-    awk -v n="$1" -v lo="$2" -v hi="$3" -v even="$4" -v picks="$5" -v seed="$6" -v file="$7" 'BEGIN {
+    awk -v n="$1" -v lo="$2" -v hi="$3" -v even="$4" -v picks="$5" -v seed="$6" -v file="$7" \
+        -v extra="${8:-0}" 'BEGIN {
         srand(seed)
         for (i = 0; i < n; i++) {
             c = lo + int(rand() * (hi - lo + 1))
@@ -32,6 +36,7 @@ make_list() {
             a[i] = c
             printf "%d.%02d\n", int(c / 100), c % 100 > file
         }
+        if (extra > 0) printf "%d.%02d\n", int(extra / 100), extra % 100 > file
         total = 0
         for (k = 0; k < picks; k++) {
             do { j = int(rand() * n) } while (j in taken)
@@ -81,10 +86,10 @@ run_cbc() {  # FILE SUM -> "seconds result"
 
 printf '%-44s %8s %8s %9s %6s | %8s %s\n' "list" "wall s" "cpu s" "peak KiB" "exit" "cbc s" "cbc result"
 for spec in "a 1000 100 500000 0 40 19" "b 1000 2 500000 1 40 20" \
-            "c 10000 100 50000 0 20 21" "d 10000 2 50000 1 20 22"; do
-    read -r name n lo hi even picks seed <<< "$spec"
+            "c 10000 100 50000 0 20 21" "d 10000 2 50000 1 20 22" "e 1000 2 500000 1 40 20 20000001"; do
+    read -r name n lo hi even picks seed extra <<< "$spec"
     file="$work/$name.txt"
-    sum=$(make_list "$n" "$lo" "$hi" "$even" "$picks" "$seed" "$file")
+    sum=$(make_list "$n" "$lo" "$hi" "$even" "$picks" "$seed" "$file" "${extra:-0}")
     read -r wall cpu peak status <<< "$(run_quorvane "$file" "$sum")"
     read -r cbcs cbcr <<< "$(run_cbc "$file" "$sum")"
     printf '%-44s %8s %8s %9s %6s | %8s %s\n' "$name: $n amounts, sum $sum" "$wall" "$cpu" "$peak" "$status" \

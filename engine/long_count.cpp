@@ -141,7 +141,7 @@ BigInt countByTotals(const LongTerms& terms) {
 }
 
 BigInt countLong(const Problem& problem) {
-    const LongTerms terms = longTermsOf(problem);
+    const LongTerms terms = reducedByCommonDivisor(longTermsOf(problem));
     const CountCost cost = countCostOf(terms);
     if (cost.affordable() && cost.work <= kCountWorkLimit / 10) return countByTotals(terms);
     if (std::optional<BigInt> listed = countByListing(problem, kCountListingLimit)) return *listed;

@@ -37,7 +37,8 @@ namespace quorvane::engine {
 
 int layersFor(const LongTerms& terms) { return terms.countsLimited() ? terms.most + 1 : 1; }
 
-LongListing::LongListing(const Problem& problem, std::size_t budget) : terms_(longTermsOf(problem)) {
+LongListing::LongListing(const Problem& problem, std::size_t budget)
+    : terms_(reducedByCommonDivisor(longTermsOf(problem))) {
     from_ = terms_.low;
     to_ = terms_.high;
     totals_ = std::make_shared<ReachableTotals>(terms_.amounts, terms_.low, terms_.high, layersFor(terms_),

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 
 namespace quorvane::engine {
 
@@ -180,8 +181,22 @@ LongTerms longTermsOf(const Problem& problem) {
     return terms;
 }
 
+LongTerms reducedByCommonDivisor(LongTerms terms) {
+    std::int64_t g = 0;
+    for (std::int64_t a : terms.amounts) g = std::gcd(g, a < 0 ? -a : a);
+    if (g <= 1) return terms;
+    for (std::int64_t& a : terms.amounts) a /= g;
+    const auto floorDiv = [g](std::int64_t v) { return v >= 0 ? v / g : -((-v + g - 1) / g); };
+    const auto ceilDiv = [g](std::int64_t v) { return v >= 0 ? (v + g - 1) / g : -((-v) / g); };
+    terms.low = ceilDiv(terms.low);
+    terms.high = floorDiv(terms.high);
+    terms.target = floorDiv(terms.target);  // only the window counts from here on
+    return terms;
+}
+
 std::vector<Window> windowsFor(const std::vector<std::int64_t>& amounts, std::int64_t low, std::int64_t high) {
     const std::size_t n = amounts.size();
+    if (low > high) return std::vector<Window>(n + 1);  // nothing can match: every row is empty
     std::vector<std::int64_t> suffixPositive(n + 1, 0), suffixNegative(n + 1, 0);
     for (std::size_t i = n; i-- > 0;) {
         suffixPositive[i] = suffixPositive[i + 1] + std::max<std::int64_t>(amounts[i], 0);

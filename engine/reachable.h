@@ -80,6 +80,16 @@ struct LongTerms {
 //   variance -1                               -> low = high = 3030
 LongTerms longTermsOf(const Problem& problem);
 
+// The same terms over amounts divided by their greatest common divisor g:
+// every total is a multiple of g, so a total in [low, high] is g times one
+// in [ceil(low / g), floor(high / g)], and the same combinations match with
+// rows g times narrower. Amounts in even cents with an odd sum: no total
+// can match, and the first query says so.
+//   2, 4, 6, low = high = 6     -> 1, 2, 3, low = high = 3
+//   2, 4, 6, low = high = 5     -> 1, 2, 3, low 3 > high 2 (nothing matches)
+//   -3, 9, low -4, high 4       -> -1, 3, low -1, high 1
+LongTerms reducedByCommonDivisor(LongTerms terms);
+
 // "0.01" for -2, "1" for 0, "1000" for 3, "1E-40" below -12, "1E20" above 12.
 std::string unitText(std::int64_t unitExponent);
 // A count of units as the refusal shows it: exact up to 999999, else two

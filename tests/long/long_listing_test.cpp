@@ -49,6 +49,9 @@ const LongCase kCases[] = {
     {"ItemsExactlyOne", {"7", "3", "4", "7"}, "7", "0", 1, 1},
     {"ItemsAtLeastFour", {"1", "2", "3", "4", "5", "6"}, "12", "3", 4, 100},
     {"ItemsNegativesMixed", {"-1", "2", "-3", "4", "-5", "6", "1"}, "1", "0", 2, 4},
+    {"EvenCentsOddSum", {"0.02", "0.04", "0.06", "1.00", "0.10"}, "1.03"},
+    {"CommonDivisorThreeWithVariance", {"0.03", "0.06", "-0.09", "0.3", "0.12"}, "0.27", "0.02"},
+    {"CommonDivisorNegativeWindow", {"-0.03", "0.06", "-0.09", "0.3"}, "-0.05", "0.02"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Issue19_LongListing, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LongCase>& row) { return row.param.name; });
@@ -145,6 +148,23 @@ const Refusal kRefusals[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Issue19_LongRefusal, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& row) { return row.param.name; });
+
+TEST(Issue19_LongTerms, TheCommonDivisorExamples) {
+    const auto reduced = [](std::vector<std::int64_t> amounts, std::int64_t low, std::int64_t high) {
+        LongTerms terms;
+        terms.amounts = std::move(amounts);
+        terms.low = low;
+        terms.high = high;
+        const LongTerms r = reducedByCommonDivisor(terms);
+        std::string text;
+        for (std::int64_t a : r.amounts) text += std::to_string(a) + " ";
+        return text + "[" + std::to_string(r.low) + ", " + std::to_string(r.high) + "]";
+    };
+    EXPECT_EQ(reduced({2, 4, 6}, 6, 6), "1 2 3 [3, 3]");
+    EXPECT_EQ(reduced({2, 4, 6}, 5, 5), "1 2 3 [3, 2]");
+    EXPECT_EQ(reduced({-3, 9}, -4, 4), "-1 3 [-1, 1]");
+    EXPECT_EQ(reduced({5, 7}, -4, 4), "5 7 [-4, 4]");
+}
 
 TEST(Issue19_LongTexts, UnitsAndSpansAsTheRefusalShowsThem) {
     EXPECT_EQ(unitText(-2), "0.01");
