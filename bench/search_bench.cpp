@@ -3,7 +3,9 @@
 // continue question with Yes.
 //
 //   NoMatch:     entries of whole even cents, the target an odd cent half-way
-//                up the possible totals: every combination is tested, none matches.
+//                up the possible totals: every combination is tested, none
+//                matches, by the 48-bit test nor the exact one (BinaryOnly:
+//                the 48-bit test alone).
 //   ManyMatches: n entries of 1 and the target n/2 (16 and 20 entries: every
 //                combination of half the entries matches and is listed), or the
 //                entries 1..n and the target 3n (24 and 30 entries).
@@ -27,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "cli/command.h"
@@ -74,6 +77,17 @@ private:
 
 enum class Kind { NoMatch, ManyMatches, OverflowRange };
 
+// Loads an amount text into a slot as LoadEntryValues does: its stored and
+// its exact value.
+void loadEntry(ReconcileState& state, std::size_t slot, const std::string& text) {
+    state.EntryValues[slot] = parseAmount(text);
+    state.EntryExact[slot] = *exactDecimalOf(text);
+}
+void loadTarget(ReconcileState& state, const std::string& text) {
+    state.TargetSum = parseAmount(text);
+    state.TargetExact = *exactDecimalOf(text);
+}
+
 // A state loaded as run1Click loads it, for n entries of the given kind.
 ReconcileState loadedState(Kind kind, int n) {
     ReconcileState state;
@@ -84,30 +98,29 @@ ReconcileState loadedState(Kind kind, int n) {
         const auto slot = static_cast<std::size_t>(i);
         if (kind == Kind::OverflowRange) {
             const std::string digits = std::to_string(40 + 7 * i % 31) + std::string(35, '0');
-            state.EntryValues[slot] = parseAmount((i % 2 == 1 ? "-" : "") + digits);
+            loadEntry(state, slot, (i % 2 == 1 ? "-" : "") + digits);
         } else if (kind == Kind::NoMatch) {
             // 12.34, 25.02, ... : decimal amounts that do not store exactly, all even cents.
             const std::int64_t cents = 2 * (617 + 4567 * static_cast<std::int64_t>(i) % 99991);
             totalCents += cents;
-            state.EntryValues[slot] = parseAmount(std::to_string(cents / 100) + "." +
-                                                  std::to_string(100 + cents % 100).substr(1));
+            loadEntry(state, slot, std::to_string(cents / 100) + "." + std::to_string(100 + cents % 100).substr(1));
         } else {
-            state.EntryValues[slot] = parseAmount(n <= 20 ? "1" : std::to_string(i + 1));
+            loadEntry(state, slot, n <= 20 ? "1" : std::to_string(i + 1));
         }
     }
     if (kind == Kind::OverflowRange) {
-        state.TargetSum = parseAmount("1");
+        loadTarget(state, "1");
     } else if (kind == Kind::NoMatch) {
         const std::int64_t oddCents = totalCents / 2 | 1;
-        state.TargetSum = parseAmount(std::to_string(oddCents / 100) + "." +
-                                      std::to_string(100 + oddCents % 100).substr(1));
+        loadTarget(state, std::to_string(oddCents / 100) + "." + std::to_string(100 + oddCents % 100).substr(1));
     } else {
-        state.TargetSum = parseAmount(std::to_string(n <= 20 ? n / 2 : 3 * n));
+        loadTarget(state, std::to_string(n <= 20 ? n / 2 : 3 * n));
     }
     return state;
 }
 
-void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind, int leastItems = 1, int mostItems = kLongestList) {
+void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind, int leastItems = 1, int mostItems = kLongestList,
+             bool exactTest = true) {
     const int n = static_cast<int>(bench.range(0));
     const std::int64_t total = (std::int64_t{1} << n) - 1;
     long questions = 0;
@@ -116,6 +129,7 @@ void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind, int leastItems
         ReconcileState state = loadedState(kind, n);
         state.LeastItems = leastItems;
         state.MostItems = mostItems;
+        state.ExactTest = exactTest;
         NullWindow window;
         window.setGaugeMax(n > 20 ? 1000000 : static_cast<int>(total));
         bench.ResumeTiming();
@@ -130,9 +144,9 @@ void runLoop(benchmark::State& bench, SearchLoop loop, Kind kind, int leastItems
 // The count of 30 ones summing to 15, without listing a match.
 void BM_Engine_Count(benchmark::State& bench) {
     ReconcileState state;
-    for (std::size_t i = 0; i < 30; ++i) state.EntryValues[i] = parseAmount("1");
+    for (std::size_t i = 0; i < 30; ++i) loadEntry(state, i, "1");
     state.RunEntryCount = 30;
-    state.TargetSum = parseAmount("15");
+    loadTarget(state, "15");
     NullWindow window;
     std::int64_t matches = 0;
     for (auto _ : bench) matches = SearchCount(state, window, 30, (std::int32_t{1} << 30) - 1).Matches;
@@ -179,6 +193,10 @@ void BM_Cli_Output(benchmark::State& bench) {
 
 void BM_Literal_NoMatch(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::NoMatch); }
 void BM_Engine_NoMatch(benchmark::State& s) { runLoop(s, &SearchFast, Kind::NoMatch); }
+// The 48-bit test alone (quorvane-cli --binary-only): the search before the exact test.
+void BM_Engine_NoMatchBinaryOnly(benchmark::State& s) {
+    runLoop(s, &SearchFast, Kind::NoMatch, 1, kLongestList, false);
+}
 void BM_Literal_ManyMatches(benchmark::State& s) { runLoop(s, &SearchLiteral, Kind::ManyMatches); }
 void BM_Engine_ManyMatches(benchmark::State& s) { runLoop(s, &SearchFast, Kind::ManyMatches); }
 void BM_Engine_NoMatchItems2To5(benchmark::State& s) { runLoop(s, &SearchFast, Kind::NoMatch, 2, 5); }
@@ -188,6 +206,7 @@ void BM_Engine_OverflowRange(benchmark::State& s) { runLoop(s, &SearchFast, Kind
 // The literal run at 20 entries takes seconds: one pass each.
 BENCHMARK(BM_Literal_NoMatch)->Arg(16)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_NoMatch)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Arg(32)->Arg(36)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_NoMatchBinaryOnly)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal_ManyMatches)->Arg(16)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_ManyMatches)->Arg(16)->Arg(20)->Arg(24)->Arg(30)->Unit(benchmark::kMillisecond);
 // The literal run over 22 such entries takes seconds (30 would take about 20 minutes).

@@ -1,6 +1,8 @@
 #include "cli/amount_cleaner.h"
 
 #include <array>
+#include <cctype>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -8,7 +10,40 @@ namespace quorvane::cli {
 namespace {
 
 constexpr std::array<std::string_view, 4> kSpaces = {" ", "\t", "\xC2\xA0", "\xE2\x80\xAF"};
-constexpr std::array<std::string_view, 11> kCurrencySigns = {"$", "€", "£", "¥", "₹", "₽", "₩", "₺", "₪", "₣", "¢"};
+// The signs with letters before "$": "US$5" is no "$" after "US".
+constexpr std::array<std::string_view, 17> kCurrencySigns = {"US$", "HK$", "NZ$", "A$", "C$", "R$", "$", "€", "£",
+                                                            "¥", "₹", "₽", "₩", "₺", "₪", "₣", "¢"};
+constexpr std::string_view kUnicodeMinus = "\xE2\x88\x92";  // U+2212, as typeset text writes "-"
+
+// A sign at the front or the back: its length, and whether it is a minus;
+// 0 when there is none.
+struct Sign {
+    std::size_t length = 0;
+    bool minus = false;
+};
+
+Sign signAtFront(std::string_view t) {
+    if (t.starts_with('-')) return {1, true};
+    if (t.starts_with('+')) return {1, false};
+    if (t.starts_with(kUnicodeMinus)) return {kUnicodeMinus.size(), true};
+    return {};
+}
+
+// After the number also "CR" (credit, positive) and "DR" (debit, negative),
+// in capitals or not, as statements write them: "12.50 DR".
+Sign signAtBack(std::string_view t) {
+    if (t.ends_with('-')) return {1, true};
+    if (t.ends_with('+')) return {1, false};
+    if (t.ends_with(kUnicodeMinus)) return {kUnicodeMinus.size(), true};
+    if (t.size() >= 2) {
+        std::string two(t.substr(t.size() - 2));
+        for (char& c : two) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        const bool letterBefore = t.size() > 2 && std::isalpha(static_cast<unsigned char>(t[t.size() - 3]));
+        if (!letterBefore && two == "CR") return {2, false};
+        if (!letterBefore && two == "DR") return {2, true};
+    }
+    return {};
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
@@ -114,10 +149,10 @@ CleanedAmount cleanAmount(std::string_view text, std::string_view decimalSeparat
         if (!currency) {
             if (std::size_t n = currencyAtFront(t)) { t = trimSpaces(t.substr(n)); currency = true; continue; }
         }
-        if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-            negative = negative != (t.front() == '-');
+        if (Sign sign = signAtFront(t); sign.length > 0) {
+            negative = negative != sign.minus;
             ++signs;
-            t = trimSpaces(t.substr(1));
+            t = trimSpaces(t.substr(sign.length));
         }
     }
     // After the number: a sign and a currency, in either order.
@@ -125,10 +160,10 @@ CleanedAmount cleanAmount(std::string_view text, std::string_view decimalSeparat
         if (!currency) {
             if (std::size_t n = currencyAtBack(t)) { t = trimSpaces(t.substr(0, t.size() - n)); currency = true; continue; }
         }
-        if (!t.empty() && (t.back() == '-' || t.back() == '+')) {
-            negative = negative != (t.back() == '-');
+        if (Sign sign = signAtBack(t); sign.length > 0) {
+            negative = negative != sign.minus;
             ++signs;
-            t = trimSpaces(t.substr(0, t.size() - 1));
+            t = trimSpaces(t.substr(0, t.size() - sign.length));
         }
     }
     if (signs > 1) return refused("two signs");

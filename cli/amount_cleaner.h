@@ -14,9 +14,11 @@ struct CleanedAmount {
 
 // Takes away, in this order: spaces around the text (" ", tab, U+00A0 and
 // U+202F); parentheses around it (a negative amount); a currency sign ("$",
-// "€", "£", "¥", "₹", "₽", "₩", "₺", "₪", "₣", "¢") or ISO code (three
-// capital letters) before or after the number, with or without a space; one
-// sign, "-" or "+", before the number or after it; thousands separators.
+// "€", "£", "¥", "₹", "₽", "₩", "₺", "₪", "₣", "¢", "US$", "A$", "C$", "R$",
+// "HK$", "NZ$") or ISO code (three capital letters) before or after the
+// number, with or without a space; one sign, "-", "+" or the minus sign
+// U+2212, before the number or after it, or after it "CR" (credit: positive)
+// or "DR" (debit: negative), in capitals or not; thousands separators.
 // With the separator "," the thousands separators are ".", "'" and spaces;
 // with any other separator ",", "'" and spaces. A number with thousands
 // separators groups its integer digits in threes after a first group of one
@@ -25,6 +27,9 @@ struct CleanedAmount {
 //   "$1,608.49"     -> "1608.49"      " 1 608.49 EUR " -> "1608.49"
 //   "(123.45)"      -> "-123.45"      "123.45-"         -> "-123.45"
 //   "-$5"           -> "-5"           "USD 1'000'000"   -> "1000000"
+//   "US$1,200.00"   -> "1200.00"      "−" "5.25"  -> "-5.25"
+//   "12.50 DR"      -> "-12.50"       "12.50 CR"        -> "12.50"
+//   "-12.50 DR"     -> refused: two signs
 //   "1608.49"       -> "1608.49"      ".5"              -> ".5"
 //   "1,60"          -> refused: a group of 2 digits after a thousands separator
 //   "1.608,49"      -> refused: "," after the decimal separator

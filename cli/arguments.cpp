@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <limits>
 #include <set>
@@ -79,6 +81,59 @@ std::optional<std::string> storeItems(CliOptions& o, std::string_view v) {
     return none();
 }
 
+// FROM..TO, either end left out; rows from 1, FROM at most TO.
+std::optional<std::string> storeRecords(CliOptions& o, std::string_view v) {
+    const auto end = [](std::string_view text, long absent) -> std::optional<long> {
+        if (text.empty()) return absent;
+        const std::optional<std::int64_t> n = parseMaxMatches(text);
+        if (!n || *n > std::numeric_limits<long>::max()) return std::nullopt;
+        return static_cast<long>(*n);
+    };
+    const std::size_t dots = v.find("..");
+    std::optional<long> first;
+    std::optional<long> last;
+    if (dots != std::string_view::npos) {
+        first = end(v.substr(0, dots), 1);
+        last = end(v.substr(dots + 2), std::numeric_limits<long>::max());
+    }
+    if (!first || !last) {
+        return "\"--records\" needs FROM..TO, row numbers from 1 (either may be left out), not " + quoted(v);
+    }
+    if (*first > *last) return "\"--records\" needs FROM at most TO, not " + quoted(v);
+    o.records = std::pair{*first, *last};
+    return none();
+}
+
+bool isColumnNumber(std::string_view v) {
+    return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::string> storeColumn(CliOptions& o, std::string_view v) {
+    if (v.empty()) return std::string("\"--column\" needs a number from 1 up or a header's text");
+    std::vector<std::string> parts;
+    if (auto two = splitColumns(v)) parts = {two->first, two->second};
+    else if (v.find(',') != std::string_view::npos) return "\"--column\" takes one or two columns joined by \",\", not " + quoted(v);
+    else parts = {std::string(v)};
+    for (const std::string& part : parts) {
+        if (part.empty()) return "\"--column\" needs two columns around the \",\", not " + quoted(v);
+        if (isColumnNumber(part) && !parseMaxMatches(part)) return "\"--column\" counts from 1, not " + quoted(v);
+    }
+    o.column = std::string(v);
+    return none();
+}
+
+std::optional<std::string> storeEncoding(CliOptions& o, std::string_view v) {
+    o.encodingShown = std::string(v);
+    o.encoding = iconvName(v);
+    if (!o.encoding) return none();
+    iconv_t probe = iconv_open("UTF-8", o.encoding->c_str());
+    if (probe == reinterpret_cast<iconv_t>(-1)) {
+        return "\"--encoding\" names no encoding iconv knows (utf-8, latin1, cp1252, utf-16, ...), not " + quoted(v);
+    }
+    iconv_close(probe);
+    return none();
+}
+
 // The options, in the order of the help text.
 const OptionRow kOptions[] = {
     {"--sum", Takes::Value, "--sum=TEXT", "the sum sought (required)",
@@ -102,13 +157,17 @@ const OptionRow kOptions[] = {
      &storeItems},
     {"--nearest", Takes::Value, "--nearest=N",
      "the N combinations nearest to the sum, each with its\n"
-     "difference, matching or not",
+     "difference and whether it matches",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          auto n = parseMaxMatches(v);
          if (!n) return "\"--nearest\" needs a whole number from 1 up, not " + quoted(v);
          o.nearest = *n;
          return none();
      }},
+    {"--binary-only", Takes::Nothing, "--binary-only",
+     "match by the 48-bit totals alone, as the original arithmetic\n"
+     "does (10.10 + 20.20 then misses 30.30)",
+     [](CliOptions& o, std::string_view) { o.binaryOnly = true; return none(); }},
     {"--csv", Takes::Nothing, "--csv", "read the amounts from a CSV text, one per record",
      [](CliOptions& o, std::string_view) { o.csv = true; return none(); }},
     {"--input", Takes::Value, "--input=FILE", "read the amounts from FILE, not standard input",
@@ -119,14 +178,10 @@ const OptionRow kOptions[] = {
      }},
     {"--column", Takes::Value, "--column=N|NAME",
      "the CSV column of the amounts: its number from 1 (default 1),\n"
-     "or its header's text (the first record is then the header)",
-     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return std::string("\"--column\" needs a number from 1 up or a header's text");
-         bool digits = std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
-         if (digits && !parseMaxMatches(v)) return "\"--column\" counts from 1, not " + quoted(v);
-         o.column = std::string(v);
-         return none();
-     }},
+     "or its header's text (the header is the first record holding\n"
+     "it); two joined by \",\" (\"Debit,Credit\"): a row's amount is\n"
+     "the non-empty one, the first column's taken as negative",
+     &storeColumn},
     {"--delimiter", Takes::Value, "--delimiter=C", "the CSV field separator: \",\" (default), \";\", tab, ...",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          auto c = parseDelimiter(v);
@@ -136,9 +191,25 @@ const OptionRow kOptions[] = {
      }},
     {"--header", Takes::Nothing, "--header", "the first CSV record is a header: skip it",
      [](CliOptions& o, std::string_view) { o.header = true; return none(); }},
+    {"--encoding", Takes::Value, "--encoding=NAME",
+     "the encoding of the text read: utf-8 (default), latin1,\n"
+     "cp1252, utf-16 (with its byte-order mark), or another iconv\n"
+     "knows (iconv --list)",
+     &storeEncoding},
+    {"--records", Takes::Value, "--records=FROM..TO",
+     "only the amounts of rows FROM to TO (\"5..\", \"..40\")", &storeRecords},
+    {"--skip-rows", Takes::Value, "--skip-rows=TEXT",
+     "leave out every row with a cell equal to TEXT, in any case:\n"
+     "--skip-rows=total leaves out a \"TOTAL\" row",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.find_first_not_of(' ') == std::string_view::npos) return std::string("\"--skip-rows\" needs a text");
+         o.skipRows = std::string(v);
+         return none();
+     }},
     {"--clean", Takes::Nothing, "--clean",
-     "take exported money forms: spaces, currency signs and codes,\n"
-     "thousands separators, \"123.45-\" and \"(123.45)\"",
+     "take exported money forms (also for --sum and --variance):\n"
+     "spaces, currency signs and codes, thousands separators,\n"
+     "\"123.45-\", \"(123.45)\", \"123.45 CR\" and \"123.45 DR\"",
      [](CliOptions& o, std::string_view) { o.clean = true; return none(); }},
     {"--skip-invalid", Takes::Nothing, "--skip-invalid",
      "report each amount that is not added, and search the rest",
@@ -177,6 +248,9 @@ std::optional<std::string> checkTogether(const CliOptions& o) {
         if (o.column) return std::string("\"--column\" needs \"--csv\"");
         if (o.delimiter) return std::string("\"--delimiter\" needs \"--csv\"");
         if (o.header) return std::string("\"--header\" needs \"--csv\"");
+    }
+    if (o.encoding && !o.amounts.empty()) {
+        return std::string("\"--encoding\" is for a text read, so no amounts may be given as arguments");
     }
     if (fromText && !o.amounts.empty()) {
         return std::string(o.csv ? "\"--csv\"" : "\"--input\"") + " reads the amounts, so none may be given as arguments";
@@ -300,6 +374,22 @@ std::optional<std::int64_t> parseMaxMatches(std::string_view text) {
     return n;
 }
 
+std::optional<std::pair<std::string, std::string>> splitColumns(std::string_view value) {
+    const std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos || value.find(',', comma + 1) != std::string_view::npos) return std::nullopt;
+    return std::pair{std::string(value.substr(0, comma)), std::string(value.substr(comma + 1))};
+}
+
+std::optional<std::string> iconvName(std::string_view name) {
+    std::string lower;
+    for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower == "utf-8" || lower == "utf8") return std::nullopt;
+    if (lower == "latin1" || lower == "latin-1" || lower == "iso-8859-1" || lower == "iso8859-1") return "ISO-8859-1";
+    if (lower == "cp1252" || lower == "windows-1252") return "CP1252";
+    if (lower == "utf-16" || lower == "utf16") return "UTF-16";
+    return std::string(name);
+}
+
 std::optional<char> parseDelimiter(std::string_view text) {
     if (text == "tab" || text == "\\t") return '\t';
     if (text.size() != 1) return std::nullopt;
@@ -318,6 +408,9 @@ std::string helpText() {
            "\n"
            "Finds the combinations of the amounts whose total equals the sum, or lies\n"
            "within the variance of it, testing the combination of all amounts first.\n"
+           "A combination matches when its total does so exactly, as the amounts are\n"
+           "written (10.10 + 20.20 is 30.30), or in the 48-bit arithmetic of the\n"
+           "search, its total rounded after every addition (--binary-only: that alone).\n"
            "\n" +
            optionHelp() +
            "\n"
@@ -332,10 +425,12 @@ std::string helpText() {
            "should (under LANG=de_DE.UTF-8, --sum=30.5 is no number).\n"
            "\n"
            "With --csv the amounts are the cells of one column of a CSV text (RFC 4180:\n"
-           "quoted fields, CRLF, a byte-order mark); empty cells are skipped. A row is\n"
-           "where a user finds an amount: the record number as a spreadsheet shows it\n"
-           "(the header is row 1), the line number of standard input or FILE, or the\n"
-           "position among the amount arguments.\n"
+           "quoted fields, CRLF, a byte-order mark); empty cells, and cells of spaces\n"
+           "only, are skipped. A row is where a user finds an amount: the record\n"
+           "number as a spreadsheet shows it (the first record is row 1), the line\n"
+           "number of standard input or FILE (lines end in LF, CRLF or CR), or the\n"
+           "position among the amount arguments. Every message about an amount names\n"
+           "its row and its text; the sum and the variance are named by their option.\n"
            "\n"
            "Each match is printed as it is found: its amounts, then \"-----\". After the\n"
            "search: \"Total: \" (of all amounts), \"Combination total: \" (of the last match),\n"

@@ -37,14 +37,27 @@ struct CliOptions {
     std::optional<std::pair<int, int>> items;
     // --nearest=N: the N combinations nearest to the sum, each with its difference.
     std::optional<std::int64_t> nearest;
+    // --binary-only: match by the 48-bit test alone, not also by the exact
+    // decimal totals of the texts.
+    bool binaryOnly = false;
     std::vector<std::string> amounts;     // in the order given; empty means read standard input
 
     // Where the amounts come from when no amount argument is given.
     bool csv = false;                     // --csv: a CSV text, one amount per record
     std::optional<std::string> input;     // --input=FILE in place of standard input
-    std::optional<std::string> column;    // --column=N|NAME of the CSV text (default 1)
+    // --column=N|NAME of the CSV text (default 1), or two of them joined by
+    // "," (debit and credit: "Debit,Credit", "3,4").
+    std::optional<std::string> column;
     std::optional<char> delimiter;        // --delimiter=C of the CSV text (default ',')
     bool header = false;                  // --header: the first CSV record names the columns
+    // --encoding=NAME: the text's encoding, as iconv names it ("ISO-8859-1",
+    // "CP1252", "UTF-16"); absent for UTF-8. encodingShown is NAME as given.
+    std::optional<std::string> encoding;
+    std::string encodingShown;
+    // --records=FROM..TO: only the amounts of rows FROM to TO (either end left out).
+    std::optional<std::pair<long, long>> records;
+    // --skip-rows=TEXT: leave out every record (line, argument) with a cell equal to TEXT.
+    std::optional<std::string> skipRows;
     // How the amount texts are taken.
     bool clean = false;                   // --clean: exported money forms to the plain form
     bool skipInvalid = false;             // --skip-invalid: report a refused amount and go on
@@ -84,12 +97,26 @@ struct ParsedArguments {
 //   {"--items=2..5"} -> items {2, 5}; "..5" -> {1, 5}; "2.." -> {2, 10000}
 //   {"--items=5..2"} / {"--items=3"} / {"--items=0..2"} -> UsageError
 //   {"--nearest=3"} -> nearest 3; {"--nearest=0"}, with --max or --count -> UsageError
+//   {"--records=3..10"} -> records {3, 10}; "..10" -> {1, 10}; "3.." -> {3, LONG_MAX}
+//   {"--records=10..3"} / {"--records=0..3"} / {"--records=3"} -> UsageError
+//   {"--csv", "--column=Debit,Credit"} -> column "Debit,Credit"; "Debit," -> UsageError
+//   {"--encoding=latin1"} -> encoding "ISO-8859-1"; "cp1252" -> "CP1252";
+//   "utf-8" -> none; "klingon" -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 
 // Parses N of --max: digits only, at least 1; saturates at INT64_MAX.
 //   "1" -> 1, "007" -> 7, "0" -> none, "" -> none, "+1" -> none, "1e3" -> none
 std::optional<std::int64_t> parseMaxMatches(std::string_view text);
+
+// The two columns of --column=A,B, or none when the value names one column.
+//   "Debit,Credit" -> {"Debit", "Credit"}    "3,4" -> {"3", "4"}    "Amount" -> none
+std::optional<std::pair<std::string, std::string>> splitColumns(std::string_view value);
+
+// The iconv name of an encoding named on the command line; none for UTF-8.
+//   "latin1", "Latin-1", "iso-8859-1" -> "ISO-8859-1"   "cp1252", "windows-1252" -> "CP1252"
+//   "utf-16" -> "UTF-16"   "utf-8", "UTF8" -> none   "ISO-8859-15" -> "ISO-8859-15"
+std::optional<std::string> iconvName(std::string_view name);
 
 // The value of --delimiter: one character other than a quote, CR or LF, or
 // "tab" / "\t" for the tab character.

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "amount/exact_decimal.h"
+#include "amount/real48.h"
 #include "amount/text.h"
 #include "cli/amount_cleaner.h"
+#include "cli/amount_subject.h"
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
@@ -31,7 +34,6 @@ namespace quorvane::cli {
 namespace {
 
 const std::string kPrefix = std::string(kProgramName) + ": ";
-constexpr std::size_t kShownTextLength = 64;  // an amount text longer than this is shortened in a message
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -96,33 +98,6 @@ std::string joined(const std::vector<std::string>& messages) {
     return all;
 }
 
-// After "'30.5' is not a valid floating point value.": how to read it, when
-// the text is a number with the other decimal separator.
-std::optional<std::string> separatorHint(const AmountError& error) {
-    const auto* conversion = dynamic_cast<const ConversionError*>(&error);
-    if (!conversion) return std::nullopt;
-    const std::string inForce = decimalSeparator();
-    const std::string other = inForce == "," ? "." : ",";
-    std::string text = conversion->text();
-    std::size_t at = text.find(other);
-    if (at == std::string::npos || text.find(other, at + 1) != std::string::npos) return std::nullopt;
-    std::string withOther = text;
-    withOther.replace(at, other.size(), inForce);
-    try {
-        (void)parseWide(withOther);
-    } catch (const AmountError&) {
-        return std::nullopt;
-    }
-    return "the decimal separator in force is " + quoted(inForce) + "; with --decimal=" + other + " " +
-           quoted(text) + " is read as a number";
-}
-
-// An amount in the list and where the user finds it.
-struct SourceAmount {
-    long row = 0;
-    std::string text;  // as given, before any cleaning
-};
-
 // Feeds the amounts through Add as the window's user would: the text goes
 // into Edit1 and Add is clicked.
 class AmountFeeder {
@@ -131,19 +106,30 @@ public:
         : state_(state), window_(window), options_(options), messages_(messages) {}
 
     // One amount, named `where` in a message; false when the command stops
-    // (refused without --skip-invalid).
-    bool feed(const std::string& where, long row, const std::string& text) {
+    // (refused without --skip-invalid). An amount of a row outside --records
+    // is passed over. `negative`: a debit column's amount, made negative once
+    // it is plain ("12.50" -> "-12.50"; "-12.50" stays). `hint` follows the
+    // reason when it is refused.
+    bool feed(const std::string& where, long row, const std::string& text, bool negative = false,
+              const std::string& hint = "") {
+        if (options_.records && (row < options_.records->first || row > options_.records->second)) return true;
         std::string plain = text;
         if (options_.clean) {
             CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
-            if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem);
+            if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + hint);
             plain = cleaned.text;
         }
-        if (options_.skipInvalid) {
-            if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem);
+        if (negative && !plain.starts_with('-')) {
+            // Built by appending: GCC 12 warns falsely (-Wrestrict) on insert(0, "-").
+            std::string negated(1, '-');
+            negated += plain;
+            plain = std::move(negated);
         }
-        if (auto reason = addAmount(plain)) return refuse(where, text, *reason);
-        added_.push_back({row, text});
+        if (options_.skipInvalid) {
+            if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem + hint);
+        }
+        if (auto reason = addAmount(plain)) return refuse(where, text, *reason + hint);
+        added_.push_back({row, where, text});
         return true;
     }
 
@@ -186,16 +172,22 @@ private:
     std::vector<SourceAmount> added_;
 };
 
-bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts) {
+// --skip-rows=TEXT: a line or an argument is its record's only cell.
+bool skipped(const CliOptions& options, const std::string& text) {
+    return options.skipRows && cellTextEquals(text, *options.skipRows);
+}
+
+bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const long position = static_cast<long>(i + 1);
+        if (skipped(options, amounts[i])) continue;
         if (!feeder.feed("amount " + std::to_string(position), position, amounts[i])) return false;
     }
     return true;
 }
 
-// One amount per line; blank lines are skipped and a line's "\r" of a CRLF file dropped.
-bool addLines(AmountFeeder& feeder, ByteSource& source) {
+// One amount per line; blank lines are skipped, and so are --skip-rows's.
+bool addLines(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
     LineReader reader(source);
     for (Line line; reader.next(line);) {
         const std::string where = "line " + std::to_string(line.number);
@@ -203,42 +195,81 @@ bool addLines(AmountFeeder& feeder, ByteSource& source) {
             if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
             continue;
         }
-        if (isBlank(line.text)) continue;
+        if (isBlank(line.text) || skipped(options, line.text)) continue;
         if (!feeder.feed(where, line.number, line.text)) return false;
     }
     return true;
+}
+
+// --column names a column by its header's text (not only by numbers).
+bool namesAColumn(const std::string& column) {
+    const auto two = splitColumns(column);
+    if (!two) return !parseMaxMatches(column);
+    return !parseMaxMatches(two->first) || !parseMaxMatches(two->second);
+}
+
+CsvColumn columnOf(const std::string& text) {
+    if (auto number = parseMaxMatches(text)) return {static_cast<std::size_t>(*number), ""};
+    return {std::nullopt, text};
 }
 
 bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
     CsvSettings settings;
     settings.delimiter = options.delimiter.value_or(',');
     settings.header = options.header;
+    settings.skipText = options.skipRows.value_or("");
     if (options.column) {
-        if (auto number = parseMaxMatches(*options.column)) settings.columnNumber = static_cast<std::size_t>(*number);
-        else settings.columnName = *options.column;
+        const auto two = splitColumns(*options.column);
+        CsvColumn first = columnOf(two ? two->first : *options.column);
+        settings.columnNumber = first.number;
+        settings.columnName = first.name;
+        if (two) settings.second = columnOf(two->second);
     }
     bool going = true;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
-        going = feeder.feed("row " + std::to_string(cell.row), cell.row, cell.text);
+        const std::string where = "row " + std::to_string(cell.row);
+        if (!cell.otherText.empty()) {
+            going = feeder.refuse(where, cell.text, "the other amount column holds " +
+                                                        quoted(shortened(cell.otherText, kShownTextLength)) +
+                                                        " as well; a row's amount is in one of them");
+            return going;
+        }
+        std::string hint;
+        if (char likely = cell.fields == 1 ? likelyDelimiter(cell.text, settings.delimiter) : 0) {
+            hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
+                   delimiterHint(likely) + ")";
+        }
+        going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
         return going;
     });
     return going;
 }
 
-std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
+std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Streams& io) {
     if (options.input) return openFileSource(*options.input);
     if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
     return std::make_unique<StreamSource>(io.in, "standard input");
 }
 
+// The text read, as UTF-8.
+std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
+    if (!options.encoding) return raw;
+    const std::string name = options.input ? fileName(*options.input) : "standard input";
+    return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
+}
+
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
-    if (!options.amounts.empty()) return addArguments(feeder, options.amounts);
+    if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
     std::unique_ptr<ByteSource> source = openSource(options, io);
     if (io.inIsTerminal && !options.input) {
         messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
                                  : "reading amounts, one per line; end with Ctrl-D");
     }
-    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source);
+    if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
+        messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
+    }
+    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
 }
 
 // The match the window has just listed: its entries are the flagged slots,
@@ -295,8 +326,27 @@ Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& 
         sum = sum + state.EntryValues[slot];
     }
     match.total = formatAmount(sum);
-    match.difference = formatAmount(near.Difference);
+    // The exact difference where the exact test applies (30.01 - 30 is 0.01,
+    // not the 48-bit 0.0099999...); the stored one with --binary-only.
+    match.difference = near.ExactDifference ? formatExactDecimal(*near.ExactDifference, decimalSeparator())
+                                            : formatAmount(near.Difference);
+    // The search's own test: a difference shown as 0.00 may be a miss (with
+    // --binary-only, 10.10 + 20.20 lies 2^-35 above 30.30).
+    match.matches = CombinationMatches(state, state.RunEntryCount, near.K);
     return match;
+}
+
+// --clean takes the sum and the variance as it takes the amounts; an empty
+// text stays empty (a missing sum is told as the window tells it).
+bool cleanOption(const std::string& name, std::optional<std::string>& text, Messages& messages) {
+    if (!text || text->empty()) return true;
+    CleanedAmount cleaned = cleanAmount(*text, decimalSeparator());
+    if (cleaned.problem.empty()) {
+        text = cleaned.text;
+        return true;
+    }
+    messages.say(name + " " + quoted(shortened(*text, kShownTextLength)) + " not taken: " + cleaned.problem);
+    return false;
 }
 
 // Past 40 amounts: the search over reachable totals (cli/long_run.h).
@@ -344,8 +394,14 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         ClearBtnClick(state, window);
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         if (options.items) std::tie(state.LeastItems, state.MostItems) = *options.items;
-        window.setEditText(EditField::SumStr, options.sum.value_or(""));
-        if (options.variance) window.setEditText(EditField::VaryEdit, *options.variance);
+        state.ExactTest = !options.binaryOnly;
+        std::optional<std::string> sum = options.sum;
+        std::optional<std::string> variance = options.variance;
+        if (options.clean && (!cleanOption("--sum", sum, messages) || !cleanOption("--variance", variance, messages))) {
+            return kExitFailure;
+        }
+        window.setEditText(EditField::SumStr, sum.value_or(""));
+        if (variance) window.setEditText(EditField::VaryEdit, *variance);
         if (!addAll(feeder, options, io, messages)) return kExitFailure;
         if (takesLongSearch(window.numbersCount())) {
             return reconcileLong(options, window, *writer, feeder.added(), io, messages);
@@ -396,8 +452,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     } catch (const AmountError& error) {
         // The run ends where it stands; the lines already written stay.
         progress.finish();
+        writer->writeFailed(io.out);
         for (const std::string& m : window.takeInformation()) messages.say(m);
-        messages.say(messageForDisplay(error.what()));
+        messages.say(amountErrorSubject(window, feeder.added(), options.sum, options.variance) + ": " +
+                     messageForDisplay(error.what()));
         if (auto hint = separatorHint(error)) messages.say(*hint);
         return kExitFailure;
     } catch (const ReadError& error) {

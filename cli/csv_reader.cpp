@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,11 +42,29 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
+std::string listed(const std::vector<std::string>& cells) {
+    constexpr std::size_t kShown = 12;  // a header's first twelve cells tell which file it is
+    std::string all;
+    for (std::size_t i = 0; i < cells.size() && i < kShown; ++i) all += (i > 0 ? ", " : "") + quoted(cells[i]);
+    if (cells.size() > kShown) all += ", ...";
+    return all;
+}
+
 class ColumnReader {
 public:
     ColumnReader(const CsvSettings& settings, const std::function<bool(const CsvCell&)>& take)
-        : settings_(settings), take_(take), byName_(!settings.columnName.empty()) {
-        if (!byName_) column_ = settings.columnNumber.value_or(1) - 1;
+        : settings_(settings), take_(take) {
+        columns_.push_back({settings.columnNumber, settings.columnName});
+        if (settings.second) columns_.push_back(*settings.second);
+        for (CsvColumn& c : columns_) {
+            if (!c.name.empty()) byName_ = true;
+            else c.number = c.number.value_or(1);
+        }
+        index_.assign(columns_.size(), 0);
+        cells_.resize(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].name.empty()) index_[i] = *columns_[i].number - 1;
+        }
     }
 
     void read(ByteSource& source) {
@@ -64,10 +83,11 @@ public:
         csv_free(&parser);
         if (!error_.empty()) throw CsvError(error_);
         if (stopped_) return;
-        if (byName_ && !headerSeen_) throw CsvError("no header: the text has no record");
-        if (!byName_ && widest_ <= column_) {
-            throw CsvError("column " + std::to_string(column_ + 1) + " does not exist: no record has more than " +
-                           std::to_string(widest_) + (widest_ == 1 ? " field" : " fields"));
+        if (byName_ && !headerSeen_) throw CsvError(noHeaderMessage());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (byName_ || widest_ > index_[i]) continue;
+            throw CsvError("column " + std::to_string(index_[i] + 1) + " does not exist: no record has more than " +
+                           std::to_string(widest_) + (widest_ == 1 ? " field" : " fields") + guessHint());
         }
     }
 
@@ -135,14 +155,22 @@ private:
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[bad]));
             error_ = "row " + std::to_string(row_ + 1) + ", column " + std::to_string(index + 1) +
-                     ": the byte " + hex + " is not UTF-8 text (save the export as UTF-8)";
+                     ": the byte " + hex + " is not UTF-8 text (save the export as UTF-8, or name its " +
+                     "encoding: --encoding=latin1, --encoding=cp1252, ...)";
             return;
         }
-        if (firstRecord() && byName_) {
+        // Only while every record has had one cell is a separator guessed;
+        // its first 4 KiB tell one.
+        if (index == 0 && !guess_ && widest_ <= 1) firstField_.assign(text.substr(0, 4096));
+        if (!settings_.skipText.empty() && cellTextEquals(text, settings_.skipText)) skipRecord_ = true;
+        if (byName_ && !headerSeen_) {
+            recordCells_.emplace_back(shortened(text, 40));
             headerCell(index, text);
             return;
         }
-        if (index == column_ && !text.empty()) cell_ = std::string(text);
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (index == index_[i] && !isEmptyCell(text)) cells_[i] = std::string(text);
+        }
     }
 
     // A record ends (terminator CR, LF, or -1 at the end of the text). With
@@ -154,62 +182,194 @@ private:
         lastTerminator_ = terminator;
         if (lineFeedOfCrLf) return;
         ++row_;
-        if (fields_ == 0) return;  // a blank line: a row without cells
-        if (fields_ > widest_) widest_ = fields_;
-        if (firstRecord()) {
-            recordSeen_ = true;
-            if (byName_) findHeaderColumn();
-            if (byName_ || settings_.header) {
-                fields_ = 0;
-                cell_.reset();
-                return;
+        const std::size_t fields = fields_;
+        const bool skipped = skipRecord_;
+        fields_ = 0;
+        skipRecord_ = false;
+        if (fields == 0) return;  // a blank line: a row without cells
+        if (fields > widest_) widest_ = fields;
+        if (widest_ == 1 && !guess_) guess_ = likelyDelimiter(firstField_, settings_.delimiter);
+        const bool first = !recordSeen_;
+        recordSeen_ = true;
+        if (byName_ && !headerSeen_) {
+            headerRecord();
+            return;
+        }
+        if (first && settings_.header && !byName_) {
+            clearCells();
+            return;
+        }
+        if (skipped) {
+            clearCells();
+            return;
+        }
+        passCells(fields);
+    }
+
+    void passCells(std::size_t fields) {
+        CsvCell cell;
+        cell.row = row_;
+        cell.fields = fields;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            if (!cells_[i]) continue;
+            if (cell.text.empty()) {
+                cell.text = std::move(*cells_[i]);
+                cell.column = static_cast<int>(i + 1);
+            } else {
+                cell.otherText = std::move(*cells_[i]);
             }
         }
-        recordSeen_ = true;
-        fields_ = 0;
-        if (cell_) {
-            CsvCell cell{row_, std::move(*cell_)};
-            cell_.reset();
-            if (!take_(cell)) stopped_ = true;
-        }
+        clearCells();
+        if (!cell.text.empty() && !take_(cell)) stopped_ = true;
     }
 
-    bool firstRecord() const { return !recordSeen_; }
+    void clearCells() {
+        for (auto& c : cells_) c.reset();
+    }
 
+    // Within a record that may be the header: the cells equal to a column's
+    // name, and among them those equal with the same capitals.
     void headerCell(std::size_t index, std::string_view text) {
-        if (trimmedSpaces(text) == trimmedSpaces(settings_.columnName)) matches_.push_back(index);
-    }
-
-    void findHeaderColumn() {
-        headerSeen_ = true;
-        const std::string name = quoted(settings_.columnName);
-        if (matches_.empty()) {
-            error_ = "row " + std::to_string(row_) + ": no header cell is " + name;
-        } else if (matches_.size() > 1) {
-            error_ = "row " + std::to_string(row_) + ": the header names " + name + " twice (columns " +
-                     std::to_string(matches_[0] + 1) + " and " + std::to_string(matches_[1] + 1) + ")";
-        } else {
-            column_ = matches_[0];
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const std::string& name = columns_[i].name;
+            if (name.empty() || !cellTextEquals(text, name)) continue;
+            found_.push_back({i, index, trimmedSpaces(text) == trimmedSpaces(name)});
         }
     }
+
+    // The header is the first record holding a cell equal to a column's
+    // name; every named column must then be in it, once.
+    void headerRecord() {
+        std::vector<std::string> cells = std::move(recordCells_);
+        recordCells_.clear();
+        std::vector<Found> found = std::move(found_);
+        found_.clear();
+        if (found.empty()) {
+            if (cells.size() > likelyHeader_.size()) {
+                likelyHeader_ = std::move(cells);
+                likelyHeaderRow_ = row_;
+            }
+            return;
+        }
+        headerSeen_ = true;
+        const std::string where = "row " + std::to_string(row_) + ": ";
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].name.empty()) continue;
+            std::vector<Found> mine, exact;
+            for (const Found& f : found) {
+                if (f.column != i) continue;
+                mine.push_back(f);
+                if (f.exact) exact.push_back(f);
+            }
+            if (mine.size() > 1 && exact.size() == 1) mine = exact;
+            const std::string name = quoted(columns_[i].name);
+            if (mine.empty()) {
+                error_ = where + "no header cell is " + name + "; the header holds " + listed(cells);
+                return;
+            }
+            if (mine.size() > 1) {
+                error_ = where + "the header names " + name + " twice (columns " + std::to_string(mine[0].index + 1) +
+                         " and " + std::to_string(mine[1].index + 1) + ")";
+                return;
+            }
+            index_[i] = mine[0].index;
+        }
+    }
+
+    std::string noHeaderMessage() const {
+        std::string names;
+        for (const CsvColumn& c : columns_) {
+            if (!c.name.empty()) names += (names.empty() ? "" : " or ") + quoted(c.name);
+        }
+        if (!recordSeen_) return "no header: the text has no record";
+        std::string message = "no record has a cell " + names;
+        if (!likelyHeader_.empty()) {
+            message += "; row " + std::to_string(likelyHeaderRow_) + ", the record with the most cells, holds " +
+                       listed(likelyHeader_);
+        }
+        return message + guessHint();
+    }
+
+    // " (the records hold ";": try --delimiter=";")" when one-cell records
+    // seem to be split by another separator.
+    std::string guessHint() const {
+        if (!guess_ || widest_ > 1) return "";
+        return std::string(" (a record of one cell holds ") + quoted(std::string(1, guess_)) + ": " +
+               delimiterHint(guess_) + ")";
+    }
+
+    struct Found {
+        std::size_t column;  // which of columns_
+        std::size_t index;   // the cell's index in the record
+        bool exact;          // the same capitals as the name
+    };
 
     const CsvSettings& settings_;
     const std::function<bool(const CsvCell&)>& take_;
-    const bool byName_;
-    std::size_t column_ = 0;
+    std::vector<CsvColumn> columns_;
+    std::vector<std::size_t> index_;  // each column's cell index, once known
+    bool byName_ = false;
     long row_ = 0;                 // rows ended so far
     std::size_t fields_ = 0;       // fields of the record being read
     std::size_t widest_ = 0;       // the most fields of any record
     int lastTerminator_ = 0;
     bool recordSeen_ = false;
     bool headerSeen_ = false;
-    std::vector<std::size_t> matches_;
-    std::optional<std::string> cell_;
+    bool skipRecord_ = false;      // the record being read holds the skip text
+    std::string firstField_;       // of the record being read
+    char guess_ = 0;               // the separator a one-cell record seems to use
+    std::vector<Found> found_;
+    std::vector<std::string> recordCells_;  // the record being read, while the header is sought
+    std::vector<std::string> likelyHeader_;
+    long likelyHeaderRow_ = 0;
+    std::vector<std::optional<std::string>> cells_;  // each column's cell of the record being read
     bool stopped_ = false;
     std::string error_;
 };
 
 }  // namespace
+
+bool cellTextEquals(std::string_view cell, std::string_view text) {
+    const std::string a = trimmedSpaces(cell);
+    const std::string b = trimmedSpaces(text);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+bool isEmptyCell(std::string_view cell) { return cell.find_first_not_of(" \t") == std::string_view::npos; }
+
+// A part of a record split by a separator that looks like a number or a
+// date: digits with ".", ",", "-", "/", "'" and spaces ("2024-01-02", "12.50").
+bool numberLike(std::string_view part) {
+    bool digit = false;
+    for (char c : part) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (std::string_view(".,-/' ").find(c) == std::string_view::npos) return false;
+    }
+    return digit;
+}
+
+char likelyDelimiter(std::string_view text, char delimiter) {
+    for (char c : {';', '\t', ','}) {
+        if (c == delimiter) continue;
+        const auto count = std::count(text.begin(), text.end(), c);
+        // One "," is as likely a decimal comma ("1,60") as a separator.
+        if (count == 0 || (c == ',' && count < 2)) continue;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find(c, start), text.size());
+            if (numberLike(text.substr(start, end - start))) return c;
+            start = end + 1;
+        }
+    }
+    return 0;
+}
+
+std::string delimiterHint(char likely) {
+    if (likely == '\t') return "try --delimiter=tab";
+    return std::string("try --delimiter=\"") + likely + "\"";
+}
 
 void readCsvColumn(ByteSource& source, const CsvSettings& settings,
                    const std::function<bool(const CsvCell&)>& take) {

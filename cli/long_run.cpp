@@ -155,6 +155,7 @@ LongResult countOrNearest(const LongRun& run, const Loaded& loaded) {
     for (const engine::LongNear& near : nearest) {
         Match match = matchOf(run, loaded, near.entries, ++number);
         match.difference = differenceText(near.difference, loaded.problem.exact->unitExponent);
+        match.matches = engine::withinVariance(BigInt(near.difference), loaded.problem.exact->variance);
         run.writer.writeMatch(run.out, match);
     }
     LongResult result;
@@ -177,6 +178,10 @@ LongResult runLong(const LongRun& run) {
         return result;
     }
     const Loaded loaded = load(run);
+    if (run.options.binaryOnly) {
+        result.refusal = "\"--binary-only\" takes up to 40 amounts: past 40 only the exact test can be searched";
+        return result;
+    }
     try {
         return run.kind == RunKind::Search ? listMatches(run, loaded) : countOrNearest(run, loaded);
     } catch (const engine::SpanRefusal& refusal) {

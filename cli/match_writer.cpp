@@ -22,6 +22,7 @@ public:
             out << e.value << '\n';
         }
         if (match.difference) out << "Difference: " << *match.difference << '\n';
+        if (match.matches) out << "Matches: " << (*match.matches ? "yes" : "no") << '\n';
         out << "-----\n";
     }
 
@@ -87,7 +88,10 @@ public:
             joined(m.entries, [](const MatchEntry& e) { return e.value; }),
             m.total,
         };
-        if (kind_ == RunKind::Nearest) fields.push_back(m.difference.value_or(""));
+        if (kind_ == RunKind::Nearest) {
+            fields.push_back(m.difference.value_or(""));
+            fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
+        }
         out << csvRecord(fields) << '\n';
     }
 
@@ -98,13 +102,15 @@ public:
         if (kind_ == RunKind::Count) out << csvRecord({matchesOf(s), s.status}) << '\n';
     }
 
+    void writeFailed(std::ostream& out) override { writeHeader(out); }
+
 private:
     void writeHeader(std::ostream& out) {
         if (headerWritten_) return;
         headerWritten_ = true;
         switch (kind_) {
         case RunKind::Count: out << "matches,status\n"; return;
-        case RunKind::Nearest: out << "nearest,combination,rows,texts,values,total,difference\n"; return;
+        case RunKind::Nearest: out << "nearest,combination,rows,texts,values,total,difference,matches\n"; return;
         case RunKind::Search: out << "match,combination,rows,texts,values,total\n"; return;
         }
     }
@@ -151,6 +157,7 @@ public:
                      {"combination", numberMember(m.combination, m.combinationDigits)}, {"rows", rows}, {"texts", texts},
                      {"values", values}, {"total", m.total}};
         if (m.difference) line["difference"] = *m.difference;
+        if (m.matches) line["matches"] = *m.matches;
         out << withDigits(dumped(line), m.combinationDigits) << '\n';
     }
 

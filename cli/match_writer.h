@@ -27,6 +27,7 @@ struct Match {
     std::vector<MatchEntry> entries;
     std::string total;             // CombTot as the window shows it
     std::optional<std::string> difference;  // --nearest: the stored difference from the sum
+    std::optional<bool> matches;            // --nearest: whether the search counts it as a match
     // K in decimal digits where it outgrows 64 bits (past 40 amounts); written in place of `combination`.
     std::string combinationDigits{};
 };
@@ -52,6 +53,9 @@ public:
     virtual void writeMatch(std::ostream& out, const Match& match) = 0;
     // Written once, after a search that ended without an error.
     virtual void writeSummary(std::ostream& out, const Summary& summary) = 0;
+    // Written when the search fails before its end: csv's header, unless a
+    // match has written it, so that even then the output is a CSV text.
+    virtual void writeFailed(std::ostream& out) { (void)out; }
 };
 
 // text: each value on a line ("12: 1608.49" with rows), then "-----"; the
@@ -64,10 +68,11 @@ public:
 //     {"match":1,"combination":4,"rows":[3],"texts":["30"],"values":["30.00"],"total":"30.00"}
 //   then {"summary":true,"total":"60.00","combination_total":"30.00",
 //         "combination":"3 of 7","status":"Success","matches":1}
-// With --nearest each combination carries its difference: a "Difference: "
-// line before "-----", a "difference" column after "total" (the first column
-// is then "nearest"), or "nearest" in place of "match" and a "difference"
-// member; the summary is "Total: " and "Status: " (json: total, status and
+// With --nearest each combination carries its difference and whether it
+// matches: "Difference: " and "Matches: yes" (or "no") lines before "-----",
+// "difference" and "matches" ("yes", "no") columns after "total" (the first
+// column is then "nearest"), or "nearest" in place of "match" and
+// "difference" and "matches" (true, false) members; the summary is "Total: " and "Status: " (json: total, status and
 // matches). With --count nothing is listed; the summary is "Matches: " and
 // "Status: ", csv "matches,status" and one record, json
 // {"summary":true,"status":"Success","matches":2}.

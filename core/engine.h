@@ -1,27 +1,23 @@
 #pragma once
-// The fast exact search: the combination loop of the Run button, giving the
-// same matches in the same order as SearchLiteral, in milliseconds instead of
-// hours.
-//
-// How: the entries are split into a low half (entries 0..m-1, the low bits of
-// the combination number K) and a high half (entries m..n-1). A combination's
-// sum is the left fold x -> store(x + v) over its entries in list order, so it
-// runs through the low half first: its low partial sum is one of 2^m values,
-// computed once. For a fixed high pattern the rest of the fold is a monotone
-// function of that low partial sum, so the low partial sums that match form
-// one interval of the sorted table, found by galloping and binary search.
-// The high patterns go descending, and within each the matching low patterns
-// are reported descending, which is the literal run's order of K.
+// The Run button's fast combination loop: the engine library's listing walk
+// (engine/listing.h) driven over the reconciliation state, with the window's
+// work done here (flags and digit texts, ShowMatch, the question, the gauge,
+// pending events), giving the same matches in the same order as SearchLiteral
+// in milliseconds instead of hours. Counting and the nearest combinations
+// read the state the same way.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "core/search.h"
 #include "core/state.h"
 #include "core/window.h"
 
 namespace quorvane {
+
 
 // The combination loop (a SearchLoop): identical in what can be observed to
 // SearchLiteral (matches, their order, the listed values, CombTot, Tried, the
@@ -74,16 +70,18 @@ SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::i
 SearchResult SearchCount(ReconcileState& state, WindowOperations& window, std::int32_t n,
                          std::int64_t total);
 
-// One of the combinations nearest to the target: its number and its stored
-// difference from the target (sum - target, as the run stores it).
+// One of the combinations nearest to the target: its number, its stored
+// difference from the target (sum - target, as the run stores it) and, with
+// ExactTest on, its exact difference (the exact total minus the exact target).
 struct NearCombination {
     std::int64_t K = 0;
     Real48 Difference;
+    std::optional<ExactDecimal> ExactDifference;
 };
 
 // The `count` combinations (K from 1 to 2^n - 1, of LeastItems..MostItems
-// entries) whose stored differences from the target are smallest in
-// magnitude, whether or not they lie within the variance: nearest first, and
+// entries) whose differences from the target (the exact ones with ExactTest
+// on, else the stored ones) are smallest in magnitude, whether or not they lie within the variance: nearest first, and
 // of equally near ones first the one the run tests first (the higher K);
 // fewer when there are fewer combinations. For each high pattern of the split
 // the differences grow outward from the rank where they turn non-negative, so
@@ -91,9 +89,16 @@ struct NearCombination {
 // Throws FloatOverflowError when any combination overflows (as a run testing
 // every combination would); none for count <= 0 or no entries.
 //   10, 20, 30.01, target 30, count 3: K = 3 (10 + 20, 0), K = 4 (30.01,
-//     +0.01), K = 2 (20, -10; K = 5, 10 + 30.01, is +10.01)
+//     exactly +0.01), K = 2 (20, -10; K = 5, 10 + 30.01, is +10.01)
 //   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
 std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count);
+
+// Whether combination k of the first n entries matches by the run's tests:
+// its total added in list order with rounding after every addition equals
+// TargetSum or lies within Variance of it, or (with ExactTest on) its exact
+// decimal total does. Whatever its entry count.
+//   10.10, 20.20, target 30.30: k = 3 -> true; with ExactTest off -> false
+bool CombinationMatches(const ReconcileState& state, std::int32_t n, std::int64_t k);
 
 // True when an overflow is possible somewhere in the search: the magnitudes of
 // the first n entries and of the target add up to 2^126 or more. Below that no

@@ -55,6 +55,7 @@ void ClearBtnClick(ReconcileState& state, WindowOperations& window) {
     window.setCaption(Caption::CombLabel, "0");
     state.SelectionFlags.fill(0);
     state.EntryValues.fill(Real48());
+    state.EntryExact.fill(ExactDecimal{});
     window.numbersClear();
     window.resultsClear();
     // A run in progress sees this and ends at its next check.

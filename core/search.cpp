@@ -1,12 +1,16 @@
 #include "core/search.h"
 
 #include <bit>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "amount/real48.h"
+#include "amount/exact_decimal.h"
 #include "amount/text.h"
 #include "core/engine.h"
+#include "core/problem_of.h"
+#include "engine/exact.h"
 #include "core/mask.h"
 #include "core/match.h"
 #include "core/number_list.h"
@@ -78,13 +82,19 @@ SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std:
                            std::int64_t total) {
     const std::uint64_t generation = state.ResetGeneration;
     const int maximum = window.gaugeMax();
+    const engine::Problem problem = ProblemOf(state, n);
+    std::optional<engine::ExactTest> exact;
+    if (problem.exact) exact.emplace(*problem.exact);
     SearchResult result;
     bool userStopped = false;
     // The empty list has no combination to test: the loop then never starts.
     while (total - result.Tried > 0) {
         const std::int64_t k = total - result.Tried;
         SetSelectionFlags(state, k);
-        if (HoldsAllowedCount(state, k) && matchesTarget(state, combinationSum(state, n))) {
+        // The 48-bit test first: an overflow there ends the run whatever the
+        // exact total is.
+        if (HoldsAllowedCount(state, k) &&
+            (matchesTarget(state, combinationSum(state, n)) || (exact && exact->matches(static_cast<std::uint64_t>(k))))) {
             result.AnyMatch = true;
             ++result.Matches;
             ShowMatch(state, window);
@@ -114,7 +124,9 @@ void LoadEntryValues(ReconcileState& state, WindowOperations& window) {
     for (std::int32_t i = 0; i < state.EntryCount; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         window.numbersSelect(i);
-        state.EntryValues[slot] = parseAmount(window.numbersText(i));
+        const std::string text = window.numbersText(i);
+        state.EntryValues[slot] = parseAmount(text);
+        state.EntryExact[slot] = *exactDecimalOf(text);  // the text parsed, so its grammar holds
         state.PossibleTotal = state.PossibleTotal + state.EntryValues[slot];
         window.setCaption(Caption::PossTot, formatAmount(state.PossibleTotal));
     }
@@ -140,8 +152,12 @@ SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLo
 
     LoadEntryValues(state, window);
     window.setCaption(Caption::Label4, "");
-    state.Variance = parseAmount(window.editText(EditField::VaryEdit));
-    state.TargetSum = parseAmount(window.editText(EditField::SumStr));
+    const std::string variance = window.editText(EditField::VaryEdit);
+    state.Variance = parseAmount(variance);
+    state.VarianceExact = *exactDecimalOf(variance);
+    const std::string target = window.editText(EditField::SumStr);
+    state.TargetSum = parseAmount(target);
+    state.TargetExact = *exactDecimalOf(target);
 
     const std::int32_t n = window.numbersCount();
     if (n > state.EntryLimit || n > kLongestList) throw std::length_error("more entries in the numbers list than its limit");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "core/amount_texts.h"
 
@@ -52,6 +53,17 @@ struct ReconcileState {
     bool RunInProgress = false;
     // Counts the resets; a run that sees it change ends without final captions.
     std::uint64_t ResetGeneration = 0;
+
+    // The exact decimal values of the texts a run loaded: slot i beside
+    // EntryValues[i], the target and the variance. A combination matches when
+    // the 48-bit test or the same test on these exact values holds (so
+    // 10.10 + 20.20 matches 30.30, though in 48 bits the sum lands 2^-35 above).
+    std::array<ExactDecimal, kSlotCount> EntryExact{};
+    ExactDecimal TargetExact;
+    ExactDecimal VarianceExact;
+    // Whether the exact test applies: always in the window; quorvane-cli
+    // --binary-only turns it off and keeps the 48-bit test alone.
+    bool ExactTest = true;
 
     // The texts ShowMatch lists and shows, each formatted once.
     AmountTexts MatchTexts;

@@ -61,4 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue11_Clean, ::testing::Values(
     CleanCase{"Exponent", ".", "1e3", "", "not a number"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Statements' and typeset texts' forms.
+INSTANTIATE_TEST_SUITE_P(Issue23_Rows, Issue11_Clean, ::testing::Values(
+    CleanCase{"UsDollars", ".", "US$1,200.00", "1200.00", ""},
+    CleanCase{"UsDollarsAfter", ".", "5.25 US$", "5.25", ""},
+    CleanCase{"HongKongDollarsNegative", ".", "-HK$30", "-30", ""},
+    CleanCase{"UnicodeMinus", ".", "\xE2\x88\x92" "5.25", "-5.25", ""},
+    CleanCase{"UnicodeMinusAfter", ",", "1.608,49\xE2\x88\x92", "-1608,49", ""},
+    CleanCase{"Debit", ".", "12.50 DR", "-12.50", ""},
+    CleanCase{"CreditWithoutSpace", ".", "12.50CR", "12.50", ""},
+    CleanCase{"DebitInSmallLetters", ".", "$1,000.00 dr", "-1000.00", ""},
+    CleanCase{"DebitAfterACode", ".", "100.00 EUR Dr", "-100.00", ""},
+    CleanCase{"MinusAndDebit", ".", "-12.50 DR", "", "two signs"},
+    CleanCase{"UnicodeMinusAndMinus", ".", "\xE2\x88\x92-5", "", "two signs"},
+    CleanCase{"WordEndingInCr", ".", "5 xcr", "", "not a number"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

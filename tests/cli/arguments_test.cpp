@@ -125,8 +125,39 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue11_Options, ::testing::Values(
     OptionCase{"FormatXml", {"--format=xml"}, "\"--format\" is text, csv or json, not \"xml\""},
     OptionCase{"FlagTwice", {"--csv", "--csv"}, "\"--csv\" given twice"},
     OptionCase{"FlagWithValue", {"--clean=yes"}, "unknown option \"--clean=yes\""},
-    OptionCase{"InputEmpty", {"--input="}, "\"--input\" needs a file name"}),
+    OptionCase{"InputEmpty", {"--input="}, "\"--input\" needs a file name"},
+    OptionCase{"Issue23_TwoColumns", {"--csv", "--column=Debit,Credit", "--records=2..", "--skip-rows=Total",
+                                      "--encoding=cp1252"}, ""},
+    OptionCase{"Issue23_ColumnWithAnEmptySide", {"--csv", "--column=Debit,"},
+               "\"--column\" needs two columns around the \",\", not \"Debit,\""},
+    OptionCase{"Issue23_ThreeColumns", {"--csv", "--column=a,b,c"},
+               "\"--column\" takes one or two columns joined by \",\", not \"a,b,c\""},
+    OptionCase{"Issue23_SecondColumnZero", {"--csv", "--column=3,0"}, "\"--column\" counts from 1, not \"3,0\""},
+    OptionCase{"Issue23_RecordsBackwards", {"--records=10..3"}, "\"--records\" needs FROM at most TO, not \"10..3\""},
+    OptionCase{"Issue23_RecordsFromZero", {"--records=0..3"},
+               "\"--records\" needs FROM..TO, row numbers from 1 (either may be left out), not \"0..3\""},
+    OptionCase{"Issue23_RecordsOneNumber", {"--records=3"},
+               "\"--records\" needs FROM..TO, row numbers from 1 (either may be left out), not \"3\""},
+    OptionCase{"Issue23_SkipRowsBlank", {"--skip-rows= "}, "\"--skip-rows\" needs a text"},
+    OptionCase{"Issue23_UnknownEncoding", {"--encoding=klingon"},
+               "\"--encoding\" names no encoding iconv knows (utf-8, latin1, cp1252, utf-16, ...), not \"klingon\""},
+    OptionCase{"Issue23_EncodingOfArguments", {"--encoding=latin1", "5"},
+               "\"--encoding\" is for a text read, so no amounts may be given as arguments"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Issue23_Options, RecordsEncodingAndColumns) {
+    const auto parsed = [](std::vector<std::string_view> args) { return quorvane::cli::parseArguments(args).options; };
+    EXPECT_EQ(parsed({"--records=3..10"}).records, (std::pair<long, long>{3, 10}));
+    EXPECT_EQ(parsed({"--records=..10"}).records, (std::pair<long, long>{1, 10}));
+    EXPECT_EQ(parsed({"--records=3.."}).records, (std::pair<long, long>{3, std::numeric_limits<long>::max()}));
+    EXPECT_EQ(parsed({"--encoding=Latin-1"}).encoding, "ISO-8859-1");
+    EXPECT_EQ(parsed({"--encoding=windows-1252"}).encoding, "CP1252");
+    EXPECT_EQ(parsed({"--encoding=utf-16"}).encoding, "UTF-16");
+    EXPECT_EQ(parsed({"--encoding=ISO-8859-15"}).encoding, "ISO-8859-15");
+    EXPECT_EQ(parsed({"--encoding=UTF8"}).encoding, std::nullopt);
+    EXPECT_EQ(quorvane::cli::splitColumns("Debit,Credit"), (std::pair<std::string, std::string>{"Debit", "Credit"}));
+    EXPECT_EQ(quorvane::cli::splitColumns("Amount"), std::nullopt);
+}
 
 TEST(Issue11_Options, DelimiterValues) {
     using quorvane::cli::parseDelimiter;

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue15_SafeMessages, ::testing::Values(
     MessageCase{"EscapeInACsvCell", {"--sum=1", "--csv"}, "\"\x1b]0;owned\x07\"\n",
                 lines({"quorvane-cli: row 1 \"\\x1b]0;owned\\x07\" not added: " + kChars})},
     MessageCase{"CarriageReturnInTheCoresMessage", {"--sum=1\r2", "5"}, "",
-                lines({"quorvane-cli: '1\\r2' is not a valid floating point value."})},
+                lines({"quorvane-cli: --sum \"1\\r2\": '1\\r2' is not a valid floating point value."})},
     MessageCase{"UnknownOptionWithAnEscape", {"--\x1b[31m"}, "",
                 lines({"quorvane-cli: unknown option \"--\\x1b[31m\"",
                        "usage: quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]",

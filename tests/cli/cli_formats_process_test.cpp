@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Issue11_Exports, CsvExport, ::testing::Values(
     Case{"HeaderNameGivenTwice", {"--csv", "--column=Amount", "--sum=1"}, "Amount,Amount\n1,2\n", 2, "",
          lines({"quorvane-cli: row 1: the header names \"Amount\" twice (columns 1 and 2)"})},
     Case{"NotUtf8", {"--csv", "--sum=1"}, "1\n\xff\n", 2, "",
-         lines({"quorvane-cli: row 2, column 1: the byte \\xff is not UTF-8 text (save the export as UTF-8)"})},
+         lines({"quorvane-cli: row 2, column 1: the byte \\xff is not UTF-8 text (save the export as UTF-8, or name its encoding: --encoding=latin1, "
+                "--encoding=cp1252, ...)"})},
     Case{"CsvWithAmountArgumentsIsAUsageError", {"--csv", "--sum=1", "5"}, "", 2, "",
          lines({"quorvane-cli: \"--csv\" reads the amounts, so none may be given as arguments",
                 "usage: quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [--] [AMOUNT ...]",
@@ -291,7 +292,7 @@ TEST_F(Issue11_GermanLocale, TheLocalesCommaByDefault) {
 TEST_F(Issue11_GermanLocale, APointWithoutDecimalFailsWithTheWayOut) {
     ProgramRun run = runGerman({"--sum=30.5", "10", "20"});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, lines({"quorvane-cli: '30.5' is not a valid floating point value.",
+    EXPECT_EQ(run.err, lines({"quorvane-cli: --sum \"30.5\": '30.5' is not a valid floating point value.",
                               "quorvane-cli: the decimal separator in force is \",\"; with --decimal=. \"30.5\" "
                               "is read as a number"}));
     EXPECT_EQ(run.status, 2);

@@ -62,9 +62,17 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
     Case{"DashThreeIsAnAmount", {"--sum", "-1", "-3", "2"}, "", 0,
          lines({"-3.00", "2.00", "-----"}) + summary("-1.00", "-1.00", "3 of 3", "Success"), ""},
     // 10.00 + 10.05 lies about 0.0500000000175 from 20 after rounding to 40
-    // bits, just above 0.05 rounded (about 0.0500000000000114).
-    Case{"VarianceTooSmallByTheRounding", {"--sum=20", "--variance=0.05", "10.00", "10.05"}, "", 1,
+    // bits, just above 0.05 rounded (about 0.0500000000000114); exactly the
+    // difference is 0.05, within the variance.
+    Case{"Issue18_VarianceOfExactlyTheDifference", {"--sum=20", "--variance=0.05", "10.00", "10.05"}, "", 0,
+         lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
+    Case{"Issue18_VarianceTooSmallByTheRoundingBinaryOnly",
+         {"--binary-only", "--sum=20", "--variance=0.05", "10.00", "10.05"}, "", 1,
          summary("20.05", "0", "3", "Solution Not Found"), ""},
+    Case{"Issue18_TheNewUsersStatement", {"--sum=1955.54", "1337.30", "618.24", "1200.00", "455.10"}, "", 0,
+         lines({"1337.30", "618.24", "-----"}) + summary("3610.64", "1955.54", "15 of 15", "Success"), ""},
+    Case{"Issue18_TheNewUsersStatementBinaryOnly", {"--binary-only", "--sum=1955.54", "1337.30", "618.24"}, "", 1,
+         summary("1955.54", "0", "3", "Solution Not Found"), ""},
     Case{"VarianceWideEnough", {"--sum=20", "--variance=0.06", "10.00", "10.05"}, "", 0,
          lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
     Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),
@@ -103,12 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
     Case{"NoSum", {"10", "20"}, "", 2, "", lines({"quorvane-cli: Please Enter a Sum value"})},
     Case{"EmptySum", {"--sum=", "10"}, "", 2, "", lines({"quorvane-cli: Please Enter a Sum value"})},
     Case{"AmountNotANumber", {"--sum=3", "1", "1/2"}, "", 2, "",
-         lines({"quorvane-cli: '1/2' is not a valid floating point value."})},
-    Case{"SumNotANumber", {"--sum=abc", "1"}, "", 2, "", lines({"quorvane-cli: 'abc' is not a valid floating point value."})},
+         lines({"quorvane-cli: amount 2 \"1/2\": '1/2' is not a valid floating point value."})},
+    Case{"SumNotANumber", {"--sum=abc", "1"}, "", 2, "", lines({"quorvane-cli: --sum \"abc\": 'abc' is not a valid floating point value."})},
     Case{"LoneMinusFromStandardInput", {"--sum=3"}, "1\n2\n-\n", 2, "",
-         lines({"quorvane-cli: '-' is not a valid floating point value."})},
+         lines({"quorvane-cli: line 3 \"-\": '-' is not a valid floating point value."})},
     Case{"EmptyVariance", {"--sum=1", "--variance=", "1"}, "", 2, "",
-         lines({"quorvane-cli: '' is not a valid floating point value."})}),
+         lines({"quorvane-cli: --variance \"\": '' is not a valid floating point value."})}),
     caseName);
 
 std::string usageError(const std::string& first) {
@@ -133,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Issue5_UsageErrors, CliRun, ::testing::Values(
          usageError("\"--max\" needs a whole number from 1 up, not \"\"")}),
     caseName);
 
+const std::string kCombinationOverflow =
+    "the total of a combination, or its difference from the sum: Floating point overflow.";
+
 // 1e38 + 1e38 passes 2^127 (about 1.7e38). The first combination, all three
 // entries, sums -1e38 + 1e38 + 1e38 = 1e38 exactly and matches; the second,
 // entries 1 and 2, overflows at its second addition.
@@ -140,7 +151,7 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
     const std::string big = "1" + std::string(38, '0');
     ProgramRun run = runProgram({"--sum=" + big, "-" + big, big, big});
     EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----"}));
-    EXPECT_EQ(run.err, lines({"quorvane-cli: Floating point overflow."}));
+    EXPECT_EQ(run.err, lines({"quorvane-cli: " + kCombinationOverflow}));
     EXPECT_EQ(run.status, 2);
 }
 
@@ -150,7 +161,7 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
 TEST(Issue5_CliErrors, OverflowAfterAMatchInOneStreamKeepsTheOrder) {
     const std::string big = "1" + std::string(38, '0');
     ProgramRun run = quorvane::testing::runProgramMerged({"--sum=" + big, "-" + big, big, big});
-    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "quorvane-cli: Floating point overflow."}));
+    EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "quorvane-cli: " + kCombinationOverflow}));
     EXPECT_EQ(run.status, 2);
 }
 

@@ -61,6 +61,7 @@ TEST_F(Issue11_Completion, OffersTheValuesOfAnOption) {
     EXPECT_EQ(completions("quorvane-cli --format=j"), (std::vector<std::string>{"json"}));
     EXPECT_EQ(completions("quorvane-cli --decimal ''"), (std::vector<std::string>{".", ","}));
     EXPECT_EQ(completions("quorvane-cli --sum="), (std::vector<std::string>{}));
+    EXPECT_EQ(completions("quorvane-cli --encoding=c"), (std::vector<std::string>{"cp1252"}));
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CountOption, Issue12_OverflowCountsNothing) {
     const ProgramRun run = runCommand({"--sum=0", "--count", kTenTo38, "-" + kTenTo38, kTenTo38});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "quorvane-cli: Floating point overflow.\n");
+    EXPECT_EQ(run.err,
+              "quorvane-cli: the total of a combination, or its difference from the sum: Floating point overflow.\n");
     EXPECT_EQ(run.status, 2);
 }
 

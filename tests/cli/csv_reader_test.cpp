@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,11 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue11_CsvColumn, ::testing::Values(
             "or after a closing quote"},
     CsvCase{"ColumnThatDoesNotExist", "1,2\n3,4\n", ',', "3", false, {},
             "column 3 does not exist: no record has more than 2 fields"},
-    CsvCase{"HeaderNameMissing", "Date,Value\n1,2\n", ',', "Amount", false, {}, "row 1: no header cell is \"Amount\""},
+    CsvCase{"HeaderNameMissing", "Date,Value\n1,2\n", ',', "Amount", false, {}, "no record has a cell \"Amount\"; row 1, the record with the most cells, holds \"Date\", \"Value\""},
     CsvCase{"HeaderNameTwice", "Amount,x,Amount\n1,2,3\n", ',', "Amount", false, {},
             "row 1: the header names \"Amount\" twice (columns 1 and 3)"},
     CsvCase{"NotUtf8", "1\n2,caf\xE9\n3\n", ',', "1", false, {{1, "1"}},
-            "row 2, column 2: the byte \\xe9 is not UTF-8 text (save the export as UTF-8)"},
+            "row 2, column 2: the byte \\xe9 is not UTF-8 text (save the export as UTF-8, or name its encoding: "
+            "--encoding=latin1, --encoding=cp1252, ...)"},
     CsvCase{"EmptyText", "", ',', "1", false, {}, "column 1 does not exist: no record has more than 0 fields"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -127,6 +129,112 @@ TEST(Issue11_CsvColumn, StopsWhenTheTakerSaysSo) {
         return cell.row < 2;
     });
     EXPECT_EQ(rows, (std::vector<long>{1, 2}));
+}
+
+// The cells as "row:column:text" (and "|other" when the second column holds
+// text too), read whole and one byte at a time; the error after them.
+std::vector<std::string> cellsOf(const std::string& text, const CsvSettings& settings) {
+    std::vector<std::string> whole;
+    for (std::size_t step : {std::size_t{1} << 20, std::size_t{1}}) {
+        std::vector<std::string> all;
+        TextSource source(text, step);
+        try {
+            readCsvColumn(source, settings, [&](const CsvCell& cell) {
+                all.push_back(std::to_string(cell.row) + ":" + std::to_string(cell.column) + ":" + cell.text +
+                              (cell.otherText.empty() ? "" : "|" + cell.otherText));
+                return true;
+            });
+        } catch (const CsvError& e) {
+            all.push_back(e.what());
+        }
+        if (step != 1) whole = all;
+        else EXPECT_EQ(all, whole) << "one byte at a time";
+    }
+    return whole;
+}
+
+CsvSettings named(std::string name, std::string skip = "") {
+    CsvSettings settings;
+    settings.columnName = std::move(name);
+    settings.skipText = std::move(skip);
+    return settings;
+}
+
+TEST(Issue23_CsvColumn, HeaderBelowAPreambleAndATotalsRow) {
+    const std::string text = "Account,DE12\n\nDate,AMOUNT,x\n1.1.,5\n\"2.1.\",\"  \"\ntotal ,5\n";
+    EXPECT_EQ(cellsOf(text, named("amount", "TOTAL")), (std::vector<std::string>{"4:1:5"}));
+    EXPECT_EQ(cellsOf(text, named("amount")), (std::vector<std::string>{"4:1:5", "6:1:5"}));
+    EXPECT_EQ(cellsOf(text, named("Betrag")),
+              (std::vector<std::string>{"no record has a cell \"Betrag\"; row 3, the record with the most cells, "
+                                        "holds \"Date\", \"AMOUNT\", \"x\""}));
+}
+
+TEST(Issue23_CsvColumn, OfTwoNamesTheOneWithTheSameCapitals) {
+    EXPECT_EQ(cellsOf("amount,Amount\n1,2\n", named("Amount")), (std::vector<std::string>{"2:1:2"}));
+    EXPECT_EQ(cellsOf("AMOUNT,amount\n1,2\n", named("Amount")),
+              (std::vector<std::string>{"row 1: the header names \"Amount\" twice (columns 1 and 2)"}));
+}
+
+TEST(Issue23_CsvColumn, DebitAndCreditColumns) {
+    CsvSettings settings = named("Debit");
+    settings.second = quorvane::cli::CsvColumn{std::nullopt, "Credit"};
+    EXPECT_EQ(cellsOf("Debit,Credit,x\n5,,a\n,7\n , \n1,2\n", settings),
+              (std::vector<std::string>{"2:1:5", "3:2:7", "5:1:1|2"}));
+    EXPECT_EQ(cellsOf("Debit,x\n5\n", settings),
+              (std::vector<std::string>{"row 1: no header cell is \"Credit\"; the header holds \"Debit\", \"x\""}));
+    CsvSettings numbers;
+    numbers.columnNumber = 2;
+    numbers.second = quorvane::cli::CsvColumn{3, ""};
+    EXPECT_EQ(cellsOf("a,1,\nb,,2\n", numbers), (std::vector<std::string>{"1:1:1", "2:2:2"}));
+    EXPECT_EQ(cellsOf("a,1\nb,2\n", numbers),
+              (std::vector<std::string>{"1:1:1", "2:1:2", "column 3 does not exist: no record has more than 2 fields"}));
+}
+
+TEST(Issue23_CsvColumn, LikelyDelimiters) {
+    using quorvane::cli::likelyDelimiter;
+    EXPECT_EQ(likelyDelimiter("2024-01-02;Rent;12.50", ','), ';');
+    EXPECT_EQ(likelyDelimiter("a,1,2", ';'), ',');
+    EXPECT_EQ(likelyDelimiter("1,60", ';'), 0);
+    EXPECT_EQ(likelyDelimiter("\x1b]0;owned", ','), 0);
+    EXPECT_EQ(likelyDelimiter("1.10", ','), 0);
+    EXPECT_EQ(likelyDelimiter("5\t6", ','), '\t');
+}
+
+// ---- Other encodings ---------------------------------------------------------
+
+// All the UTF-8 an IconvSource gives for `bytes` handed in `step` bytes at a
+// time and taken out `take` bytes at a time, or the ReadError's message.
+std::string converted(const std::string& bytes, const std::string& encoding, std::size_t step, std::size_t take) {
+    quorvane::cli::IconvSource source(std::make_unique<TextSource>(bytes, step), encoding, "x", "\"f\"");
+    std::string all;
+    try {
+        std::vector<char> buffer(take);
+        while (std::size_t n = source.read(buffer.data(), buffer.size())) all.append(buffer.data(), n);
+    } catch (const quorvane::cli::ReadError& e) {
+        return e.what();
+    }
+    return all;
+}
+
+TEST(Issue23_Encodings, ConvertedWhateverTheChunks) {
+    for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 16}) {
+        for (std::size_t take : {std::size_t{1}, std::size_t{1} << 16}) {
+            EXPECT_EQ(converted("Geb\xFChr;\xA3" "5\n", "ISO-8859-1", step, take), "Geb\xC3\xBChr;\xC2\xA3" "5\n");
+            EXPECT_EQ(converted("\x80 5", "CP1252", step, take), "\xE2\x82\xAC 5");
+            // Big-endian with its mark; "\xD8\x3D\xDE\x00" is U+1F600, a surrogate pair.
+            EXPECT_EQ(converted(std::string("\xFE\xFF\0" "5\xD8\x3D\xDE\x00", 8), "UTF-16", step, take),
+                      "5\xF0\x9F\x98\x80");
+            EXPECT_EQ(converted(std::string("\xFF\xFE" "5\0", 4), "UTF-16", step, take), "5");
+            EXPECT_EQ(converted("5\x81", "CP1252", step, take),
+                      "cannot read \"f\" as x: the byte \\x81 at offset 1 is no x character");
+            EXPECT_EQ(converted(std::string("\xFF\xFE" "5", 3), "UTF-16", step, take),
+                      "cannot read \"f\" as x: the text ends inside a character");
+            EXPECT_EQ(converted("", "UTF-16", step, take),
+                      "cannot read \"f\" as x: UTF-16 text begins with a byte-order mark; without one, name its byte "
+                      "order: --encoding=utf-16le or --encoding=utf-16be");
+            EXPECT_EQ(converted("", "CP1252", step, take), "");
+        }
+    }
 }
 
 // ---- Lines -----------------------------------------------------------------
@@ -150,8 +258,12 @@ TEST(Issue15_Lines, HeaderExamplesAndTheLimit) {
         EXPECT_EQ(linesOf("abcdef\nx", 3, step), (std::vector<std::string>{"1!abc", "2:x"}));
         // Exactly the limit, with or without a CRLF end, is a line; one more is too long.
         EXPECT_EQ(linesOf("abc\r\nabcd\r\nabc\rx\n", 3, step),
-                  (std::vector<std::string>{"1:abc", "2!abc", "3!abc"}));
+                  (std::vector<std::string>{"1:abc", "2!abc", "3:abc", "4:x"}));
         EXPECT_EQ(linesOf("", 3, step), (std::vector<std::string>{}));
+        // Issue 23: CR alone ends a line; a byte-order mark is dropped.
+        EXPECT_EQ(linesOf("\xEF\xBB\xBF" "a\rb\r", 10, step), (std::vector<std::string>{"1:a", "2:b"}));
+        EXPECT_EQ(linesOf("a\r\rb\r\n\r\n", 10, step), (std::vector<std::string>{"1:a", "2:", "3:b", "4:"}));
+        EXPECT_EQ(linesOf("\xEF\xBB\xBF", 10, step), (std::vector<std::string>{"1:"}));
     }
 }
 

@@ -116,22 +116,42 @@ TEST(Issue13_Limit, WithoutItTheThirtyFirstIsRefusedAsBefore) {
 
 // ---- Against an exhaustive run of the test's own ------------------------------------
 
+// A text of whole cents ("-12.34", "2.5", "0") as its exact number of cents.
+std::int64_t exactCents(const std::string& text) {
+    const bool negative = text.starts_with('-');
+    const std::string digits = negative ? text.substr(1) : text;
+    const std::size_t point = digits.find('.');
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    fraction.resize(2, '0');
+    const std::int64_t cents = std::stoll(digits.substr(0, point)) * 100 + std::stoll(fraction);
+    return negative ? -cents : cents;
+}
+
 // Every combination from 2^n - 1 down to 1, its amounts added in list order
-// with the stored rounding, the same match test; the lines of each match.
+// with the stored rounding, the same match test, or (unless binaryOnly) the
+// exact total in cents within the exact variance; the lines of each match.
 std::string exhaustiveMatchLines(const Texts& amounts, const std::string& sum, const std::string& variance,
-                                 std::int64_t& matches) {
+                                 bool binaryOnly, std::int64_t& matches) {
     std::vector<Real48> values;
     for (const std::string& a : amounts) values.push_back(quorvane::parseAmount(a));
     const Real48 target = quorvane::parseAmount(sum);
     const Real48 tolerance = quorvane::parseAmount(variance);
+    const std::int64_t targetCents = exactCents(sum);
+    const std::int64_t toleranceCents = exactCents(variance);
     std::string lines;
     matches = 0;
     for (std::int64_t k = (std::int64_t{1} << values.size()) - 1; k >= 1; --k) {
         Real48 total;
+        std::int64_t cents = 0;
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if ((k >> i) & 1) total = total + values[i];
+            if (((k >> i) & 1) == 0) continue;
+            total = total + values[i];
+            cents += exactCents(amounts[i]);
         }
-        if (!(total == target || quorvane::abs(total - target) <= tolerance)) continue;
+        const bool binaryMatch = total == target || quorvane::abs(total - target) <= tolerance;
+        const std::int64_t off = cents > targetCents ? cents - targetCents : targetCents - cents;
+        const bool exactMatch = off == 0 || off <= toleranceCents;
+        if (!binaryMatch && (binaryOnly || !exactMatch)) continue;
         ++matches;
         for (std::size_t i = 0; i < values.size(); ++i) {
             if ((k >> i) & 1) lines += quorvane::formatAmount(values[i]) + "\n";
@@ -152,16 +172,22 @@ std::string centsText(std::int64_t cents) {
 }
 
 void expectSameAsExhaustive(const Texts& amounts, const std::string& sum, const std::string& variance) {
-    SCOPED_TRACE("sum " + sum + " variance " + variance + ", " + std::to_string(amounts.size()) + " amounts");
-    std::int64_t matches = 0;
-    const std::string expected = exhaustiveMatchLines(amounts, sum, variance, matches);
-    const ProgramRun listed = runInProcess({"--limit=40", "--sum=" + sum, "--variance=" + variance}, amounts);
-    EXPECT_EQ(matchLines(listed.out), expected);
-    const std::int64_t total = (std::int64_t{1} << amounts.size()) - 1;
-    EXPECT_EQ(summaryLine(listed.out, "Combination: "),
-              "Combination: " + (matches > 0 ? std::to_string(total) + " of " : "") + std::to_string(total));
-    const ProgramRun counted = runInProcess({"--limit=40", "--count", "--sum=" + sum, "--variance=" + variance}, amounts);
-    EXPECT_EQ(counted.out.substr(0, counted.out.find('\n')), "Matches: " + std::to_string(matches));
+    for (const bool binaryOnly : {false, true}) {
+        SCOPED_TRACE("sum " + sum + " variance " + variance + ", " + std::to_string(amounts.size()) + " amounts" +
+                     (binaryOnly ? ", binary only" : ""));
+        std::int64_t matches = 0;
+        const std::string expected = exhaustiveMatchLines(amounts, sum, variance, binaryOnly, matches);
+        Texts options{"--limit=40", "--sum=" + sum, "--variance=" + variance};
+        if (binaryOnly) options.push_back("--binary-only");
+        const ProgramRun listed = runInProcess(options, amounts);
+        EXPECT_EQ(matchLines(listed.out), expected);
+        const std::int64_t total = (std::int64_t{1} << amounts.size()) - 1;
+        EXPECT_EQ(summaryLine(listed.out, "Combination: "),
+                  "Combination: " + (matches > 0 ? std::to_string(total) + " of " : "") + std::to_string(total));
+        options.push_back("--count");
+        const ProgramRun counted = runInProcess(options, amounts);
+        EXPECT_EQ(counted.out.substr(0, counted.out.find('\n')), "Matches: " + std::to_string(matches));
+    }
 }
 
 TEST(Issue13_Limit, RandomListsMatchTheExhaustiveRun) {
@@ -187,6 +213,46 @@ TEST(Issue13_Limit, TwentyFourAmountsMatchTheExhaustiveRun) {
     Texts amounts;
     for (int i = 0; i < 24; ++i) amounts.push_back(centsText(101 + 37 * i * (i % 3 == 0 ? -1 : 1)));
     expectSameAsExhaustive(amounts, "12.34", "0.5");
+}
+
+}  // namespace
+
+namespace {
+
+// Issue 18: random cent amounts (2 to 6 of them, 1.00 to 1,000,000.00) and a
+// sum that is the exact decimal total of some of them: with variance 0 the
+// combination is always listed, whatever the 48-bit totals do.
+TEST(Issue18_ExactToTheCent, EveryCentExactSubsetIsFound) {
+    std::mt19937 gen(18);
+    int missedInBinary = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t n = 2 + gen() % 5;
+        Texts amounts;
+        std::int64_t subsetCents = 0;
+        std::uint32_t subset = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int64_t cents = 100 + static_cast<std::int64_t>(gen() % 99'999'901);
+            amounts.push_back(centsText(cents));
+            if (gen() % 2 == 0 || (i + 1 == n && subset == 0)) {
+                subset |= 1U << i;
+                subsetCents += cents;
+            }
+        }
+        std::string expected;
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((subset >> i) & 1U) expected += quorvane::formatAmount(quorvane::parseAmount(amounts[i])) + "\n";
+        }
+        expected += "-----\n";
+        const std::string sum = "--sum=" + centsText(subsetCents);
+        const ProgramRun run = runInProcess({sum}, amounts);
+        SCOPED_TRACE(sum);
+        // The combination's own lines, from a separator (or the start) to one.
+        EXPECT_NE(("-----\n" + matchLines(run.out)).find("-----\n" + expected), std::string::npos);
+        EXPECT_EQ(run.status, 0);
+        if (runInProcess({sum, "--binary-only"}, amounts).status != 0) ++missedInBinary;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(missedInBinary, 0);  // the 48-bit test alone misses some of them
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST(Issue19_LongCli, NegativeAmountsWithRows) {
 TEST(Issue19_LongCli, NearestByExactDifference) {
     const ProgramRun run = runInProcess({"--limit=50", "--sum=2.5", "--nearest=2"}, ones(50));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "1.00\n1.00\n1.00\nDifference: 0.50\n-----\n1.00\n1.00\n1.00\nDifference: 0.50\n-----\n"
+    EXPECT_EQ(run.out, "1.00\n1.00\n1.00\nDifference: 0.50\nMatches: no\n-----\n"
+                       "1.00\n1.00\n1.00\nDifference: 0.50\nMatches: no\n-----\n"
                        "Total: 50.00\nStatus: Solution Not Found\n");
 }
 
@@ -92,13 +93,24 @@ TEST(Issue19_LongCli, RefusesTotalsItCannotHold) {
                        "searched over 42 amounts\n");
 }
 
-TEST(Issue19_LongCli, AnAmountThatIsNoNumberEndsTheRunAsBefore) {
+TEST(Issue19_LongCli, AnAmountThatIsNoNumberEndsTheRunAsUpToForty) {
     Texts amounts = ones(45);
     amounts[3] = "1.2.3";
     const ProgramRun run = runInProcess({"--limit=45", "--sum=2"}, amounts);
+    amounts.resize(35);
+    const ProgramRun shortRun = runInProcess({"--limit=45", "--sum=2"}, amounts);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "quorvane-cli: '1.2.3' is not a valid floating point value.\n");
+    EXPECT_NE(run.err.find("'1.2.3' is not a valid floating point value."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, shortRun.err);
+}
+
+TEST(Issue19_LongCli, BinaryOnlyIsRefusedPastForty) {
+    const ProgramRun run = runInProcess({"--limit=45", "--sum=2", "--binary-only"}, ones(45));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvane-cli: \"--binary-only\" takes up to 40 amounts: past 40 only the exact test can be "
+                       "searched\n");
 }
 
 // A raised limit with 40 amounts or fewer keeps the split search.

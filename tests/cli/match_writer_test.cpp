@@ -15,7 +15,7 @@ using quorvane::cli::Summary;
 
 // Texts as an export may hold them: a quote, a separator, a control byte, UTF-8.
 Match awkwardMatch() {
-    return Match{2, 5, {{2, "\"1,608.49\"", "1608.49"}, {14, "€ 5\t;\x1b", "5.00"}}, "1613.49", std::nullopt};
+    return Match{2, 5, {{2, "\"1,608.49\"", "1608.49"}, {14, "€ 5\t;\x1b", "5.00"}}, "1613.49", std::nullopt, std::nullopt};
 }
 const Summary kSummary{"1613.49", "1613.49", "3 of 3", "Success", 2};
 
@@ -23,7 +23,7 @@ std::string written(OutputFormat format, bool rows) {
     std::ostringstream out;
     auto writer = makeMatchWriter(format, rows);
     writer->writeMatch(out, awkwardMatch());
-    writer->writeMatch(out, Match{3, 1, {{2, "7", "7.00"}}, "7.00", std::nullopt});
+    writer->writeMatch(out, Match{3, 1, {{2, "7", "7.00"}}, "7.00", std::nullopt, std::nullopt});
     writer->writeSummary(out, kSummary);
     return out.str();
 }
@@ -78,8 +78,8 @@ TEST_P(Issue13_WriterOfKind, WritesTheRunsOwnFields) {
     std::ostringstream out;
     auto writer = makeMatchWriter(c.format, false, c.kind);
     if (c.kind == RunKind::Nearest) {
-        writer->writeMatch(out, Match{1, 3, {{1, "10", "10.00"}, {2, "20", "20.00"}}, "30.00", "0.00"});
-        writer->writeMatch(out, Match{2, 4, {{3, "30.01", "30.01"}}, "30.01", "0.01"});
+        writer->writeMatch(out, Match{1, 3, {{1, "10", "10.00"}, {2, "20", "20.00"}}, "30.00", "0.00", true});
+        writer->writeMatch(out, Match{2, 4, {{3, "30.01", "30.01"}}, "30.01", "0.01", false});
     }
     writer->writeSummary(out, Summary{"60.01", "", "", "Success", 1});
     EXPECT_EQ(out.str(), c.expected);
@@ -89,17 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, Issue13_WriterOfKind,
     ::testing::Values(
         KindCase{"NearestText", OutputFormat::Text, RunKind::Nearest,
-                 "10.00\n20.00\nDifference: 0.00\n-----\n30.01\nDifference: 0.01\n-----\n"
+                 "10.00\n20.00\nDifference: 0.00\nMatches: yes\n-----\n30.01\nDifference: 0.01\nMatches: no\n-----\n"
                  "Total: 60.01\nStatus: Success\n"},
         KindCase{"NearestCsv", OutputFormat::Csv, RunKind::Nearest,
-                 "nearest,combination,rows,texts,values,total,difference\n"
-                 "\"1\",\"3\",\"1;2\",\"10;20\",\"10.00;20.00\",\"30.00\",\"0.00\"\n"
-                 "\"2\",\"4\",\"3\",\"30.01\",\"30.01\",\"30.01\",\"0.01\"\n"},
+                 "nearest,combination,rows,texts,values,total,difference,matches\n"
+                 "\"1\",\"3\",\"1;2\",\"10;20\",\"10.00;20.00\",\"30.00\",\"0.00\",\"yes\"\n"
+                 "\"2\",\"4\",\"3\",\"30.01\",\"30.01\",\"30.01\",\"0.01\",\"no\"\n"},
         KindCase{"NearestJson", OutputFormat::Json, RunKind::Nearest,
                  "{\"nearest\":1,\"combination\":3,\"rows\":[1,2],\"texts\":[\"10\",\"20\"],"
-                 "\"values\":[\"10.00\",\"20.00\"],\"total\":\"30.00\",\"difference\":\"0.00\"}\n"
+                 "\"values\":[\"10.00\",\"20.00\"],\"total\":\"30.00\",\"difference\":\"0.00\",\"matches\":true}\n"
                  "{\"nearest\":2,\"combination\":4,\"rows\":[3],\"texts\":[\"30.01\"],"
-                 "\"values\":[\"30.01\"],\"total\":\"30.01\",\"difference\":\"0.01\"}\n"
+                 "\"values\":[\"30.01\"],\"total\":\"30.01\",\"difference\":\"0.01\",\"matches\":false}\n"
                  "{\"summary\":true,\"total\":\"60.01\",\"status\":\"Success\",\"matches\":1}\n"},
         KindCase{"CountText", OutputFormat::Text, RunKind::Count, "Matches: 1\nStatus: Success\n"},
         KindCase{"CountCsv", OutputFormat::Csv, RunKind::Count, "matches,status\n\"1\",\"Success\"\n"},

@@ -46,24 +46,29 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, NearestOption,
     ::testing::Values(
         NearestCase{"ExactFirstThenTheNearMisses", {"--sum=30", "--nearest=3"}, {"10", "20", "30.01"},
-                    "10.00\n20.00\nDifference: 0.00\n-----\n30.01\nDifference: 0.01\n-----\n"
-                    "20.00\nDifference: -10.00\n-----\nTotal: 60.01\nStatus: Success\n",
+                    "10.00\n20.00\nDifference: 0.00\nMatches: yes\n-----\n30.01\nDifference: 0.01\nMatches: no\n-----\n"
+                    "20.00\nDifference: -10.00\nMatches: no\n-----\nTotal: 60.01\nStatus: Success\n",
                     0},
         // Every total of thirty even amounts is even: 3.01 is missed by 0.99 and 1.01.
         NearestCase{"MissedByOneCentEitherWay", {"--sum=3.01", "--nearest=2"}, evenAmounts(),
-                    "4.00\nDifference: 0.99\n-----\n2.00\nDifference: -1.01\n-----\n"
+                    "4.00\nDifference: 0.99\nMatches: no\n-----\n2.00\nDifference: -1.01\nMatches: no\n-----\n"
                     "Total: 930.00\nStatus: Solution Not Found\n",
                     1},
         // 2.01 is one cent above each pair of ones (K = 6, 5 and 3, nearer than
         // the three ones, 0.99 above): the first two in the run's order.
         NearestCase{"TiesInTheRunsOrder", {"--sum=2.01", "--nearest=2", "--variance=0.01"}, {"1", "1", "1"},
-                    "1.00\n1.00\nDifference: -0.01\n-----\n1.00\n1.00\nDifference: -0.01\n-----\n"
+                    "1.00\n1.00\nDifference: -0.01\nMatches: yes\n-----\n1.00\n1.00\nDifference: -0.01\nMatches: yes\n-----\n"
                     "Total: 3.00\nStatus: Success\n",
                     0},
+        // 10.10 + 20.20 lies 2^-35 above 30.30 as the search adds it: shown as
+        // 0.00, yet no match, and said so.
+        NearestCase{"Issue23_ADifferenceShownAsZeroThatMisses", {"--sum=30.30", "--nearest=1"}, {"10.10", "20.20"},
+                    "10.10\n20.20\nDifference: 0.00\nMatches: no\n-----\nTotal: 30.30\nStatus: Solution Not Found\n",
+                    1},
         NearestCase{"FewerCombinationsThanAsked", {"--sum=1", "--nearest=9"}, {"1"},
-                    "1.00\nDifference: 0.00\n-----\nTotal: 1.00\nStatus: Success\n", 0},
+                    "1.00\nDifference: 0.00\nMatches: yes\n-----\nTotal: 1.00\nStatus: Success\n", 0},
         NearestCase{"HonoursItems", {"--sum=30", "--nearest=1", "--items=1..1"}, {"10", "20", "30.01"},
-                    "30.01\nDifference: 0.01\n-----\nTotal: 60.01\nStatus: Solution Not Found\n", 1}),
+                    "30.01\nDifference: 0.01\nMatches: no\n-----\nTotal: 60.01\nStatus: Solution Not Found\n", 1}),
     [](const ::testing::TestParamInfo<NearestCase>& row) { return row.param.name; });
 
 TEST(Issue13_Nearest, AnOverflowFailsAsTheListingRun) {
@@ -71,7 +76,8 @@ TEST(Issue13_Nearest, AnOverflowFailsAsTheListingRun) {
     const std::string negative = std::string("-1").append(38, '0');
     const ProgramRun run = runInProcess({"--sum=0", "--nearest=2"}, {big, negative, big});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "quorvane-cli: Floating point overflow.\n");
+    EXPECT_EQ(run.err,
+              "quorvane-cli: the total of a combination, or its difference from the sum: Floating point overflow.\n");
     EXPECT_EQ(run.status, 2);
 }
 

@@ -36,6 +36,7 @@ struct RunCase {
     std::string label4;
     std::string combTot;
     std::size_t questions;  // continue questions asked
+    bool binaryOnly = false;  // the 48-bit test alone
 };
 void PrintTo(const RunCase& row, std::ostream* os) { *os << row.name; }
 
@@ -46,6 +47,7 @@ TEST_P(SearchRun, ShowsTheMatchesAndTheCount) {
     addEntries(c.entries);
     ASSERT_EQ(window.numbers(), c.entries);
     window.answers.assign(c.answers.begin(), c.answers.end());
+    state.ExactTest = !c.binaryOnly;
     runWith(c.sum, c.variance);
     EXPECT_EQ(window.results(), c.results);
     EXPECT_EQ(caption(Caption::CombLabel), c.combLabel);
@@ -75,16 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"TenTwentyThirty_BoxClosed", kTenTwentyThirty, "30", "0", {Answer::Neither, Answer::Neither},
                 {"30.00", "-----", "10.00", "20.00", "-----"}, "7 of 7", "Success", "30.00", 2},
         RunCase{"NoMatch", kTenTwentyThirty, "35", "0", {}, {}, "7", "Solution Not Found", "0", 0},
-        // The rounded 10.10 + 20.20 lies 2^-35 above the rounded 30.30.
-        RunCase{"DecimalsMissByOneRounding", {"10.10", "20.20"}, "30.30", "0", {}, {}, "3",
-                "Solution Not Found", "0", 0},
+        // The rounded 10.10 + 20.20 lies 2^-35 above the rounded 30.30, but
+        // the amounts as written add up: the exact test finds it.
+        RunCase{"Issue18_DecimalsThatAddUpExactly", {"10.10", "20.20"}, "30.30", "0", {},
+                {"10.10", "20.20", "-----"}, "3 of 3", "Success", "30.30", 1},
+        RunCase{"Issue18_DecimalsMissByOneRoundingBinaryOnly", {"10.10", "20.20"}, "30.30", "0", {}, {}, "3",
+                "Solution Not Found", "0", 0, true},
         RunCase{"DecimalsThatMeet", {"10.10", "20.10"}, "30.20", "0", {},
                 {"10.10", "20.10", "-----"}, "3 of 3", "Success", "30.20", 1},
         RunCase{"HalvesThatMeet", {"12.50", "7.50"}, "20", "0", {Answer::No},
                 {"12.50", "7.50", "-----"}, "0 of 3", "Success", "20.00", 1},
-        // The rounded difference (about 0.0500000000175) exceeds the rounded 0.05.
-        RunCase{"VarianceJustTooSmall", {"10.00", "10.05"}, "20", "0.05", {}, {}, "3",
-                "Solution Not Found", "0", 0},
+        // The rounded difference (about 0.0500000000175) exceeds the rounded
+        // 0.05, but exactly the difference is the variance.
+        RunCase{"Issue18_VarianceOfExactlyTheDifference", {"10.00", "10.05"}, "20", "0.05", {},
+                {"10.00", "10.05", "-----"}, "3 of 3", "Success", "20.05", 1},
+        RunCase{"Issue18_VarianceJustTooSmallBinaryOnly", {"10.00", "10.05"}, "20", "0.05", {}, {}, "3",
+                "Solution Not Found", "0", 0, true},
+        RunCase{"Issue18_TheNewUsersStatement", {"1337.30", "618.24", "1200.00", "455.10"}, "1955.54", "0",
+                {Answer::No}, {"1337.30", "618.24", "-----"}, "12 of 15", "Success", "1955.54", 1},
         RunCase{"VarianceLargeEnough", {"10.00", "10.05"}, "20", "0.06", {Answer::No},
                 {"10.00", "10.05", "-----"}, "0 of 3", "Success", "20.05", 1},
         // Within the variance below the target as well as above it.

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/engine.h"
+#include "engine/exact.h"
 #include "tests/engine/run_scenario.h"
 
 namespace quorvane::enginetest {
@@ -416,6 +418,44 @@ Scenario largeWithoutOverflow(Draw& draw) {
     return s;
 }
 
+// Where the 48-bit and the exact test disagree: cents whose decimal totals
+// are the target (10.10 + 20.20 = 30.30), a variance of exactly a difference
+// (0.01 against 0.01), negative variances, and exponents far apart that only
+// the multiprecision path holds (1E37 - 1E37 + 1E-300, where 1E-300 stores as
+// zero but is not zero exactly).
+Scenario exactAndStoredDisagree(Draw& draw) {
+    Scenario s;
+    if (draw.percent(25)) {
+        // Typed entries hold digits, points and minus signs only: 10^37 and
+        // 10^-300 (which stores as zero) written out.
+        const std::string huge = "1" + std::string(37, '0');
+        const std::string tiny = "0." + std::string(299, '0') + "1";
+        const std::string twoTiny = "0." + std::string(299, '0') + "2";
+        const Texts pool{huge, "-" + huge, tiny, twoTiny, "0.1", "0.2", "0.3", "0.0000000001", "-0.1"};
+        const auto n = static_cast<std::size_t>(draw.between(1, kMaxEntriesHere));
+        for (std::size_t i = 0; i < n; ++i) s.entries.push_back(draw.pick(pool));
+        s.sum = draw.pick<std::string>({"1E-300", "0.3", "0", "3E-300", "0.1", "1E37"});
+        s.variance = draw.pick<std::string>({"0", "-1", "1E-300", "1E-310"});
+        addUserActions(draw, s);
+        return s;
+    }
+    const auto n = static_cast<std::size_t>(draw.between(2, kMaxEntriesHere));
+    const std::int64_t scale = draw.pick<std::int64_t>({100, 100'000, 100'000'000});
+    std::vector<std::int64_t> cents;
+    for (std::size_t i = 0; i < n; ++i) {
+        cents.push_back(draw.between(1, scale) * (draw.percent(15) ? -1 : 1));
+        s.entries.push_back(centsText(cents.back()));
+    }
+    const std::uint32_t subset = someSubset(draw, n);
+    std::int64_t target = 0;
+    for (std::size_t i = 0; i < n; ++i) target += ((subset >> i) & 1U) ? cents[i] : 0;
+    const std::int64_t off = draw.pick<std::int64_t>({0, 0, 0, 1, -1});
+    s.sum = centsText(target + off);
+    s.variance = off != 0 && draw.percent(50) ? "0.01" : draw.pick<std::string>({"0", "0", "-0.01", "0.005"});
+    addUserActions(draw, s);
+    return s;
+}
+
 // ---- The comparison -------------------------------------------------------------
 
 void expectSameRun(const Scenario& s, SearchLoop candidate) {
@@ -455,7 +495,9 @@ TEST_P(Differential, SplitSearchRunsAsTheLiteralRun) {
     Draw draw(family.seed);
     for (int i = 0; i < kCasesPerFamily; ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
-        expectSameRun(family.make(draw), &splitLoop);
+        Scenario s = family.make(draw);
+        s.binaryOnly = i % 4 == 3;  // the 48-bit test alone keeps its own run
+        expectSameRun(s, &splitLoop);
         if (HasFailure()) return;  // the first difference says enough
     }
 }
@@ -492,7 +534,8 @@ TEST_P(Differential, CountEqualsTheLiteralRunsMatches) {
     const Family& family = GetParam();
     Draw draw(family.seed + 2000);
     for (int i = 0; i < kCasesPerFamily / 3; ++i) {
-        const Scenario s = family.make(draw);
+        Scenario s = family.make(draw);
+        s.binaryOnly = i % 4 == 3;
         SCOPED_TRACE("case " + std::to_string(i) + ": " + s.describe());
         expectCountAsLiteral(s);
         if (HasFailure()) return;
@@ -517,8 +560,10 @@ TEST_P(Differential, Issue13_ItemRangesRunAsTheLiteralRun) {
     }
 }
 
-// The nearest combinations against every combination's stored difference,
-// sorted by magnitude and then in the run's order.
+// The nearest combinations against every combination's difference, sorted
+// by magnitude and then in the run's order: the exact differences (the
+// decimal totals in one unit, summed as integers), and with the 48-bit test
+// alone the stored ones.
 TEST_P(Differential, Issue13_NearestAreThoseOfTheExhaustiveOrder) {
     const Family& family = GetParam();
     Draw draw(family.seed + 4000);
@@ -529,20 +574,23 @@ TEST_P(Differential, Issue13_NearestAreThoseOfTheExhaustiveOrder) {
         const auto n = static_cast<std::int32_t>(s.entries.size());
         if (n == 0) continue;
         try {
-            for (std::size_t e = 0; e < s.entries.size(); ++e) state.EntryValues[e] = parseAmount(s.entries[e]);
-            state.TargetSum = parseAmount(s.sum);
-            state.Variance = parseAmount(s.variance);
+            loadTexts(state, s.entries, s.sum, s.variance);
         } catch (const AmountError&) {
             continue;  // the run would not get to its search
         }
+        state.ExactTest = i % 2 == 0;
         state.RunEntryCount = n;
         state.LeastItems = static_cast<int>(draw.between(1, n));
         state.MostItems = static_cast<int>(draw.between(state.LeastItems, n));
         const auto count = static_cast<std::size_t>(draw.between(1, 12));
+        std::vector<ExactDecimal> exactEntries(state.EntryExact.begin(), state.EntryExact.begin() + n);
+        const engine::ExactUnits units = engine::toCommonUnit(exactEntries, state.TargetExact, state.VarianceExact);
         struct Near {
+            engine::BigInt exactDistance;
             Wide distance;
             std::int64_t k;
             Real48 difference;
+            engine::BigInt exactDifference;
         };
         std::vector<Near> all;
         bool overflow = false;
@@ -550,11 +598,14 @@ TEST_P(Differential, Issue13_NearestAreThoseOfTheExhaustiveOrder) {
             if (!HoldsAllowedCount(state, k)) continue;
             try {
                 Real48 sum;
+                engine::BigInt exactSum = -units.target;
                 for (std::int32_t e = 0; e < n; ++e) {
-                    if ((k >> e) & 1) sum = sum + state.EntryValues[static_cast<std::size_t>(e)];
+                    if (((k >> e) & 1) == 0) continue;
+                    sum = sum + state.EntryValues[static_cast<std::size_t>(e)];
+                    exactSum += units.entries[static_cast<std::size_t>(e)];
                 }
                 const Real48 difference = sum - state.TargetSum;
-                all.push_back({std::fabs(difference.toWide()), k, difference});
+                all.push_back({abs(exactSum), std::fabs(difference.toWide()), k, difference, exactSum});
             } catch (const FloatOverflowError&) {
                 overflow = true;
             }
@@ -563,13 +614,25 @@ TEST_P(Differential, Issue13_NearestAreThoseOfTheExhaustiveOrder) {
             EXPECT_THROW(NearestCombinations(state, n, static_cast<std::int64_t>(count)), FloatOverflowError);
             continue;
         }
-        std::stable_sort(all.begin(), all.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        if (state.ExactTest) {
+            std::stable_sort(all.begin(), all.end(),
+                             [](const Near& a, const Near& b) { return a.exactDistance < b.exactDistance; });
+        } else {
+            std::stable_sort(all.begin(), all.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        }
         all.resize(std::min(all.size(), count));
         const std::vector<NearCombination> nearest = NearestCombinations(state, n, static_cast<std::int64_t>(count));
         ASSERT_EQ(nearest.size(), all.size());
         for (std::size_t j = 0; j < all.size(); ++j) {
             EXPECT_EQ(nearest[j].K, all[j].k) << "place " << j;
             EXPECT_EQ(nearest[j].Difference.bytes(), all[j].difference.bytes()) << "place " << j;
+            if (state.ExactTest) {
+                ASSERT_TRUE(nearest[j].ExactDifference.has_value());
+                EXPECT_EQ(*nearest[j].ExactDifference, engine::decimalOfUnits(all[j].exactDifference, units.unitExponent))
+                    << "place " << j;
+            } else {
+                EXPECT_FALSE(nearest[j].ExactDifference.has_value());
+            }
         }
         if (HasFailure()) return;
     }
@@ -587,7 +650,8 @@ INSTANTIATE_TEST_SUITE_P(Families, Differential,
                                            Family{"OverflowEarly", overflowEarly, 9},
                                            Family{"OverflowLate", overflowLate, 10},
                                            Family{"OverflowInDifferenceOnly", overflowInDifferenceOnly, 11},
-                                           Family{"LargeWithoutOverflow", largeWithoutOverflow, 12}),
+                                           Family{"LargeWithoutOverflow", largeWithoutOverflow, 12},
+                                           Family{"Issue18_ExactAndStoredDisagree", exactAndStoredDisagree, 13}),
                          rowName<Family>);
 
 }  // namespace

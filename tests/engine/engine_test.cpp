@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/engine.h"
@@ -214,9 +215,23 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"TenTwentyThirty_AllYes", {{"10", "20", "30"}, "30", "0", {}},
                     {"30.00", kSeparator, "10.00", "20.00", kSeparator}, "7 of 7", ""},
         // 2^39 + 0.5 is a tie and rounds to 2^39 + 1; adding the second 0.5
-        // is another tie, to 2^39 + 2: the sum of all three misses the target.
+        // is another tie, to 2^39 + 2: in 48 bits the sum of all three misses
+        // the target, K = 5 and K = 3 match. Exactly, 2^39 + 0.5 + 0.5 is the
+        // target: K = 7 matches too, first.
         ExampleCase{"HalfwayAdditionsRoundAway", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}},
+                    {kTwoTo39Text, "0.50", "0.50", kSeparator, kTwoTo39Text, "0.50", kSeparator, kTwoTo39Text,
+                     "0.50", kSeparator},
+                    "7 of 7", ""},
+        ExampleCase{"Issue18_HalfwayAdditionsRoundAwayBinaryOnly",
+                    {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}, -1, -1, 1, kLongestList, true},
                     {kTwoTo39Text, "0.50", kSeparator, kTwoTo39Text, "0.50", kSeparator}, "7 of 7", ""},
+        // 10.10 + 20.20 lands 2^-35 above 30.30 in 48 bits; exactly it is 30.30.
+        ExampleCase{"Issue18_CentsThatAddUpExactly", {{"10.10", "20.20"}, "30.30", "0", {}},
+                    {"10.10", "20.20", kSeparator}, "3 of 3", ""},
+        ExampleCase{"Issue18_CentsBinaryOnlyMiss", {{"10.10", "20.20"}, "30.30", "0", {}, -1, -1, 1, kLongestList, true},
+                    {}, "3", ""},
+        ExampleCase{"Issue18_TheNewUsersStatement", {{"1337.30", "618.24", "1200.00", "455.10"}, "1955.54", "0", {}},
+                    {"1337.30", "618.24", kSeparator}, "15 of 15", ""},
         // 2.95E-39 - 3E-39 = -5E-41 lies below 2^-128 and stores as zero.
         ExampleCase{"DifferenceBelowTheRangeMatches",
                     {{"0." + std::string(38, '0') + "295", "1"}, "3E-39", "0", {}},
@@ -274,21 +289,21 @@ INSTANTIATE_TEST_SUITE_P(
 // The header examples, and a target missed by one cent at thirty entries.
 TEST(NearestCombinations, Issue13_HeaderExamples) {
     ReconcileState state;
-    const Texts entries{"10", "20", "30.01"};
-    for (std::size_t i = 0; i < entries.size(); ++i) state.EntryValues[i] = parseAmount(entries[i]);
+    loadTexts(state, {"10", "20", "30.01"}, "30");
     state.RunEntryCount = 3;
-    state.TargetSum = parseAmount("30");
     const std::vector<NearCombination> nearest = NearestCombinations(state, 3, 3);
     ASSERT_EQ(nearest.size(), 3U);
     EXPECT_EQ(nearest[0].K, 3);
     EXPECT_EQ(formatAmount(nearest[0].Difference), "0.00");
+    EXPECT_EQ(formatExactDecimal(*nearest[0].ExactDifference, "."), "0.00");
     EXPECT_EQ(nearest[1].K, 4);
     EXPECT_EQ(nearest[1].Difference, parseAmount("30.01") - parseAmount("30"));
+    EXPECT_EQ(formatExactDecimal(*nearest[1].ExactDifference, "."), "0.01");  // exactly, not 0.0099999...
     EXPECT_EQ(nearest[2].K, 2);
     EXPECT_EQ(nearest[2].Difference, parseAmount("-10"));
-    state.EntryValues[0] = state.EntryValues[1] = parseAmount("1");
+    EXPECT_EQ(formatExactDecimal(*nearest[2].ExactDifference, "."), "-10.00");
+    loadTexts(state, {"1", "1"}, "1");
     state.RunEntryCount = 2;
-    state.TargetSum = parseAmount("1");
     const std::vector<NearCombination> ones = NearestCombinations(state, 2, 5);
     ASSERT_EQ(ones.size(), 3U);  // only three combinations
     EXPECT_EQ(ones[0].K, 2);
@@ -300,16 +315,17 @@ TEST(NearestCombinations, Issue13_HeaderExamples) {
 // target odd: nothing matches, and the nearest miss by one cent either way.
 TEST(NearestCombinations, Issue13_TargetMissedByOneCent) {
     ReconcileState state;
-    for (std::size_t i = 0; i < 30; ++i) state.EntryValues[i] = parseAmount(std::to_string(2 * (i + 1)) + ".00");
+    Texts evenCents;
+    for (std::size_t i = 0; i < 30; ++i) evenCents.push_back(std::to_string(2 * (i + 1)) + ".00");
+    loadTexts(state, evenCents, "3.01");  // 2.00 and 4.00 are the totals beside it
     state.RunEntryCount = 30;
-    state.TargetSum = parseAmount("3.01");  // 2 + ... : 2.00 and 4.00 are the totals beside it
     const std::vector<NearCombination> nearest = NearestCombinations(state, 30, 2);
     ASSERT_EQ(nearest.size(), 2U);
     EXPECT_EQ(nearest[0].K, 2);  // 4.00: +0.99
     EXPECT_EQ(formatAmount(nearest[0].Difference), "0.99");
     EXPECT_EQ(nearest[1].K, 1);  // 2.00: -1.01
     EXPECT_EQ(formatAmount(nearest[1].Difference), "-1.01");
-    state.TargetSum = parseAmount("100.01");
+    loadTexts(state, evenCents, "100.01");
     const std::vector<NearCombination> near100 = NearestCombinations(state, 30, 1);
     ASSERT_EQ(near100.size(), 1U);
     EXPECT_EQ(formatAmount(near100[0].Difference), "-0.01");
@@ -387,17 +403,37 @@ TEST(ThirtyEntries, EqualAmountsReportTheirMatchesInDescendingOrder) {
     EXPECT_EQ(out.flags, flagsOf(third, 30));
 }
 
-// 2^39 and 29 halves: with 2^39 every half is a tie and adds 1, so 2^39 + 3
-// is reached by 2^39 and three halves (exactly it would take six).
-TEST(ThirtyEntries, HalvesThatTieAtFortyBitsCountAsWholeOnes) {
+// 2^39 and 29 halves: with 2^39 every half is a tie and adds 1, so in 48 bits
+// 2^39 + 3 is reached by 2^39 and three halves; exactly it takes six.
+Texts twoTo39AndHalves() {
     Texts entries{kTwoTo39};
     entries.insert(entries.end(), 29, "0.5");
-    const Outcome out = runScenario({entries, "549755813891", "0", {Answer::Yes, Answer::No}}, &fastLoop);
+    return entries;
+}
+
+TEST(ThirtyEntries, Issue18_HalvesThatTieAtFortyBitsCountAsWholeOnesBinaryOnly) {
+    Scenario scenario{twoTo39AndHalves(), "549755813891", "0", {Answer::Yes, Answer::No}};
+    scenario.binaryOnly = true;
+    const Outcome out = runScenario(scenario, &fastLoop);
     const Texts oneMatch{kTwoTo39Text, "0.50", "0.50", "0.50", kSeparator};
     EXPECT_EQ(resultsFromLog(out), repeated(oneMatch, 2));
     constexpr std::int64_t second = 1 + (std::int64_t{1} << 26) + (std::int64_t{1} << 28) + (std::int64_t{1} << 29);
     EXPECT_EQ(out.result.Tried, kThirtyTotal - second);
     EXPECT_EQ(captionFromLog(out, "CombTot", ""), formatAmount(parseAmount("549755813891")));
+    EXPECT_EQ(out.flags, flagsOf(second, 30));
+    EXPECT_EQ(out.binaryDigits, binaryOf(second));
+}
+
+// With the exact test the six-half combinations match as well, and the
+// highest of them come first: halves 24..29, then 23 and 25..29.
+TEST(ThirtyEntries, Issue18_SixHalvesMatchExactlyBeforeTheThreeThatTie) {
+    const Outcome out = runScenario({twoTo39AndHalves(), "549755813891", "0", {Answer::Yes, Answer::No}}, &fastLoop);
+    const Texts oneMatch{kTwoTo39Text, "0.50", "0.50", "0.50", "0.50", "0.50", "0.50", kSeparator};
+    EXPECT_EQ(resultsFromLog(out), repeated(oneMatch, 2));
+    constexpr std::int64_t sixTop = (std::int64_t{1} << 30) - (std::int64_t{1} << 24);
+    constexpr std::int64_t second = 1 + sixTop - (std::int64_t{1} << 24) + (std::int64_t{1} << 23);
+    EXPECT_EQ(out.result.Tried, kThirtyTotal - second);
+    EXPECT_EQ(captionFromLog(out, "CombTot", ""), formatAmount(parseAmount("549755813894")));
     EXPECT_EQ(out.flags, flagsOf(second, 30));
     EXPECT_EQ(out.binaryDigits, binaryOf(second));
 }
@@ -457,7 +493,12 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"TargetZeroLeavesTheEmptyCombinationOut", {{"0.00", "0.00", "1", "-1"}, "0", "0", {}}, 7, ""},
         CountCase{"NoEntries", {{}, "0", "0", {}}, 0, ""},
         // Ties at 40 bits: 2^39 + 0.5 + 0.5 rounds twice to 2^39 + 2.
-        CountCase{"TiesAtFortyBits", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}}, 2, ""},
+        CountCase{"TiesAtFortyBits", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}}, 3, ""},
+        CountCase{"Issue18_TiesAtFortyBitsBinaryOnly",
+                  {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}, -1, -1, 1, kLongestList, true}, 2, ""},
+        CountCase{"Issue18_CentsCountTheUnion", {{"10.10", "20.20", "30.30", "30.30"}, "30.30", "0", {}}, 3, ""},
+        CountCase{"Issue18_CentsBinaryOnly",
+                  {{"10.10", "20.20", "30.30", "30.30"}, "30.30", "0", {}, -1, -1, 1, kLongestList, true}, 2, ""},
         CountCase{"NoMatch", {{"2", "4", "8"}, "1", "0", {}}, 0, ""},
         CountCase{"OverflowRaisesTheListingRunsError", {{kTenTo38, "-" + kTenTo38, kTenTo38}, "0", "0", {}}, 1,
                   "Floating point overflow"},
@@ -475,8 +516,7 @@ INSTANTIATE_TEST_SUITE_P(
 // never equals a sum, but lies within a tolerance of 0 of the sums that are 0.
 TEST(SearchCount, NonCanonicalTargetCountsAsTheLiteralRun) {
     ReconcileState state;
-    const Texts entries{"10", "-10", "5", "-5", "0.00"};
-    for (std::size_t i = 0; i < entries.size(); ++i) state.EntryValues[i] = parseAmount(entries[i]);
+    loadTexts(state, {"10", "-10", "5", "-5", "0.00"}, "0");
     state.RunEntryCount = 5;
     state.TargetSum = Real48::fromBytes({0, 1, 0, 0, 0, 0});
     support::RecordingWindow window;

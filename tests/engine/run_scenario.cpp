@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "amount/errors.h"
+#include "amount/exact_decimal.h"
+#include "amount/text.h"
 #include "core/engine.h"
 #include "core/number_list.h"
 #include "tests/support/recording_window.h"
@@ -40,6 +42,17 @@ SearchResult countLoop(ReconcileState& state, WindowOperations& window, std::int
     return keepingResult<&SearchCount>(state, window, n, total);
 }
 
+void loadTexts(ReconcileState& state, const Texts& entries, const std::string& sum, const std::string& variance) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        state.EntryValues[i] = parseAmount(entries[i]);
+        state.EntryExact[i] = *exactDecimalOf(entries[i]);
+    }
+    state.TargetSum = parseAmount(sum);
+    state.TargetExact = *exactDecimalOf(sum);
+    state.Variance = parseAmount(variance);
+    state.VarianceExact = *exactDecimalOf(variance);
+}
+
 std::string Scenario::describe() const {
     std::ostringstream out;
     out << "entries {";
@@ -48,6 +61,7 @@ std::string Scenario::describe() const {
     for (std::size_t i = 0; i < answers.size(); ++i) out << (i ? ", " : "") << answerName(answers[i]);
     out << "} stop after " << stopAfterQuestions << " clear after " << clearAfterQuestions;
     if (leastItems != 1 || mostItems != kLongestList) out << " items " << leastItems << ".." << mostItems;
+    if (binaryOnly) out << " binary only";
     return out.str();
 }
 
@@ -78,6 +92,7 @@ Outcome runScenario(const Scenario& scenario, SearchLoop loop) {
     };
     state.LeastItems = scenario.leastItems;
     state.MostItems = scenario.mostItems;
+    state.ExactTest = !scenario.binaryOnly;
     window.userTypes(EditField::SumStr, scenario.sum);
     window.userTypes(EditField::VaryEdit, scenario.variance);
     lastReturned = false;

@@ -25,6 +25,7 @@ struct Scenario {
     int clearAfterQuestions = -1;   // Clear likewise
     int leastItems = 1;             // the entry counts of the combinations tested
     int mostItems = kLongestList;
+    bool binaryOnly = false;        // the 48-bit test alone (quorvane-cli --binary-only)
     std::string describe() const;
 };
 
@@ -44,6 +45,12 @@ struct Outcome {
     long processEventsCalls = 0;
     std::size_t entriesAdded = 0;
 };
+
+// Loads amounts into a state as a run does, without a window: slot i of
+// EntryValues and EntryExact from entries[i], the target and the variance
+// likewise. Throws the conversion and overflow errors of parseAmount.
+void loadTexts(ReconcileState& state, const Texts& entries, const std::string& sum,
+               const std::string& variance = "0");
 
 // Runs the scenario with `loop` (through run1Click).
 Outcome runScenario(const Scenario& scenario, SearchLoop loop);

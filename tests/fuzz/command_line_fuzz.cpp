@@ -14,7 +14,8 @@
 // - 1: no match listed, the summary lines end with Status: Solution Not Found;
 // - 2: no summary lines and a message on standard error;
 // - standard error stays empty unless the status is 2 (or --skip-invalid
-//   reported the amounts it left out).
+//   reported the amounts it left out, or --header with --column=NAME was
+//   noted as not needed).
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,8 @@ constexpr std::size_t kMaxArgumentBytes = 100;
 bool allowedOption(std::string_view arg) {
     const std::string_view name = arg.substr(0, arg.find('='));
     for (std::string_view allowed : {"--sum", "--variance", "--max", "--csv", "--column", "--delimiter", "--header",
-                                     "--clean", "--skip-invalid", "--decimal", "--rows", "--help", "--version"})
+                                     "--clean", "--skip-invalid", "--decimal", "--rows", "--help", "--version",
+                                     "--records", "--skip-rows", "--encoding"})
         if (name == allowed) return true;
     return arg == "--";
 }
@@ -134,8 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("status " + std::to_string(status) + "\n" + what);
     }
     bool skipInvalid = false;
-    for (const std::string& arg : args) skipInvalid = skipInvalid || arg == "--skip-invalid";
-    if (status != cli::kExitFailure && !skipInvalid)
+    bool header = false;
+    bool column = false;
+    for (const std::string& arg : args) {
+        skipInvalid = skipInvalid || arg == "--skip-invalid";
+        header = header || arg == "--header";
+        column = column || arg.starts_with("--column");
+    }
+    // --header with --column=NAME is noted as not needed.
+    if (status != cli::kExitFailure && !skipInvalid && !(header && column))
         check(err.str().empty(), "a message with status " + std::to_string(status) + "\n" + what);
     for (const std::string& arg : args) {
         if (!arg.starts_with("--max")) continue;

@@ -332,6 +332,22 @@ INSTANTIATE_TEST_SUITE_P(
                       RunRow{"YesThenNo", {Reply::Enter, Reply::Escape}, 2, "4 of 7", kBothMatches}),
     [](const ::testing::TestParamInfo<RunRow>& row) { return std::string(row.param.name); });
 
+// A new user's statement: 1337.30 + 618.24 is 1955.54 as written, though in
+// 48 bits the sum of the two misses the stored 1955.54 by a unit in the last
+// place. The window lists the pair and answers "Success".
+TEST_F(MainWindow, Issue18_CentsThatAddUpAreFound) {
+    for (const char* text : {"1337.30", "618.24", "1200.00", "455.10"}) addByEnter(QString::fromLatin1(text));
+    QTest::keyClicks(form->SumStr, QStringLiteral("1955.54"));
+    answerer.replies = {Reply::Escape};
+    click(form->Run1);
+    ASSERT_EQ(answerer.seen.size(), 1U);
+    EXPECT_EQ(texts(*form->ListBox2),
+              QStringList({QStringLiteral("1337.30"), QStringLiteral("618.24"), QStringLiteral("-----")}));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("Success"));
+    EXPECT_EQ(form->CombTot->text(), QStringLiteral("1955.54"));
+    EXPECT_EQ(form->CombLabel->text(), QStringLiteral("12 of 15"));
+}
+
 TEST_F(MainWindow, StopDuringARunEndsItWithoutASolution) {
     for (int i = 1; i <= 12; ++i) addByEnter(QString::number(i));
     QTest::keyClicks(form->SumStr, QStringLiteral("1000"));

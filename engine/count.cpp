@@ -1,0 +1,68 @@
+#include "engine/count.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "amount/errors.h"
+#include "engine/exact_split.h"
+#include "engine/split.h"
+
+namespace quorvane::engine {
+
+// ---------------------------------------------------------------------------
+// Why the count is the number of matches the walk reports
+//
+// 1. For each high pattern the 48-bit test's matches are the ranks
+//    [first, end) of each low table it meets (engine/split.cpp, 5), and the
+//    exact test's another interval of the exact table (engine/exact_split.cpp,
+//    4). The union's size is the exact interval's length plus the 48-bit
+//    matches that the exact test does not take (exact_split.cpp, 5); without
+//    the exact test it is the 48-bit lengths alone, which needs no pattern.
+//
+// 2. The empty combination lies in high pattern 0 and is never tested: it is
+//    taken off where it lies in the union (its total is 0 on both sides).
+//    Example: 10, 20, 30 and target 0 with variance 10: the union holds the
+//    empty combination and 10: the count is 1.
+//
+// 3. Overflow: the walk stops at the first overflowing combination, and a
+//    count over every combination (every question answered Yes) reaches it;
+//    so any overflow raises the error.
+// ---------------------------------------------------------------------------
+
+std::int64_t CountMatches(const Problem& problem) {
+    const int n = problem.size();
+    const int lowCount = lowEntriesFor(n);
+    std::optional<Split> split;
+    if (problem.binaryTest) split.emplace(problem, lowCount, OverflowPossible(problem.entries, problem.target));
+    const std::unique_ptr<ExactSide> exact = problem.exact ? makeExactSide(problem, lowCount) : nullptr;
+    std::vector<std::uint32_t> binaryMatches;
+    std::int64_t count = 0;
+    for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {
+        binaryMatches.clear();
+        std::int64_t binaryCount = 0;
+        if (split) {
+            const auto [firstTable, endTable] = split->tablesFor(high);
+            for (std::size_t table = firstTable; table < endTable; ++table) {
+                const HighPatternRanks ranks = split->scan(high, table);
+                if (ranks.overflowPattern >= 0) throw FloatOverflowError();
+                binaryCount += static_cast<std::int64_t>(ranks.end - ranks.first);
+                if (!exact && high != 0) continue;
+                for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
+                    binaryMatches.push_back(split->patternAt(table, rank));
+                }
+            }
+        }
+        count += exact ? exact->countUnion(high, binaryMatches) : binaryCount;
+        if (high != 0) continue;
+        const bool emptyMatches = (exact && exact->matches(0, 0)) ||
+                                  std::find(binaryMatches.begin(), binaryMatches.end(), 0u) != binaryMatches.end();
+        // The tables hold the empty pattern unless a range leaves count 0 out.
+        const bool emptyInTables = !rangeNarrows(problem.items, n) || problem.items.least <= 0;
+        if (emptyMatches && emptyInTables) --count;
+    }
+    return count;
+}
+
+}  // namespace quorvane::engine

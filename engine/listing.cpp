@@ -1,0 +1,99 @@
+#include "engine/listing.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace quorvane::engine {
+
+// ---------------------------------------------------------------------------
+// Why the walk lists the run's matches in the run's order
+//
+// 1. The order. The run tests K from 2^n - 1 down to 1. With K = high * 2^m
+//    + low, the high patterns go descending, and within one the matching low
+//    patterns (engine/split.cpp, 5; engine/exact_split.cpp, 4 and 5) are
+//    reported descending: that is descending K. Between two reported matches
+//    every combination failed both tests, so a caller counting the
+//    combinations passed over moves as the run does.
+//    Example: 10, 20, 30 and target 30 split as 10, 20 (low, m = 2) and 30
+//    (high): high 1 matches low 0 (K = 4, 30 alone); high 0 matches low 3
+//    (K = 3, 10 + 20). The empty combination (K = 0) is never reported.
+//
+// 2. Overflow. Where the 48-bit test is on and a combination of a high
+//    pattern overflows, the matches above the highest such combination are
+//    reported, then the overflow (engine/overflow.cpp): the run raises it
+//    there, whatever the exact test says, and tests nothing below it. An
+//    exact match below it is never reached, as in the run.
+//
+// 3. Checkpoints. After every 16th high pattern (high % 16 == 0, high > 0)
+//    every combination from high * 2^m up has been tested, so a caller may
+//    handle events there with the run's state after combination high * 2^m.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kCheckpointMask = 15;
+
+}  // namespace
+
+Listing::Listing(Problem problem)
+    : problem_(std::move(problem)),
+      lowCount_(lowEntriesFor(problem_.size())),
+      nextHigh_((std::int64_t{1} << (problem_.size() - lowCount_)) - 1) {
+    if (problem_.binaryTest) split_.emplace(problem_, lowCount_, OverflowPossible(problem_.entries, problem_.target));
+    if (problem_.exact) exact_ = makeExactSide(problem_, lowCount_);
+}
+
+Listing::Step Listing::next() {
+    for (;;) {
+        if (pendingAt_ < pending_.size()) {
+            return {Step::Kind::Match, combinationOf(currentHigh_, pending_[pendingAt_++], lowCount_)};
+        }
+        if (overflow_) return {Step::Kind::Overflow, *std::exchange(overflow_, std::nullopt)};
+        if (checkpoint_) return {Step::Kind::Checkpoint, *std::exchange(checkpoint_, std::nullopt)};
+        if (nextHigh_ < 0) return {Step::Kind::End, 0};
+        scanHighPattern(static_cast<std::uint32_t>(nextHigh_--));
+    }
+}
+
+void Listing::scanHighPattern(std::uint32_t high) {
+    currentHigh_ = high;
+    pending_.clear();
+    pendingAt_ = 0;
+    std::int64_t overflowPattern = -1;
+    if (split_) {
+        const auto [firstTable, endTable] = split_->tablesFor(high);
+        for (std::size_t table = firstTable; table < endTable; ++table) {
+            const HighPatternRanks ranks = split_->scan(high, table);
+            overflowPattern = std::max(overflowPattern, ranks.overflowPattern);
+            for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) pending_.push_back(split_->patternAt(table, rank));
+        }
+    }
+    if (exact_) exact_->appendMatches(high, pending_);
+    std::sort(pending_.begin(), pending_.end(), std::greater<>());
+    pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
+    // Only the matches above the first overflowing combination are reached (2),
+    // and the empty combination is not tested.
+    const auto reached = std::find_if(pending_.begin(), pending_.end(), [&](std::uint32_t low) {
+        return static_cast<std::int64_t>(low) <= overflowPattern || (high == 0 && low == 0);
+    });
+    pending_.erase(reached, pending_.end());
+    if (overflowPattern >= 0) {
+        overflow_ = combinationOf(high, static_cast<std::uint32_t>(overflowPattern), lowCount_);
+    } else if ((high & kCheckpointMask) == 0 && high != 0) {
+        checkpoint_ = combinationOf(high, 0, lowCount_);
+    }
+}
+
+bool CombinationMatches(const Problem& problem, std::uint64_t k) {
+    if (problem.binaryTest) {
+        Wide sum = 0;
+        for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
+            sum = storedOrInfinity(sum + problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
+        }
+        if (MatchTest(problem.target, problem.variance).matches(sum)) return true;
+    }
+    return problem.exact && ExactTest(*problem.exact).matches(k);
+}
+
+}  // namespace quorvane::engine

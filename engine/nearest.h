@@ -1,0 +1,36 @@
+#pragma once
+// The combinations nearest to the target, whether or not they match.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "amount/real48.h"
+#include "engine/exact.h"
+#include "engine/problem.h"
+
+namespace quorvane::engine {
+
+// One of the nearest combinations: its number and its difference from the
+// target (total - target): the stored 48-bit one, and with the exact test on
+// the exact one, in the problem's unit.
+struct NearCombination {
+    std::int64_t k = 0;
+    Wide storedDifference = 0;
+    std::optional<BigInt> exactDifference;
+};
+
+// The `count` combinations (K from 1 to 2^n - 1, of the range's entry counts)
+// nearest to the target: by the exact difference where the problem has exact
+// units, else by the stored difference; nearest first, and of equally near
+// ones first the one the run tests first (the higher K); fewer when there
+// are fewer combinations. Throws FloatOverflowError where the 48-bit test is
+// on and any combination overflows (as a run testing every combination
+// would); none for count 0. For 1 to 40 entries.
+//   10, 20, 30.01, target 30, count 3, exact: K = 3 (0), K = 4 (+0.01),
+//     K = 2 (-10; K = 5, 10 + 30.01, is +10.01)
+//   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
+std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count);
+
+}  // namespace quorvane::engine

@@ -1,0 +1,74 @@
+#pragma once
+// The 48-bit rounding of a wider number, inlined into the searches' folds:
+// the stored value, or an infinity of the number's sign where storing
+// overflows, so an overflow travels through further additions as an infinity.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "amount/errors.h"
+#include "amount/real48.h"
+
+namespace quorvane::engine {
+
+// StoreWide, inlined into the folds. It rounds through double, whose 8-byte
+// store and load are cheap where the wider type's 10-byte ones stall.
+//
+// Why it is exact: let x lie in the binade [2^e, 2^(e+1)). Its 40-bit
+// neighbours are u = 2^(e-39) apart and the midpoints between them have 41
+// significant bits, so the neighbours and the midpoints are doubles. The
+// double d = (double)x is x rounded to 53 bits, which is monotone and keeps
+// every double: x below a midpoint m gives d <= m, x above it d >= m. So
+// unless d is itself a midpoint, d lies strictly between the same two
+// midpoints as x and rounds to the same 40-bit value, with no tie to decide.
+// d is a midpoint exactly when its 13 fraction bits below the 40 read
+// 1 0000 0000 0000 (0x1000). If then |x| >= |d|, x is the midpoint itself
+// (common: the exact sum of two amounts one binade apart has 41 bits) or lies
+// above it, and rounds away from zero; if |x| < |d| it lies below and rounds
+// towards zero. Rounding the magnitude bits of d: adding 0x1000 and clearing
+// the 13 bits rounds away from zero (a carry runs into the exponent:
+// 1.11...1 becomes 2.0), clearing them alone rounds towards zero. The range
+// test then reads the rounded exponent: below 2^-128 (double exponent 895)
+// zero, from 2^127 (1150) an overflow. The magnitude is rounded apart from
+// the sign, so nothing carries into the sign bit: an infinity or a NaN (all
+// exponent bits set; a NaN whose fraction bits are all set carries into bit
+// 63) reads 2047 or 2048, an overflow too.
+// Examples: x = 1 + 2^-40 + 2^-63 gives d = 1 + 2^-40 (low bits 0x1000, a
+// midpoint; x is above it): rounds to 1 + 2^-39. x = 1 + 2^-40 - 2^-63 gives
+// the same d, but x lies below it: 1. x = 1 + 2^-41 gives low bits 0x0800:
+// rounds down to 1.
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kBelowFortyBits = 0x1FFF;  // double fraction bits under the 40-bit significand
+constexpr std::uint64_t kHalfOfForty = 0x1000;
+constexpr std::uint64_t kSmallestDoubleExponent = 1023 - 128;  // 2^-128
+constexpr std::uint64_t kOverflowDoubleExponent = 1023 + 127;  // 2^127
+
+// The stored value of x, or an infinity of x's sign where storing x overflows
+// (so an infinity stays one through further additions).
+inline double storedOrInfinity(Wide x) {
+    const double nearest = static_cast<double>(x);
+    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    const std::uint64_t sign = bits & kSignBit;
+    const std::uint64_t magnitude = bits ^ sign;
+    const bool belowMidpoint =
+        (magnitude & kBelowFortyBits) == kHalfOfForty && std::fabs(x) < std::fabs(static_cast<Wide>(nearest));
+    const std::uint64_t rounded = (magnitude + (belowMidpoint ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
+    const std::uint64_t exponent = rounded >> 52;
+    if (exponent < kSmallestDoubleExponent) return 0;  // zero too
+    if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;  // also infinities and NaNs
+    return std::bit_cast<double>(rounded | sign);
+}
+
+// The stored value of x; FloatOverflowError where storing overflows.
+//   1 + 2^-41            -> 1               (below the halfway point)
+//   1 + 2^-40            -> 1 + 2^-39       (a tie: away from zero)
+//   2^-128 * (1 - 2^-40) -> 0               (below the range)
+//   2^127                -> FloatOverflowError
+inline Wide storeWide(Wide x) {
+    const double stored = storedOrInfinity(x);
+    if (std::isinf(stored)) throw FloatOverflowError();
+    return stored;
+}
+
+}  // namespace quorvane::engine
