@@ -166,7 +166,7 @@ const OptionRow kOptions[] = {
      }},
     {"--binary-only", Takes::Nothing, "--binary-only",
      "match by the 48-bit totals alone, as the original arithmetic\n"
-     "does (10.10 + 20.20 then misses 30.30)",
+     "does (10.10 + 20.20 then misses 30.30); up to 40 amounts",
      [](CliOptions& o, std::string_view) { o.binaryOnly = true; return none(); }},
     {"--csv", Takes::Nothing, "--csv", "read the amounts from a CSV text, one per record",
      [](CliOptions& o, std::string_view) { o.csv = true; return none(); }},
