@@ -45,21 +45,24 @@ std::optional<std::string> storeFormat(CliOptions& o, std::string_view v) {
     return none();
 }
 
-// 31..40: the limit of 40 is where the split search's table of low
-// partial sums (2^21 of them, 32 MiB) still fits a small machine.
+// 31..10000: up to 40 amounts the split search (its table of low partial
+// sums, 2^21 of them at 40, 32 MiB); past 40 the search over reachable
+// totals, on the exact test alone.
 std::optional<std::string> storeLimit(CliOptions& o, std::string_view v) {
     const std::optional<std::int64_t> n = parseMaxMatches(v);
-    if (!n || *n < 31 || *n > 40) return "\"--limit\" needs a whole number from 31 to 40, not " + quoted(v);
+    if (!n || *n < 31 || *n > kLongestLimit) {
+        return "\"--limit\" needs a whole number from 31 to 10000, not " + quoted(v);
+    }
     o.limit = static_cast<int>(*n);
     return none();
 }
 
-// MIN..MAX, either end left out; each 1..40, MIN at most MAX.
+// MIN..MAX, either end left out; each 1..10000, MIN at most MAX.
 std::optional<std::string> storeItems(CliOptions& o, std::string_view v) {
     const auto end = [](std::string_view text, int absent) -> std::optional<int> {
         if (text.empty()) return absent;
         const std::optional<std::int64_t> n = parseMaxMatches(text);
-        if (!n || *n > 40) return std::nullopt;
+        if (!n || *n > kLongestLimit) return std::nullopt;
         return static_cast<int>(*n);
     };
     const std::size_t dots = v.find("..");
@@ -67,10 +70,10 @@ std::optional<std::string> storeItems(CliOptions& o, std::string_view v) {
     std::optional<int> most;
     if (dots != std::string_view::npos) {
         least = end(v.substr(0, dots), 1);
-        most = end(v.substr(dots + 2), 40);
+        most = end(v.substr(dots + 2), kLongestLimit);
     }
     if (!least || !most) {
-        return "\"--items\" needs MIN..MAX, whole numbers from 1 to 40 (either may be left out), not " + quoted(v);
+        return "\"--items\" needs MIN..MAX, whole numbers from 1 to 10000 (either may be left out), not " + quoted(v);
     }
     if (*least > *most) return "\"--items\" needs MIN at most MAX, not " + quoted(v);
     o.items = std::pair{*least, *most};
@@ -166,7 +169,10 @@ const OptionRow kOptions[] = {
      }},
     {"--count", Takes::Nothing, "--count", "print only the number of matches and the status",
      [](CliOptions& o, std::string_view) { o.count = true; return none(); }},
-    {"--limit", Takes::Value, "--limit=N", "take up to N amounts, 31 to 40 (default 30)", &storeLimit},
+    {"--limit", Takes::Value, "--limit=N",
+     "take up to N amounts, 31 to 10000 (default 30); past 40\n"
+     "amounts only the exact test applies (see below)",
+     &storeLimit},
     {"--items", Takes::Value, "--items=MIN..MAX", "only combinations of MIN to MAX amounts (\"2..5\", \"..3\")",
      &storeItems},
     {"--nearest", Takes::Value, "--nearest=N",
@@ -180,7 +186,7 @@ const OptionRow kOptions[] = {
      }},
     {"--binary-only", Takes::Nothing, "--binary-only",
      "match by the 48-bit totals alone, as the original arithmetic\n"
-     "does (10.10 + 20.20 then misses 30.30)",
+     "does (10.10 + 20.20 then misses 30.30); up to 40 amounts",
      [](CliOptions& o, std::string_view) { o.binaryOnly = true; return none(); }},
     {"--csv", Takes::Nothing, "--csv", "read the amounts from a CSV text, one per record",
      [](CliOptions& o, std::string_view) { o.csv = true; return none(); }},
@@ -544,6 +550,19 @@ std::string helpText() {
            "name, flags as true), and each gives one line of JSON: \"job\" (the line),\n"
            "\"exit\", then \"matches\" or \"sums\" and \"summary\" as --format=json writes\n"
            "them, or \"error\" when the job fails. Exit status 0 when no job failed.\n"
+           "\n"
+           "Past 40 amounts (--limit=41 to 10000) a combination matches only when\n"
+           "the exact total of its amounts, as written, equals the sum or differs\n"
+           "from it by at most the variance: the 48-bit total of each combination\n"
+           "cannot be searched there. The order, the output and --max are the same;\n"
+           "the combination numbers keep all their digits (\"Combination: \" has two\n"
+           "numbers of up to 302 digits for 1,000 amounts). The search keeps the\n"
+           "totals each first part of the list can reach; where they span more units\n"
+           "of the amounts' smallest decimal than 512 MiB can hold it is refused\n"
+           "(status 2) before searching, and so are --items ranges and counts too\n"
+           "costly to keep (each entry count of --items multiplies the memory;\n"
+           "--count counts up to 200000 matches one by one, more by their totals\n"
+           "where that takes at most 2E9 additions).\n"
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"

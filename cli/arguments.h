@@ -17,6 +17,8 @@
 namespace quorvane::cli {
 
 inline constexpr const char* kProgramName = "quorvane-cli";
+// The most amounts --limit takes (the search past 40 amounts holds that many).
+inline constexpr int kLongestLimit = 10000;
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -28,10 +30,10 @@ struct CliOptions {
     std::optional<std::int64_t> maxMatches;
     // --count: only the number of matches and the status, nothing listed.
     bool count = false;
-    // --limit=N (31..40): up to N amounts instead of 30.
+    // --limit=N (31..10000): up to N amounts instead of 30.
     std::optional<int> limit;
-    // --items=MIN..MAX: only combinations of MIN to MAX amounts (1..40; an
-    // end left out is 1 or 40).
+    // --items=MIN..MAX: only combinations of MIN to MAX amounts (1..10000;
+    // an end left out is 1 or 10000).
     std::optional<std::pair<int, int>> items;
     // --nearest=N: the N combinations nearest to the sum, each with its difference.
     std::optional<std::int64_t> nearest;
@@ -112,8 +114,8 @@ struct ParsedArguments {
 //   {"--delimiter=;;"} / {"--decimal=;"} / {"--format=xml"} -> UsageError
 //   {"--count", "--sum=1"}         -> Run, count
 //   {"--count", "--max=1"} / {"--count=1"} -> UsageError
-//   {"--limit=40"} -> Run, limit 40     {"--limit=41"} / {"--limit=30"} -> UsageError
-//   {"--items=2..5"} -> items {2, 5}; "..5" -> {1, 5}; "2.." -> {2, 40}
+//   {"--limit=40"} -> Run, limit 40     {"--limit=10001"} / {"--limit=30"} -> UsageError
+//   {"--items=2..5"} -> items {2, 5}; "..5" -> {1, 5}; "2.." -> {2, 10000}
 //   {"--items=5..2"} / {"--items=3"} / {"--items=0..2"} -> UsageError
 //   {"--nearest=3"} -> nearest 3; {"--nearest=0"}, with --max or --count -> UsageError
 //   {"--records=3..10"} -> records {3, 10}; "..10" -> {1, 10}; "3.." -> {3, LONG_MAX}

@@ -22,6 +22,7 @@
 #include "cli/interrupt.h"
 #include "cli/jobs.h"
 #include "cli/line_reader.h"
+#include "cli/long_run.h"
 #include "cli/match_writer.h"
 #include "cli/nearest_bound.h"
 #include "cli/progress_line.h"
@@ -323,7 +324,7 @@ MatchEntry entryAt(const std::vector<SourceAmount>& added, std::size_t slot, std
 
 Summary summaryOf(const TerminalWindow& window) {
     return {window.caption(Caption::PossTot), window.caption(Caption::CombTot), window.caption(Caption::CombLabel),
-            window.caption(Caption::Label4), window.questionsAsked()};
+            window.caption(Caption::Label4), window.questionsAsked(), {}};
 }
 
 RunKind runKindOf(const CliOptions& options) {
@@ -410,6 +411,27 @@ std::vector<NearCombination> nearestOf(const ReconcileState& state, std::int64_t
     return NearestCombinations(state, state.RunEntryCount, count);
 }
 
+// Past 40 amounts: the search over reachable totals (cli/long_run.h). The
+// command's interrupt guard covers it; the walk stops between matches.
+int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
+                  const std::vector<SourceAmount>& added, const Streams& io, Messages& messages) {
+    const LongRun run{options, window, writer, io.out, runKindOf(options),
+                      [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
+                      [&] { return signalOf(io) != 0; }};
+    const LongResult result = runLong(run);
+    if (int signal = signalOf(io)) return messages.interrupted(signal);
+    if (!io.out) return messages.writeFailure();
+    for (const std::string& m : result.notices) messages.say(m);
+    if (!result.notices.empty()) return kExitFailure;
+    if (result.refusal) {
+        messages.say(*result.refusal);
+        return kExitFailure;
+    }
+    io.out.flush();
+    if (!io.out) return messages.writeFailure();
+    return result.found ? kExitMatch : kExitNoMatch;
+}
+
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, io.errIsTerminal);
     Messages messages(io, progress);
@@ -441,6 +463,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         const bool added = addAll(feeder, options, io, messages);
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!added) return kExitFailure;
+        if (takesLongSearch(window.numbersCount())) {
+            return reconcileLong(options, window, *writer, feeder.added(), io, messages);
+        }
+        state.EntryLimit = std::min(state.EntryLimit, kLongestList);
         std::vector<MatchEntry> entries;
         for (std::size_t slot = 0; slot < feeder.added().size(); ++slot) entries.push_back(entryAt(feeder.added(), slot, ""));
         writer->setEntries(std::move(entries));
@@ -560,6 +586,7 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
     } catch (const ReadError& error) {
         messages.say(error.what());
         return kExitFailure;
+
     } catch (const CsvError& error) {
         messages.say(error.what());
         return kExitFailure;

@@ -75,6 +75,11 @@ void forEachListed(const MatchLines& lines, Each each) {
 
 void writeAll(std::ostream& out, const std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
+std::string matchesOf(const Summary& s) { return s.matchesDigits.empty() ? std::to_string(s.matches) : s.matchesDigits; }
+std::string combinationOf(const Match& m) {
+    return m.combinationDigits.empty() ? std::to_string(m.combination) : m.combinationDigits;
+}
+
 class TextWriter : public MatchWriter {
 public:
     TextWriter(bool rows, RunKind kind) : rows_(rows), kind_(kind) {}
@@ -107,7 +112,7 @@ public:
     void writeSummary(std::ostream& out, const Summary& s) override {
         switch (kind_) {
         case RunKind::Count:
-            out << "Matches: " << s.matches << '\n' << "Status: " << s.status << '\n';
+            out << "Matches: " << matchesOf(s) << '\n' << "Status: " << s.status << '\n';
             return;
         case RunKind::Nearest:
             out << "Total: " << s.total << '\n' << "Status: " << s.status << '\n';
@@ -166,7 +171,7 @@ public:
         writeHeader(out);
         std::vector<std::string> fields = {
             std::to_string(m.number),
-            std::to_string(m.combination),
+            combinationOf(m),
             joined(m.entries, [](const MatchEntry& e) { return std::to_string(e.row); }),
             joined(m.entries, [](const MatchEntry& e) { return e.text; }),
             joined(m.entries, [](const MatchEntry& e) { return e.value; }),
@@ -215,7 +220,7 @@ public:
     // header, so every run's output is a CSV text with the same columns.
     void writeSummary(std::ostream& out, const Summary& s) override {
         writeHeader(out);
-        if (kind_ == RunKind::Count) out << csvRecord({std::to_string(s.matches), s.status}) << '\n';
+        if (kind_ == RunKind::Count) out << csvRecord({matchesOf(s), s.status}) << '\n';
     }
 
     void writeFailed(std::ostream& out) override { writeHeader(out); }
@@ -253,6 +258,23 @@ using Json = nlohmann::ordered_json;
 // one, it is written with U+FFFD rather than ending the run.
 std::string dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// A whole number of any length as a JSON number: the library holds 64 bits,
+// so the member is written with a marker string that is then replaced by
+// the digits.
+constexpr const char* kDigitsMarker = "\x01" "digits" "\x01";
+constexpr const char* kDumpedMarker = "\"\\u0001digits\\u0001\"";
+
+Json numberMember(std::int64_t value, const std::string& digits) {
+    return digits.empty() ? Json(value) : Json(kDigitsMarker);
+}
+
+std::string withDigits(std::string line, const std::string& digits) {
+    if (digits.empty()) return line;
+    const std::size_t at = line.find(kDumpedMarker);
+    if (at != std::string::npos) line.replace(at, std::char_traits<char>::length(kDumpedMarker), digits);
+    return line;
+}
+
 class JsonWriter : public MatchWriter {
 public:
     explicit JsonWriter(RunKind kind) : kind_(kind) {}
@@ -265,11 +287,11 @@ public:
             values.push_back(e.value);
         }
         Json line = {{kind_ == RunKind::Nearest ? "nearest" : "match", m.number},
-                     {"combination", m.combination}, {"rows", rows}, {"texts", texts},
+                     {"combination", numberMember(m.combination, m.combinationDigits)}, {"rows", rows}, {"texts", texts},
                      {"values", values}, {"total", m.total}};
         if (m.difference) line["difference"] = *m.difference;
         if (m.matches) line["matches"] = *m.matches;
-        out << dumped(line) << '\n';
+        out << withDigits(dumped(line), m.combinationDigits) << '\n';
     }
 
     void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) override {
@@ -311,17 +333,17 @@ public:
         Json line;
         switch (kind_) {
         case RunKind::Count:
-            line = {{"summary", true}, {"status", s.status}, {"matches", s.matches}};
+            line = {{"summary", true}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         case RunKind::Nearest:
-            line = {{"summary", true}, {"total", s.total}, {"status", s.status}, {"matches", s.matches}};
+            line = {{"summary", true}, {"total", s.total}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         case RunKind::Search:
             line = {{"summary", true},        {"total", s.total},   {"combination_total", s.combinationTotal},
-                    {"combination", s.combination}, {"status", s.status}, {"matches", s.matches}};
+                    {"combination", s.combination}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         }
-        out << dumped(line) << '\n';
+        out << withDigits(dumped(line), s.matchesDigits) << '\n';
     }
 
 private:

@@ -30,6 +30,8 @@ struct Match {
     std::string total;             // CombTot as the window shows it
     std::optional<std::string> difference;  // --nearest: the stored difference from the sum
     std::optional<bool> matches;            // --nearest: whether the search counts it as a match
+    // K in decimal digits where it outgrows 64 bits (past 40 amounts); written in place of `combination`.
+    std::string combinationDigits{};
 };
 
 // What the run was asked for: the listing search, --count or --nearest.
@@ -42,6 +44,8 @@ struct Summary {
     std::string combination;       // CombLabel: "3 of 7", or "7" without a match
     std::string status;            // Label4
     std::int64_t matches = 0;
+    // The count in decimal digits where it may outgrow 64 bits (past 40 amounts).
+    std::string matchesDigits{};
 };
 
 class MatchWriter {
@@ -98,6 +102,9 @@ private:
 // matches). With --count nothing is listed; the summary is "Matches: " and
 // "Status: ", csv "matches,status" and one record, json
 // {"summary":true,"status":"Success","matches":2}.
+// Past 40 amounts the combination numbers and counts keep every digit: a
+// CSV field of digits, a JSON number of as many digits as it has (JSON sets
+// no limit; a reader that holds numbers in doubles rounds those past 2^53).
 std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows, RunKind kind = RunKind::Search);
 
 }  // namespace quorvane::cli

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue24_QuotedTexts, ::testing::Values(
     MessageCase{"LongUnknownOption", {"--" + std::string(131000, 'x')}, "",
                 "quorvane-cli: unknown option \"--" + std::string(62, 'x') + "...\"\n" + kUsage},
     MessageCase{"LongOptionValue", {"--limit=" + std::string(131000, '4')}, "",
-                "quorvane-cli: \"--limit\" needs a whole number from 31 to 40, not \"" + std::string(64, '4') +
+                "quorvane-cli: \"--limit\" needs a whole number from 31 to 10000, not \"" + std::string(64, '4') +
                     "...\"\n" + kUsage},
     MessageCase{"LongHeaderName", {"--sum=1", "--csv", "--column=" + std::string(131000, 'x')}, "a\n1\n",
                 lines({"quorvane-cli: no record has a cell \"" + std::string(64, 'x') +

@@ -33,8 +33,8 @@ TEST_P(ModeUsage, Issue12_13_IsAUsageError) {
 }
 
 const std::string kCountWithMax = "\"--count\" and \"--max\" cannot be given together";
-const std::string kLimit = "\"--limit\" needs a whole number from 31 to 40, not ";
-const std::string kItems = "\"--items\" needs MIN..MAX, whole numbers from 1 to 40 (either may be left out), not ";
+const std::string kLimit = "\"--limit\" needs a whole number from 31 to 10000, not ";
+const std::string kItems = "\"--items\" needs MIN..MAX, whole numbers from 1 to 10000 (either may be left out), not ";
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, ModeUsage,
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CountAfterMax", {"--max=1", "--count", "--sum=1", "1"}, kCountWithMax},
         UsageCase{"CountWithAValue", {"--sum=1", "--count=3", "1"}, "unknown option \"--count=3\""},
         UsageCase{"CountTwice", {"--sum=1", "--count", "--count", "1"}, "\"--count\" given twice"},
-        UsageCase{"LimitAboveForty", {"--limit=41", "--sum=1", "1"}, kLimit + "\"41\""},
+        UsageCase{"Issue19_LimitAboveTenThousand", {"--limit=10001", "--sum=1", "1"}, kLimit + "\"10001\""},
         UsageCase{"LimitThirtyIsTheDefault", {"--limit=30", "--sum=1", "1"}, kLimit + "\"30\""},
         UsageCase{"LimitNotANumber", {"--limit=many", "--sum=1", "1"}, kLimit + "\"many\""},
         UsageCase{"LimitTwice", {"--limit=31", "--limit=32", "--sum=1", "1"}, "\"--limit\" given twice"},
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ItemsReversed", {"--sum=1", "--items=5..2", "1"}, "\"--items\" needs MIN at most MAX, not \"5..2\""},
         UsageCase{"ItemsNoRange", {"--sum=1", "--items=3", "1"}, kItems + "\"3\""},
         UsageCase{"ItemsZero", {"--sum=1", "--items=0..2", "1"}, kItems + "\"0..2\""},
-        UsageCase{"ItemsAboveForty", {"--sum=1", "--items=..41", "1"}, kItems + "\"..41\""},
+        UsageCase{"Issue19_ItemsAboveTenThousand", {"--sum=1", "--items=..10001", "1"}, kItems + "\"..10001\""},
         UsageCase{"ItemsNotNumbers", {"--sum=1", "--items=a..b", "1"}, kItems + "\"a..b\""},
         UsageCase{"NearestZero", {"--sum=1", "--nearest=0", "1"}, "\"--nearest\" needs a whole number from 1 up, not \"0\""},
         UsageCase{"NearestWithMax", {"--sum=1", "--nearest=2", "--max=1", "1"},
