@@ -191,16 +191,16 @@ constexpr std::uint64_t kOverflowDoubleExponent = 1023 + 127;  // 2^127
 // (so an infinity stays one through further additions).
 inline double storedOrInfinity(Wide x) {
     const double nearest = static_cast<double>(x);
-    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    const auto bits = bitCast<std::uint64_t>(nearest);
     const std::uint64_t sign = bits & kSignBit;
     const std::uint64_t magnitude = bits ^ sign;
     const bool belowMidpoint =
-        (magnitude & kBelowFortyBits) == kHalfOfForty && std::fabs(x) < std::fabs(static_cast<Wide>(nearest));
+        (magnitude & kBelowFortyBits) == kHalfOfForty && abs(x) < abs(static_cast<Wide>(nearest));
     const std::uint64_t rounded = (magnitude + (belowMidpoint ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
     const std::uint64_t exponent = rounded >> 52;
     if (exponent < kSmallestDoubleExponent) return 0;  // zero too
     if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;  // also infinities and NaNs
-    return std::bit_cast<double>(rounded | sign);
+    return bitCast<double>(rounded | sign);
 }
 
 // The stored value of x; FloatOverflowError where storing overflows.
@@ -756,7 +756,7 @@ std::vector<NearCombination> nearestBySplit(const ReconcileState& state, std::in
                 const auto k = static_cast<std::int64_t>((std::uint64_t{high} << split.lowCount()) |
                                                          split.patternAt(table, rank));
                 if (k == 0) return true;  // the empty combination is not tested
-                const NearCandidate candidate{std::fabs(difference), k, difference};
+                const NearCandidate candidate{abs(difference), k, difference};
                 if (kept.size() < count) {
                     kept.push(candidate);
                     return true;
@@ -792,9 +792,9 @@ std::vector<NearCombination> NearestCombinations(const ReconcileState& state, st
 }
 
 bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
-    Wide magnitude = std::fabs(state.TargetSum.toWide());
+    Wide magnitude = abs(state.TargetSum.toWide());
     for (std::size_t i = 0; i < static_cast<std::size_t>(std::clamp(n, 0, kSlotCount)); ++i) {
-        magnitude += std::fabs(state.EntryValues[i].toWide());
+        magnitude += abs(state.EntryValues[i].toWide());
     }
     return magnitude >= 0x1p126L;
 }
