@@ -15,7 +15,7 @@ constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
 
 }  // namespace
 
-Wide detail::toWideExact(const Real48::Bytes& b) {
+Wide detail::toWideExact(const Real48::Bytes& b) noexcept {
     if (b[0] == 0) return Wide{0};
     const std::uint64_t fraction = std::uint64_t{b[1]} | (std::uint64_t{b[2]} << 8) | (std::uint64_t{b[3]} << 16) |
                                    (std::uint64_t{b[4]} << 24) | (std::uint64_t{b[5] & 0x7FU} << 32);

@@ -62,7 +62,7 @@ public:
     // 40 significant bits fit 64, and 2^-128..2^127 lies inside the wider
     // type's normal range). fromWide(r.toWide()) == r for every r.
     //   bytes 84 9A 99 99 99 21 -> 0xA.19999999A p0 = 10.1000000000058207660913...
-    Wide toWide() const;
+    Wide toWide() const noexcept;
 
     constexpr const Bytes& bytes() const { return bytes_; }
     constexpr bool isZero() const { return bytes_[0] == 0; }
@@ -86,7 +86,7 @@ namespace detail {
 Real48 fromWideExact(Wide x);
 [[noreturn]] void throwFloatOverflow();
 // The value of a stored amount, put together as the wider type's bits.
-Wide toWideExact(const Real48::Bytes& bytes);
+Wide toWideExact(const Real48::Bytes& bytes) noexcept;
 
 #if !QUORVANE_SOFT_WIDE
 // kPowerOfTwo[e] = 2^(e - 129 - 39) for e = 1..255, and 0 for e = 0: the
@@ -109,7 +109,7 @@ inline constexpr std::array<Wide, 256> kPowerOfTwo = makePowersOfTwo();
 #if QUORVANE_SOFT_WIDE
 // In software the wider value's bits are at hand: no detour through double.
 inline Real48 Real48::fromWide(Wide x) { return detail::fromWideExact(x); }
-inline Wide Real48::toWide() const { return detail::toWideExact(bytes_); }
+inline Wide Real48::toWide() const noexcept { return detail::toWideExact(bytes_); }
 #else
 
 // The fast path rounds through double: d = (double)x is x rounded to 53
@@ -151,7 +151,7 @@ inline Real48 Real48::fromWide(Wide x) {
 // as four and two, the widths fromWide writes them with, so an amount just
 // stored is read back without waiting for the store (an 8-byte read of a
 // 6-byte copy stalls).
-inline Wide Real48::toWide() const {
+inline Wide Real48::toWide() const noexcept {
     std::uint32_t low = 0;
     std::uint16_t high = 0;
     std::memcpy(&low, bytes_.data(), sizeof low);

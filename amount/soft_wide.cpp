@@ -93,54 +93,103 @@ WideBits indefiniteBits() { return pack(true, kMaxField, std::uint64_t{3} << 62)
 // A NaN operand comes back quiet.
 WideBits quietened(WideBits b) { b.significand |= std::uint64_t{1} << 62; return b; }
 
-int bitLength(U128 v) {
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    if (high != 0) return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(v));
+// A 128-bit unsigned integer as two 64-bit halves. The arithmetic below is
+// the hot path of the search where SoftWide is the wider type; written on
+// 64-bit halves it needs no library calls for 128-bit shifts (WebAssembly
+// has no 128-bit instructions).
+struct Pair {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+};
+
+bool isZero(Pair v) { return (v.hi | v.lo) == 0; }
+int bitLength(Pair v) {
+    if (v.hi != 0) return 128 - std::countl_zero(v.hi);
+    return 64 - std::countl_zero(v.lo);
+}
+// v shifted left by n, 0 <= n < 128, for a v that keeps all its bits.
+Pair shiftedLeft(Pair v, int n) {
+    if (n == 0) return v;
+    if (n >= 64) return {v.lo << (n - 64), 0};
+    return {(v.hi << n) | (v.lo >> (64 - n)), v.lo << n};
+}
+// v shifted right by n, 0 <= n.
+Pair shiftedRight(Pair v, int n) {
+    if (n == 0) return v;
+    if (n >= 128) return {};
+    if (n >= 64) return {0, v.hi >> (n - 64)};
+    return {v.hi >> n, (v.lo >> n) | (v.hi << (64 - n))};
+}
+// Whether any of the n lowest bits of v is set, 0 <= n.
+bool lowBitsSet(Pair v, int n) {
+    if (n <= 0) return false;
+    if (n < 64) return (v.lo & ((std::uint64_t{1} << n) - 1)) != 0;
+    if (v.lo != 0) return true;
+    if (n >= 128) return v.hi != 0;
+    return n > 64 && (v.hi & ((std::uint64_t{1} << (n - 64)) - 1)) != 0;
+}
+bool bitSet(Pair v, int i) { return ((i < 64 ? v.lo >> i : v.hi >> (i - 64)) & 1) != 0; }
+Pair plus(Pair a, Pair b) {
+    const std::uint64_t lo = a.lo + b.lo;
+    return {a.hi + b.hi + (lo < a.lo ? 1 : 0), lo};
+}
+Pair minus(Pair a, Pair b) {
+    return {a.hi - b.hi - (a.lo < b.lo ? 1 : 0), a.lo - b.lo};
+}
+bool below(Pair a, Pair b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
+bool same(Pair a, Pair b) { return a.hi == b.hi && a.lo == b.lo; }
+// The full product of two 64-bit numbers, from 32-bit halves.
+Pair product(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a0 = a & 0xFFFFFFFFU;
+    const std::uint64_t a1 = a >> 32;
+    const std::uint64_t b0 = b & 0xFFFFFFFFU;
+    const std::uint64_t b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0;
+    const std::uint64_t p01 = a0 * b1;
+    const std::uint64_t p10 = a1 * b0;
+    const std::uint64_t p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFU) + (p10 & 0xFFFFFFFFU);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFU)};
 }
 
-// v shifted right by n (n >= 1), the bits shifted out OR-ed into sticky.
-U128 shiftRightSticky(U128 v, int n, bool& sticky) {
-    if (n >= 128) {
-        sticky = sticky || v != 0;
-        return 0;
-    }
-    sticky = sticky || (v & ((U128{1} << n) - 1)) != 0;
-    return v >> n;
-}
-
-}  // namespace
-
-WideBits detail::roundToWide(bool negative, U128 m, int power, bool sticky) {
-    if (m == 0) return zeroBits(negative);  // a sticky alone never comes without m (see 1, 3)
+// roundToWide on a Pair (see the header and 1, 2 above).
+WideBits roundPair(bool negative, Pair m, int power, bool sticky) {
+    if (isZero(m)) return zeroBits(negative);  // a sticky alone never comes without m (see 1, 3)
     int shift = bitLength(m) - 64;  // keep 64 bits...
     if (power + shift < kLowestPower) shift = kLowestPower - power;  // ...or fewer, for a denormal
+    std::uint64_t significand = 0;
     if (shift > 0) {
-        bool below = sticky;
-        const U128 kept = shiftRightSticky(m, shift - 1, below);
-        const bool round = (kept & 1) != 0;
-        m = kept >> 1;
-        if (round && (below || (m & 1) != 0)) ++m;
-        if (m == (U128{1} << 64)) {
-            m >>= 1;
-            ++shift;
+        const bool round = shift <= 128 && bitSet(m, shift - 1);
+        const bool rest = sticky || lowBitsSet(m, shift - 1);
+        significand = shiftedRight(m, shift).lo;  // at most 64 bits are left
+        if (round && (rest || (significand & 1) != 0)) {
+            if (++significand == 0) {
+                // 1.11...1 rounded up to 10.0: one binade higher.
+                significand = kIntegerBit;
+                ++shift;
+            }
         }
     } else {
-        m <<= -shift;  // exact: at most 64 bits after the shift
+        significand = m.lo << -shift;  // exact: at most 64 bits after the shift
     }
     power += shift;
-    const auto significand = static_cast<std::uint64_t>(m);
     if ((significand & kIntegerBit) == 0) return pack(negative, 0, significand);  // a denormal
     const int field = power + kFieldToPower;
     if (field >= kMaxField) return infinityBits(negative);
     return pack(negative, field, significand);
 }
 
-SoftWide SoftWide::fromInteger(bool negative, std::uint64_t magnitude) {
+}  // namespace
+
+WideBits detail::roundToWide(bool negative, U128 m, int power, bool sticky) noexcept {
+    return roundPair(negative, {static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m)}, power, sticky);
+}
+
+SoftWide SoftWide::fromInteger(bool negative, std::uint64_t magnitude) noexcept {
     return fromBits(detail::roundToWide(negative, magnitude, 0, false));
 }
 
-SoftWide::SoftWide(double d) {
+SoftWide::SoftWide(double d) noexcept {
     std::uint64_t raw = 0;
     std::memcpy(&raw, &d, sizeof raw);
     const bool negative = (raw >> 63) != 0;
@@ -156,7 +205,7 @@ SoftWide::SoftWide(double d) {
     bits_ = detail::roundToWide(negative, significand, power, false);
 }
 
-SoftWide::SoftWide(long double d) {
+SoftWide::SoftWide(long double d) noexcept {
     if (std::isnan(d) || std::isinf(d)) {
         *this = SoftWide(static_cast<double>(d));
         return;
@@ -175,7 +224,7 @@ SoftWide::SoftWide(long double d) {
     bits_ = detail::roundToWide(negative, whole, e - 66, scaled != static_cast<long double>(whole));
 }
 
-SoftWide::operator double() const {
+SoftWide::operator double() const noexcept {
     const Unpacked u = unpack(bits_);
     if (u.field == kMaxField) {
         if ((u.significand << 1) == 0) return u.negative ? -HUGE_VAL : HUGE_VAL;
@@ -209,7 +258,7 @@ SoftWide::operator double() const {
     return u.negative ? -magnitude : magnitude;
 }
 
-SoftWide operator+(SoftWide a, SoftWide b) {
+SoftWide operator+(SoftWide a, SoftWide b) noexcept {
     const WideBits ab = a.bits_;
     const WideBits bb = b.bits_;
     if (isNaNBits(ab)) return SoftWide::fromBits(quietened(ab));
@@ -227,31 +276,34 @@ SoftWide operator+(SoftWide a, SoftWide b) {
     if (y.significand == 0) return a;
     if (x.power() < y.power()) std::swap(x, y);
     const int d = x.power() - y.power();
-    U128 big = 0;
-    U128 small = 0;
+    Pair big;
+    Pair small;
     bool sticky = false;
     int power = 0;
     if (d <= 63) {
-        big = U128{x.significand} << d;
-        small = y.significand;
+        big = shiftedLeft({0, x.significand}, d);
+        small = {0, y.significand};
         power = y.power();
     } else {
-        big = U128{x.significand} << 63;
-        small = shiftRightSticky(y.significand, d - 63, sticky);
+        big = shiftedLeft({0, x.significand}, 63);
+        const Pair whole{0, y.significand};
+        sticky = lowBitsSet(whole, d - 63);
+        small = shiftedRight(whole, d - 63);
         power = x.power() - 63;
     }
     if (x.negative == y.negative) {
-        return SoftWide::fromBits(detail::roundToWide(x.negative, big + small, power, sticky));
+        return SoftWide::fromBits(roundPair(x.negative, plus(big, small), power, sticky));
     }
-    if (big == small && !sticky) return SoftWide::fromBits(zeroBits(false));
-    if (big > small) {
+    if (same(big, small) && !sticky) return SoftWide::fromBits(zeroBits(false));
+    if (below(small, big)) {
         // A sticky fraction subtracted: borrow one unit (3).
-        return SoftWide::fromBits(detail::roundToWide(x.negative, big - small - (sticky ? 1 : 0), power, sticky));
+        const Pair difference = minus(big, small);
+        return SoftWide::fromBits(roundPair(x.negative, sticky ? minus(difference, {0, 1}) : difference, power, sticky));
     }
-    return SoftWide::fromBits(detail::roundToWide(y.negative, small - big, power, false));
+    return SoftWide::fromBits(roundPair(y.negative, minus(small, big), power, false));
 }
 
-SoftWide operator*(SoftWide a, SoftWide b) {
+SoftWide operator*(SoftWide a, SoftWide b) noexcept {
     const WideBits ab = a.bits_;
     const WideBits bb = b.bits_;
     if (isNaNBits(ab)) return SoftWide::fromBits(quietened(ab));
@@ -264,11 +316,10 @@ SoftWide operator*(SoftWide a, SoftWide b) {
         return SoftWide::fromBits(infinityBits(negative));
     }
     if (x.significand == 0 || y.significand == 0) return SoftWide::fromBits(zeroBits(negative));
-    return SoftWide::fromBits(
-        detail::roundToWide(negative, U128{x.significand} * y.significand, x.power() + y.power(), false));
+    return SoftWide::fromBits(roundPair(negative, product(x.significand, y.significand), x.power() + y.power(), false));
 }
 
-SoftWide operator/(SoftWide a, SoftWide b) {
+SoftWide operator/(SoftWide a, SoftWide b) noexcept {
     const WideBits ab = a.bits_;
     const WideBits bb = b.bits_;
     if (isNaNBits(ab)) return SoftWide::fromBits(quietened(ab));
@@ -306,7 +357,7 @@ SoftWide operator/(SoftWide a, SoftWide b) {
     return SoftWide::fromBits(detail::roundToWide(negative, q, xPower - yPower - 66, r != 0));
 }
 
-std::partial_ordering operator<=>(SoftWide a, SoftWide b) {
+std::partial_ordering operator<=>(SoftWide a, SoftWide b) noexcept {
     if (isNaNBits(a.bits_) || isNaNBits(b.bits_)) return std::partial_ordering::unordered;
     const Unpacked x = unpack(a.bits_);
     const Unpacked y = unpack(b.bits_);
@@ -322,7 +373,7 @@ std::partial_ordering operator<=>(SoftWide a, SoftWide b) {
     return xLarger != x.negative ? std::partial_ordering::greater : std::partial_ordering::less;
 }
 
-SoftWide ldexp(SoftWide x, int e) {
+SoftWide ldexp(SoftWide x, int e) noexcept {
     const WideBits b = x.bits();
     if (isNaNBits(b) || isInfiniteBits(b)) return x;
     const Unpacked u = unpack(b);
@@ -333,13 +384,13 @@ SoftWide ldexp(SoftWide x, int e) {
     return SoftWide::fromBits(detail::roundToWide(u.negative, u.significand, u.power() + step, false));
 }
 
-SoftWide abs(SoftWide x) {
+SoftWide abs(SoftWide x) noexcept {
     WideBits b = x.bits();
     b.signAndExponent = static_cast<std::uint16_t>(b.signAndExponent & 0x7FFFU);
     return SoftWide::fromBits(b);
 }
 
-bool isInfinite(SoftWide x) { return isInfiniteBits(x.bits()); }
-bool isNaN(SoftWide x) { return isNaNBits(x.bits()); }
+bool isInfinite(SoftWide x) noexcept { return isInfiniteBits(x.bits()); }
+bool isNaN(SoftWide x) noexcept { return isNaNBits(x.bits()); }
 
 }  // namespace quorvane

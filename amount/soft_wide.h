@@ -43,21 +43,21 @@ struct WideBits {
 class SoftWide {
 public:
     constexpr SoftWide() = default;
-    SoftWide(double d);  // NOLINT: exact, as for the hardware type
-    SoftWide(long double d);  // NOLINT: rounded once to 64 bits
+    SoftWide(double d) noexcept;  // NOLINT: exact, as for the hardware type
+    SoftWide(long double d) noexcept;  // NOLINT: rounded once to 64 bits
     template <std::integral I>
-    SoftWide(I v) : SoftWide(fromInteger(v < 0, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v))) {}
+    SoftWide(I v) noexcept : SoftWide(fromInteger(v < 0, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v))) {}
 
     static constexpr SoftWide fromBits(WideBits b) { SoftWide w; w.bits_ = b; return w; }
     constexpr WideBits bits() const { return bits_; }
 
-    explicit operator double() const;
+    explicit operator double() const noexcept;
 
-    friend SoftWide operator+(SoftWide a, SoftWide b);
-    friend SoftWide operator-(SoftWide a, SoftWide b) { return a + -b; }
-    friend SoftWide operator*(SoftWide a, SoftWide b);
-    friend SoftWide operator/(SoftWide a, SoftWide b);
-    friend constexpr SoftWide operator-(SoftWide a) {
+    friend SoftWide operator+(SoftWide a, SoftWide b) noexcept;
+    friend SoftWide operator-(SoftWide a, SoftWide b) noexcept { return a + -b; }
+    friend SoftWide operator*(SoftWide a, SoftWide b) noexcept;
+    friend SoftWide operator/(SoftWide a, SoftWide b) noexcept;
+    friend constexpr SoftWide operator-(SoftWide a) noexcept {
         a.bits_.signAndExponent = static_cast<std::uint16_t>(a.bits_.signAndExponent ^ 0x8000U);
         return a;
     }
@@ -66,19 +66,19 @@ public:
     SoftWide& operator*=(SoftWide b) { return *this = *this * b; }
     SoftWide& operator/=(SoftWide b) { return *this = *this / b; }
 
-    friend bool operator==(SoftWide a, SoftWide b) { return (a <=> b) == 0; }
-    friend std::partial_ordering operator<=>(SoftWide a, SoftWide b);
+    friend bool operator==(SoftWide a, SoftWide b) noexcept { return (a <=> b) == 0; }
+    friend std::partial_ordering operator<=>(SoftWide a, SoftWide b) noexcept;
 
 private:
-    static SoftWide fromInteger(bool negative, std::uint64_t magnitude);
+    static SoftWide fromInteger(bool negative, std::uint64_t magnitude) noexcept;
     WideBits bits_{};
 };
 
 // 2^e * x, rounded once (exact while the result stays a normal number).
-SoftWide ldexp(SoftWide x, int e);
-SoftWide abs(SoftWide x);
-bool isInfinite(SoftWide x);
-bool isNaN(SoftWide x);
+SoftWide ldexp(SoftWide x, int e) noexcept;
+SoftWide abs(SoftWide x) noexcept;
+bool isInfinite(SoftWide x) noexcept;
+bool isNaN(SoftWide x) noexcept;
 
 namespace detail {
 // value = (negative ? -1 : 1) * (significand + sticky) * 2^power, where a
@@ -90,7 +90,7 @@ namespace detail {
 //   roundToWide(false, 2^64 + 1, 0, false)  -> 2^64        (a tie: to even)
 //   roundToWide(false, 2^64 + 1, 0, true)   -> 2^64 + 2    (above the tie)
 //   roundToWide(false, 1, -16446, false)    -> +0          (half the smallest denormal: to even)
-WideBits roundToWide(bool negative, unsigned __int128 significand, int power, bool sticky);
+WideBits roundToWide(bool negative, unsigned __int128 significand, int power, bool sticky) noexcept;
 }  // namespace detail
 
 }  // namespace quorvane

@@ -59,9 +59,14 @@ run_arm64() {
   cmake -S . -B "$dir/project" "${project_options[@]}" "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DQUORVANE_CROSS_PREFIX="$root/$dir/prefix" >/dev/null
   cmake --build "$dir/project" -j"$jobs" --target "${test_targets[@]}"
-  # Each test program once (not once per case: every start under qemu costs).
-  qemu-aarch64 -L /usr/aarch64-linux-gnu "$dir/project/tests/amount/amount_tests" --gtest_brief=1
-  qemu-aarch64 -L /usr/aarch64-linux-gnu "$dir/project/tests/core/core_tests" --gtest_brief=1
+  # Each test program once (not once per case: every start under qemu costs),
+  # the case with a locale of its own in a process of its own (under qemu a
+  # locale loaded earlier in the process hides it).
+  local run=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+  local own=TextTest.RefreshReadsTheRegionalSeparator
+  "${run[@]}" "$dir/project/tests/amount/amount_tests" --gtest_brief=1 --gtest_filter="-$own"
+  "${run[@]}" "$dir/project/tests/amount/amount_tests" --gtest_brief=1 --gtest_filter="$own"
+  "${run[@]}" "$dir/project/tests/core/core_tests" --gtest_brief=1
 }
 
 run_wasm() {
