@@ -299,6 +299,10 @@
       await handle(Handler.Clear);
       byId("ClearBtn").focus();
       document.body.dataset.ready = "true";
+    })
+    .catch(() => {
+      // Opened from disk, most browsers refuse to load the module.
+      byId("LoadError").hidden = false;
     });
 
   // For the page's tests and users' scripts: the window operations object.

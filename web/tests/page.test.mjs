@@ -58,7 +58,10 @@ async function openPage() {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
   const requests = [];
-  page.on("request", (request) => requests.push(request.url()));
+  // Network requests only: a data: URL (the marks' pictures) is none.
+  page.on("request", (request) => {
+    if (!request.url().startsWith("data:")) requests.push(request.url());
+  });
   await page.goto(address, { waitUntil: "load" });
   await page.waitForSelector("body[data-ready=true]");
   return { page, requests };
@@ -361,6 +364,14 @@ describe("the boxes", () => {
   });
 });
 
+test("opened from disk the module is refused, and the page says so", async () => {
+  const page = await browser.newPage();
+  await page.goto("file://" + path.join(site, "index.html"), { waitUntil: "load" });
+  await page.waitForSelector("#LoadError:not([hidden])");
+  assert.equal(await page.$eval("body", (b) => b.dataset.ready), undefined);
+  await page.close();
+});
+
 describe("paste, marks and copy", () => {
   test("a pasted column is added as typed, with one message for the lines left out", async () => {
     const { page } = await openPage();
@@ -431,7 +442,24 @@ test("screenshot and timing for the README", { skip: !process.env.QUORVANE_WEB_R
   const report = process.env.QUORVANE_WEB_REPORT;
   mkdirSync(path.dirname(report), { recursive: true });
   writeFileSync(report, JSON.stringify({ runsMs: times }, null, 2));
-  const shot = await page.$("#Form1");
-  await shot.screenshot({ path: path.join(path.dirname(report), "web-window.png") });
   await page.close();
+  // The state of the desktop window's screenshot (docs/screenshot.png): the
+  // first match listed and the question answered No.
+  const { page: shown } = await openPage();
+  await typeAmounts(shown, ["120.50", "75.25", "300", "44.75", "210.10", "18.40"]);
+  await typeInto(shown, "SumStr", "165.25");
+  await shown.click("#Run1");
+  await openBox(shown);
+  await shown.keyboard.press("Escape");
+  await boxClosed(shown);
+  await runIdle(shown);
+  await shown.evaluate(() => document.activeElement.blur());
+  await shown.mouse.move(0, 0);
+  const clip = await shown.evaluate(() => {
+    const menu = document.getElementById("MainMenu1").getBoundingClientRect();
+    const client = document.getElementById("ClientArea").getBoundingClientRect();
+    return { x: client.left, y: menu.top, width: client.width, height: client.bottom - menu.top };
+  });
+  await shown.screenshot({ path: path.join(path.dirname(report), "web-window.png"), clip });
+  await shown.close();
 });
