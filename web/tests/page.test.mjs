@@ -364,6 +364,32 @@ describe("the boxes", () => {
   });
 });
 
+describe("the menu", () => {
+  test("Print Form's page: the client area alone, at the top-left corner, at its screen size", async () => {
+    const { page } = await openPage();
+    await page.emulateMediaType("print");
+    const printed = await page.evaluate(() => {
+      const visible = (id) => document.getElementById(id).checkVisibility();
+      const r = document.getElementById("ClientArea").getBoundingClientRect();
+      return { form: visible("Form1"), notice: visible("LocalNotice"), menu: visible("MainMenu1"),
+               client: [r.left, r.top, r.width, r.height] };
+    });
+    assert.deepEqual(printed, { form: true, notice: false, menu: false, client: [0, 0, 451, 365] });
+    await page.close();
+  });
+
+  test("Exit: the tab that a page may not close says it can be closed", async () => {
+    const { page } = await openPage();
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("f");
+    await page.keyboard.up("Alt");
+    await page.keyboard.press("x");
+    await page.waitForSelector("#Ended:not([hidden])");
+    assert.equal(await page.$eval("#Form1", (e) => e.checkVisibility()), false);
+    await page.close();
+  });
+});
+
 test("opened from disk the module is refused, and the page says so", async () => {
   const page = await browser.newPage();
   await page.goto("file://" + path.join(site, "index.html"), { waitUntil: "load" });
