@@ -79,8 +79,11 @@ run_wasm() {
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1" \
     -DCMAKE_FIND_ROOT_PATH="$root/$dir/prefix" -DGTest_DIR="$root/$dir/prefix/lib/cmake/GTest" >/dev/null
   cmake --build "$dir/project" -j"$jobs" --target "${test_targets[@]}"
-  node "$dir/project/tests/amount/amount_tests.js" --gtest_brief=1
-  node "$dir/project/tests/core/core_tests.js" --gtest_brief=1
+  # emscripten 3.1's loader would fetch() the .wasm where node has a fetch of
+  # its own (node 18 and later), which takes no file names: read it from disk.
+  local run=(node --no-experimental-fetch)
+  "${run[@]}" "$dir/project/tests/amount/amount_tests.js" --gtest_brief=1
+  "${run[@]}" "$dir/project/tests/core/core_tests.js" --gtest_brief=1
 }
 
 for target in "${targets[@]}"; do
