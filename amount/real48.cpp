@@ -13,23 +13,23 @@ constexpr int kStoredBias = 129;
 constexpr int kDroppedBits = 64 - 40;  // significand bits that do not fit 40
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
 
-struct WideParts {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-};
-
-WideParts splitWide(Wide x) {
-    WideParts p{};
-    std::memcpy(&p.significand, &x, sizeof p.significand);
-    std::memcpy(&p.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8,
-                sizeof p.signAndExponent);
-    return p;
-}
-
 }  // namespace
 
+Wide detail::toWideExact(const Real48::Bytes& b) noexcept {
+    if (b[0] == 0) return Wide{0};
+    const std::uint64_t fraction = std::uint64_t{b[1]} | (std::uint64_t{b[2]} << 8) | (std::uint64_t{b[3]} << 16) |
+                                   (std::uint64_t{b[4]} << 24) | (std::uint64_t{b[5] & 0x7FU} << 32);
+    // 1.fraction * 2^(byte0 - 129): the 40 bits at the top of the 64, and the
+    // exponent rebiased (it lies far inside the wider range).
+    WideBits bits;
+    bits.significand = ((std::uint64_t{1} << 39) | fraction) << kDroppedBits;
+    bits.signAndExponent = static_cast<std::uint16_t>((b[5] & 0x80U ? 0x8000U : 0U) |
+                                                      static_cast<unsigned>(b[0] - kStoredBias + kWideBias));
+    return wideFromBits(bits);
+}
+
 Real48 detail::fromWideExact(Wide x) {
-    const WideParts p = splitWide(x);
+    const WideBits p = wideBitsOf(x);
     const int wideExponent = p.signAndExponent & 0x7FFF;
     const bool negative = (p.signAndExponent & 0x8000) != 0;
     if (wideExponent == 0) {

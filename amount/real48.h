@@ -10,33 +10,22 @@
 //   bytes 2..5  the other 31 fraction bits; the sign is the top bit of byte 5
 // value = (-1)^sign * 1.fraction * 2^(byte0 - 129).
 //
-// Arithmetic runs in the wider type (x87 extended: 64-bit significand, round
-// to nearest, ties to even) and every stored result is rounded to the nearest
+// Arithmetic runs in the wider type (amount/wide.h: the x87 extended format,
+// 64-bit significand, round to nearest, ties to even, on every machine) and every stored result is rounded to the nearest
 // 40-bit significand, a tie rounding away from zero; then the range test: a
 // magnitude below 2^-128 stores as zero (all six bytes 0), a magnitude of
 // 2^127 or more throws FloatOverflowError. Two amounts are equal only when
 // their six bytes are equal.
 
 #include <array>
-#include <bit>
-#include <cfloat>
 #include <compare>
 #include <cstdint>
 #include <cstring>
 
 #include "amount/errors.h"
-
-#if !(defined(__x86_64__) || defined(__i386__)) || !defined(__GNUC__)
-#error "Quorvane needs long double to be the x87 80-bit extended type (x86 or x86-64 with GCC or Clang)."
-#endif
-static_assert(LDBL_MANT_DIG == 64 && FLT_RADIX == 2 && DBL_MANT_DIG == 53,
-              "Quorvane needs long double to be the x87 80-bit extended type "
-              "(64-bit significand); this compiler's long double is something else.");
+#include "amount/wide.h"
 
 namespace quorvane {
-
-// The wider type in which amounts are computed.
-using Wide = long double;
 
 class Real48 {
 public:
@@ -51,7 +40,7 @@ public:
     //   fromWide(1)                 -> 81 00 00 00 00 00   (bytes 0..5, hex)
     //   fromWide(-1)                -> 81 00 00 00 00 80
     //   fromWide(0.5)               -> 80 00 00 00 00 00
-    //   fromWide(10.1L)             -> 84 9A 99 99 99 21   (10.1 = 1.2625 * 2^3)
+    //   fromWide(10.1L)             -> 84 9A 99 99 99 21   (10.1 read as a wider value)   (10.1 = 1.2625 * 2^3)
     //   fromWide(1 + 2^-40)         -> 81 01 00 00 00 00   a tie: away from zero
     //                                  (ties to even would have given 1)
     //   fromWide(-(1 + 2^-40))      -> 81 01 00 00 00 80
@@ -73,7 +62,7 @@ public:
     // 40 significant bits fit 64, and 2^-128..2^127 lies inside the wider
     // type's normal range). fromWide(r.toWide()) == r for every r.
     //   bytes 84 9A 99 99 99 21 -> 0xA.19999999A p0 = 10.1000000000058207660913...
-    Wide toWide() const;
+    Wide toWide() const noexcept;
 
     constexpr const Bytes& bytes() const { return bytes_; }
     constexpr bool isZero() const { return bytes_[0] == 0; }
@@ -96,7 +85,10 @@ namespace detail {
 // Handles every input; fromWide falls back to it for the rare cases.
 Real48 fromWideExact(Wide x);
 [[noreturn]] void throwFloatOverflow();
+// The value of a stored amount, put together as the wider type's bits.
+Wide toWideExact(const Real48::Bytes& bytes) noexcept;
 
+#if !QUORVANE_SOFT_WIDE
 // kPowerOfTwo[e] = 2^(e - 129 - 39) for e = 1..255, and 0 for e = 0: the
 // weight of the lowest significand bit under exponent byte e. Halving from 1
 // and doubling are exact in the wider type.
@@ -111,7 +103,14 @@ constexpr std::array<Wide, 256> makePowersOfTwo() {
     return table;
 }
 inline constexpr std::array<Wide, 256> kPowerOfTwo = makePowersOfTwo();
+#endif
 }  // namespace detail
+
+#if QUORVANE_SOFT_WIDE
+// In software the wider value's bits are at hand: no detour through double.
+inline Real48 Real48::fromWide(Wide x) { return detail::fromWideExact(x); }
+inline Wide Real48::toWide() const noexcept { return detail::toWideExact(bytes_); }
+#else
 
 // The fast path rounds through double: d = (double)x is x rounded to 53
 // bits, and its 13 lowest bits decide the 40-bit rounding of x itself,
@@ -123,7 +122,7 @@ inline constexpr std::array<Wide, 256> kPowerOfTwo = makePowersOfTwo();
 // store and load are not.
 inline Real48 Real48::fromWide(Wide x) {
     const double nearest = static_cast<double>(x);
-    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    const auto bits = bitCast<std::uint64_t>(nearest);
     const unsigned biased = static_cast<unsigned>(bits >> 52) & 0x7FFU;
     const std::uint64_t below = bits & 0x1FFFU;  // the 13 bits under 40
     // Exponents 2^-128 .. 2^126, as double's biased exponents 895 .. 1149.
@@ -152,7 +151,7 @@ inline Real48 Real48::fromWide(Wide x) {
 // as four and two, the widths fromWide writes them with, so an amount just
 // stored is read back without waiting for the store (an 8-byte read of a
 // 6-byte copy stalls).
-inline Wide Real48::toWide() const {
+inline Wide Real48::toWide() const noexcept {
     std::uint32_t low = 0;
     std::uint16_t high = 0;
     std::memcpy(&low, bytes_.data(), sizeof low);
@@ -163,6 +162,7 @@ inline Wide Real48::toWide() const {
     const Wide magnitude = static_cast<Wide>(significand) * detail::kPowerOfTwo[packed & 0xFFU];
     return (packed >> 47) != 0 ? -magnitude : magnitude;
 }
+#endif
 
 // Arithmetic in the wider type, each result stored with the rounding above.
 // The wider result is itself rounded (to 64 bits, ties to even) before it is

@@ -1,6 +1,7 @@
 #include "amount/text.h"
 
 #include "amount/exact_decimal.h"
+#include "amount/decimal_reading.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -132,18 +133,24 @@ bool scanNumber(std::string_view text, const std::string& separator, Scanned& ou
 }
 
 // The exact value digits * 10^powerOfTen rounded once to the wider type.
-// glibc's strtold rounds correctly (nearest, ties to even) for any number of
-// digits; the text has no decimal point, so the C locale's point never
-// matters. An overflow gives infinity; an underflow gives a denormal or 0.
+// Where long double is the wider type, glibc's strtold rounds correctly
+// (nearest, ties to even) for any number of digits; the text has no decimal
+// point, so the C locale's point never matters. Elsewhere the same reading is
+// computed on integers. An overflow gives infinity; an underflow gives a
+// denormal or 0.
 Wide roundToWide(const Scanned& s) {
     const std::size_t firstNonZero = s.digits.find_first_not_of('0');
     if (firstNonZero == std::string::npos) {
         return 0;  // no digits, or only zeros: a lone separator reads as 0
     }
+#if QUORVANE_SOFT_WIDE
+    return wideFromBits(detail::readDecimal(std::string_view(s.digits).substr(firstNonZero), s.powerOfTen));
+#else
     std::string exact = s.digits.substr(firstNonZero);
     exact += 'e';
     exact += std::to_string(s.powerOfTen);
     return std::strtold(exact.c_str(), nullptr);
+#endif
 }
 
 }  // namespace
@@ -154,7 +161,7 @@ Wide parseWide(std::string_view text) {
         throw ConversionError(std::string(text));
     }
     const Wide magnitude = roundToWide(scanned);
-    if (std::isinf(magnitude)) {
+    if (isInfinite(magnitude)) {
         throw ConversionError(std::string(text));
     }
     return scanned.negative ? -magnitude : magnitude;

@@ -176,8 +176,8 @@ EnumerationStep SmallCombinations::next(std::uint64_t budget) {
 }
 
 bool enumerationFits(const Problem& problem) {
-    Wide magnitude = std::fabs(problem.target);
-    for (const Wide v : problem.entries) magnitude += std::fabs(v);
+    Wide magnitude = abs(problem.target);
+    for (const Wide v : problem.entries) magnitude += abs(v);
     return problem.size() >= 1 && problem.size() < 64 && magnitude < 0x1p126L;
 }
 

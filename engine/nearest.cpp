@@ -112,7 +112,7 @@ std::vector<NearCombination> nearestByStored(const Split& split, std::size_t cou
             if (split.scan(high, table).overflowPattern >= 0) throw FloatOverflowError();
             split.walkFromTarget(high, table, [&](std::size_t rank, Wide difference) {
                 const std::int64_t k = combinationOf(high, split.patternAt(table, rank), split.lowCount());
-                return keeper.offer({std::fabs(difference), k, NearCombination{k, difference, std::nullopt}}, high);
+                return keeper.offer({abs(difference), k, NearCombination{k, difference, std::nullopt}}, high);
             });
         }
     }

@@ -77,8 +77,8 @@ void Split::buildPatternMaxima(LowTable& table) {
 }
 
 bool OverflowPossible(const std::vector<Wide>& entries, Wide target) {
-    Wide magnitude = std::fabs(target);
-    for (const Wide entry : entries) magnitude += std::fabs(entry);
+    Wide magnitude = abs(target);
+    for (const Wide entry : entries) magnitude += abs(entry);
     return magnitude >= 0x1p126L;
 }
 

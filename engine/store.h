@@ -48,16 +48,16 @@ constexpr std::uint64_t kOverflowDoubleExponent = 1023 + 127;  // 2^127
 // (so an infinity stays one through further additions).
 inline double storedOrInfinity(Wide x) {
     const double nearest = static_cast<double>(x);
-    const auto bits = std::bit_cast<std::uint64_t>(nearest);
+    const auto bits = bitCast<std::uint64_t>(nearest);
     const std::uint64_t sign = bits & kSignBit;
     const std::uint64_t magnitude = bits ^ sign;
     const bool belowMidpoint =
-        (magnitude & kBelowFortyBits) == kHalfOfForty && std::fabs(x) < std::fabs(static_cast<Wide>(nearest));
+        (magnitude & kBelowFortyBits) == kHalfOfForty && abs(x) < abs(static_cast<Wide>(nearest));
     const std::uint64_t rounded = (magnitude + (belowMidpoint ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
     const std::uint64_t exponent = rounded >> 52;
     if (exponent < kSmallestDoubleExponent) return 0;  // zero too
     if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;  // also infinities and NaNs
-    return std::bit_cast<double>(rounded | sign);
+    return bitCast<double>(rounded | sign);
 }
 
 // The stored value of x; FloatOverflowError where storing overflows.

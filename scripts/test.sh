@@ -22,3 +22,8 @@ bash scripts/setup.sh "${print_packages[@]}" "${wm_packages[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd build
 bash ../scripts/window-manager.sh ctest --output-on-failure -j2
+
+# --- web page: built with emscripten, its tests in headless Chromium
+cd ..
+bash scripts/web-test.sh
+# --- end of web page

@@ -126,7 +126,7 @@ TEST(Real48RoundTrip, EveryExponentByteReadsBackExactly) {
                 const Real48 r = Real48::fromBytes(b);
                 const Wide expected =
                     (negative ? -1 : 1) *
-                    std::ldexp(static_cast<Wide>((std::uint64_t{1} << 39) | f), e - 129 - 39);
+                    ldexp(static_cast<Wide>((std::uint64_t{1} << 39) | f), e - 129 - 39);
                 ASSERT_EQ(hexWide(r.toWide()), hexWide(expected)) << hexBytes(r);
                 ASSERT_EQ(hexBytes(Real48::fromWide(r.toWide())), hexBytes(r));
             }
@@ -150,7 +150,7 @@ TEST(Real48FastPath, AgreesWithTheExactPathBitForBit) {
         if (i % 7 == 0) significand |= ~std::uint64_t{0} << 24;  // carries into the exponent
         const int exponent = static_cast<int>(random() % 300) - 150;  // across both range edges
         const Wide x = (i % 2 == 0 ? 1 : -1) *
-                       std::ldexp(static_cast<Wide>(significand), exponent - 63);
+                       ldexp(static_cast<Wide>(significand), exponent - 63);
         // The texts are taken inside the try blocks: GCC 12 at -O2 may drop
         // a local's earlier value when an assignment to it throws, so a
         // variable is never read after its assignment threw.

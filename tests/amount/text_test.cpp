@@ -272,7 +272,7 @@ TEST_F(TextTest, FormatRowsAreTheStoredTexts) {
     for (const auto& [text, bytes] : stored) {
         EXPECT_EQ(hexBytes(parseAmount(text)), bytes) << text;
     }
-    EXPECT_EQ(hexBytes(Real48::fromWide(std::ldexp(623785549909.0L, 84))), "FC 55 20 84 3C 11");
+    EXPECT_EQ(hexBytes(Real48::fromWide(ldexp(623785549909.0L, 84))), "FC 55 20 84 3C 11");
 }
 
 // ---- Decimal separator -------------------------------------------------------

@@ -599,7 +599,7 @@ TEST_F(CoreTest, ThirtyEntriesGiveTheLargestTotal) {
 
 TEST(Rounding, TenTenPlusTwentyTwentyIsOneStepAboveThirtyThirty) {
     const Real48 diff = parseAmount("10.10") + parseAmount("20.20") - parseAmount("30.30");
-    EXPECT_EQ(diff, Real48::fromWide(std::ldexp(Wide{1}, -35)));
+    EXPECT_EQ(diff, Real48::fromWide(ldexp(Wide{1}, -35)));
 }
 
 }  // namespace

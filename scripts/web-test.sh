@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the web page (scripts/web.sh) and runs its tests in headless
+# Chromium: Debian's chromium, driven by puppeteer-core from npm (installed
+# into build-web/driver/, nothing else is downloaded: puppeteer-core fetches
+# no browser). Installs chromium, nodejs and npm when missing (with sudo when
+# not root).
+#   bash scripts/web-test.sh              the tests
+#   QUORVANE_WEB_REPORT=build-web/report/timing.json bash scripts/web-test.sh
+#                                         also the README's screenshot and timing
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(chromium)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+bash scripts/web.sh
+
+driver=build-web/driver
+mkdir -p "$driver"
+if ! cmp -s web/tests/package.json "$driver/package.json" || [ ! -d "$driver/node_modules/puppeteer-core" ]; then
+  cp web/tests/package.json "$driver/package.json"
+  (cd "$driver" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+fi
+# The test file is run from the driver folder, where its imports resolve.
+cp web/tests/page.test.mjs "$driver/page.test.mjs"
+QUORVANE_SITE="$PWD/build-web/site" QUORVANE_ROOT="$PWD" CHROMIUM="$(command -v chromium)" \
+  node --test --test-reporter=spec "$driver/page.test.mjs"

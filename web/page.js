@@ -1,0 +1,312 @@
+// The page's wiring: every event of a control calls the core handler the
+// desktop window calls for it (through the module's qv_handle), and the menu
+// commands run here. A handler that waits (for a box, or for the browser
+// during a run) leaves the page live: an event meanwhile is queued, and the
+// run takes it when it handles its pending events, as the desktop's does.
+"use strict";
+
+(() => {
+  const byId = (id) => document.getElementById(id);
+  const { PageWindow, Box } = QuorvaneWindow;
+  // The module's handler numbers.
+  const Handler = { Clear: 0, Add: 1, Edit1KeyDown: 2, Delete: 3, Run: 4, Stop: 5, Paste: 6, Exit: 7 };
+  const kEnterKey = 13;
+
+  const page = new PageWindow();
+  let module = null;
+  let waiting = 0;  // handlers suspended while the browser runs (a run, a box)
+  let ended = false;
+
+  // Runs a core handler, or queues it while another one waits.
+  async function handle(handler, key = 0, text = "") {
+    if (module === null) return;
+    if (waiting > 0) {
+      page.queueEvent(handler, key, text);
+      return;
+    }
+    ++waiting;
+    try {
+      const call = (e) => module.ccall("qv_handle", null, ["number", "number", "string"], [e.handler, e.key, e.text], { async: true });
+      await call({ handler, key, text });
+      // Events that came while it waited for a box alone: in their order.
+      for (let e = page.takeQueued(); e !== null; e = page.takeQueued()) await call(e);
+    } finally {
+      --waiting;
+    }
+  }
+
+  // ---- The buttons and Edit1
+  const clicks = {
+    ClearBtn: Handler.Clear,
+    AddBtn: Handler.Add,
+    DelNumBut: Handler.Delete,
+    Run1: Handler.Run,
+    StopSpeedButton1: Handler.Stop,
+  };
+  for (const [id, handler] of Object.entries(clicks)) {
+    byId(id).addEventListener("click", () => {
+      if (!ended) handle(handler);
+    });
+  }
+  // The speed button takes no keyboard focus.
+  byId("StopSpeedButton1").addEventListener("mousedown", (event) => event.preventDefault());
+
+  byId("Edit1").addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && !event.altKey && !event.ctrlKey) {
+      event.preventDefault();
+      handle(Handler.Edit1KeyDown, kEnterKey);
+    }
+  });
+  byId("Edit1").addEventListener("paste", (event) => {
+    const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    event.preventDefault();
+    handle(Handler.Paste, 0, text);
+  });
+
+  // ---- The lists: a click selects a line; Copy and Copy All
+  function selectByClick(list, event) {
+    const row = event.target.closest(".listbox > div");
+    if (!row || row.parentElement !== list) return;
+    PageWindow.select(list, Array.prototype.indexOf.call(list.children, row));
+  }
+  const copyTakes = { ListBox1: "selectedOrAll", ListBox2: "all" };
+  function copiedLines(list, takes) {
+    const rows = Array.from(list.children);
+    const selected = rows.find((row) => row.classList.contains("selected"));
+    if (takes === "selectedOrAll" && selected) return [selected.textContent];
+    return rows.map((row) => row.textContent);
+  }
+  function copy(list, takes) {
+    const lines = copiedLines(list, takes);
+    if (lines.length === 0) return;  // what the clipboard held stays
+    const text = lines.join("\n");
+    if (navigator.clipboard && window.isSecureContext) {
+      navigator.clipboard.writeText(text).catch(() => copyByCommand(text));
+    } else {
+      copyByCommand(text);
+    }
+  }
+  function copyByCommand(text) {
+    const onCopy = (event) => {
+      event.clipboardData.setData("text/plain", text);
+      event.preventDefault();
+    };
+    document.addEventListener("copy", onCopy, { once: true });
+    document.execCommand("copy");
+  }
+  let menuList = null;
+  for (const id of ["ListBox1", "ListBox2"]) {
+    const list = byId(id);
+    list.addEventListener("mousedown", (event) => {
+      if (event.button === 0) selectByClick(list, event);
+    });
+    list.addEventListener("keydown", (event) => {
+      if ((event.ctrlKey || event.metaKey) && (event.key === "c" || event.key === "C")) {
+        event.preventDefault();
+        copy(list, copyTakes[id]);
+      }
+    });
+    list.addEventListener("contextmenu", (event) => {
+      event.preventDefault();
+      menuList = list;
+      const menu = byId("ListMenu");
+      const empty = list.children.length === 0;
+      byId("CopyItem").disabled = empty;
+      byId("CopyAllItem").disabled = empty;
+      menu.style.left = event.clientX + "px";
+      menu.style.top = event.clientY + "px";
+      menu.hidden = false;
+    });
+  }
+  byId("CopyItem").addEventListener("click", () => {
+    byId("ListMenu").hidden = true;
+    if (menuList) copy(menuList, copyTakes[menuList.id]);
+  });
+  byId("CopyAllItem").addEventListener("click", () => {
+    byId("ListMenu").hidden = true;
+    if (menuList) copy(menuList, "all");
+  });
+
+  // ---- The menu
+  const menus = { File1: byId("File1Items"), Help1: byId("Help1Items") };
+  function closeMenus() {
+    for (const [id, items] of Object.entries(menus)) {
+      items.hidden = true;
+      byId(id).classList.remove("open");
+    }
+    byId("ListMenu").hidden = true;
+  }
+  function openMenu(id) {
+    closeMenus();
+    menus[id].hidden = false;
+    byId(id).classList.add("open");
+    menus[id].querySelector(".menuitem").focus();
+  }
+  for (const id of Object.keys(menus)) {
+    byId(id).addEventListener("mousedown", (event) => event.preventDefault());
+    byId(id).addEventListener("click", () => (menus[id].hidden ? openMenu(id) : closeMenus()));
+    menus[id].addEventListener("keydown", (event) => {
+      const item = menus[id].querySelector(`.menuitem[data-key="${event.key.toLowerCase()}"]`);
+      if (event.key === "Escape") {
+        closeMenus();
+      } else if (item) {
+        event.preventDefault();
+        item.click();
+      } else if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+        event.preventDefault();
+        const items = Array.from(menus[id].querySelectorAll(".menuitem"));
+        const at = items.indexOf(document.activeElement);
+        items[(at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length].focus();
+      }
+    });
+  }
+  document.addEventListener("mousedown", (event) => {
+    if (!event.target.closest(".menu") && !event.target.closest("#ListMenu")) closeMenus();
+  });
+
+  // File > Print Form: the print stylesheet puts the client area alone on the page.
+  byId("PrintForm1").addEventListener("click", () => {
+    closeMenus();
+    window.print();
+  });
+  // File > Exit: a run still going on is stopped; the window closes where
+  // the browser lets a page close it, and otherwise says the tab can be closed.
+  byId("Exit1").addEventListener("click", () => {
+    closeMenus();
+    if (waiting > 0) handle(Handler.Exit);
+    ended = true;
+    window.close();
+    byId("Form1").hidden = true;
+    byId("LocalNotice").hidden = true;
+    byId("Ended").hidden = false;
+  });
+  // Help > About: modal, closed by OK (Enter), Escape or the close box.
+  byId("About1").addEventListener("click", () => {
+    closeMenus();
+    showAbout();
+  });
+  function showAbout() {
+    const box = byId("AboutBox");
+    ++page.openBoxes;
+    const done = () => {
+      box.close();
+    };
+    box.addEventListener(
+      "close",
+      () => {
+        --page.openBoxes;
+        if (page.openBoxes === 0) page.boxClosedWaiters.splice(0).forEach((wake) => wake());
+      },
+      { once: true },
+    );
+    byId("OKButton").onclick = done;
+    byId("AboutBoxClose").onclick = done;
+    box.showModal();
+    byId("OKButton").focus();
+  }
+  paintAboutPicture(byId("ProgramIcon"));
+
+  // The about box's picture, 32 x 16 pixels, stretched to its frame.
+  function paintAboutPicture(canvas) {
+    const g = canvas.getContext("2d");
+    g.fillStyle = "#c0c0c0";
+    g.fillRect(0, 0, 32, 16);
+    const brass = "#a07010";
+    const teal = "#008080";
+    const pixel = (x, y, colour) => {
+      g.fillStyle = colour;
+      g.fillRect(x, y, 1, 1);
+    };
+    // Lines as the desktop draws them, one pixel wide.
+    const line = (x0, y0, x1, y1, colour) => {
+      const steps = Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0));
+      for (let i = 0; i <= steps; ++i) {
+        pixel(Math.round(x0 + ((x1 - x0) * i) / steps), Math.round(y0 + ((y1 - y0) * i) / steps), colour);
+      }
+    };
+    line(15, 2, 16, 2, brass);  // the knob
+    line(4, 3, 27, 3, brass);  // the beam
+    g.fillStyle = brass;
+    g.fillRect(15, 3, 2, 10);  // the post
+    g.fillRect(10, 13, 12, 2);  // the foot
+    line(4, 4, 1, 9, brass);  // the pans' cords
+    line(4, 4, 7, 9, brass);
+    line(27, 4, 24, 9, brass);
+    line(27, 4, 30, 9, brass);
+    g.fillStyle = teal;
+    g.fillRect(1, 9, 7, 2);
+    g.fillRect(24, 9, 7, 2);
+  }
+
+  // ---- Access keys (Alt + the underlined letter) and the tab order's wrap
+  const accessKeys = {
+    a: "AddBtn", d: "DelNumBut", c: "ClearBtn", r: "Run1", s: "StopSpeedButton1",
+  };
+  document.addEventListener("keydown", (event) => {
+    if (document.querySelector("dialog[open]")) return;
+    if (event.altKey && !event.ctrlKey && !event.metaKey) {
+      const key = event.key.toLowerCase();
+      if (key === "f" || key === "h") {
+        event.preventDefault();
+        openMenu(key === "f" ? "File1" : "Help1");
+      } else if (accessKeys[key]) {
+        event.preventDefault();
+        byId(accessKeys[key]).click();
+      }
+      return;
+    }
+    if (event.key === "Tab") {
+      // Tab runs Clear, Variance, Run, Edit1, Add, Sum, Delete and round again.
+      const order = ["ClearBtn", "VaryEdit", "Run1", "Edit1", "AddBtn", "SumStr", "DelNumBut"];
+      const at = order.indexOf(document.activeElement ? document.activeElement.id : "");
+      event.preventDefault();
+      const next = at < 0 ? 0 : (at + (event.shiftKey ? order.length - 1 : 1)) % order.length;
+      byId(order[next]).focus();
+    }
+  });
+
+  // ---- The decimal separator of the browser's language
+  function decimalSeparator() {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const part = parts.find((p) => p.type === "decimal");
+    return part ? part.value : ".";
+  }
+  window.addEventListener("languagechange", () => {
+    if (module !== null) module.ccall("qv_set_decimal_separator", null, ["string"], [decimalSeparator()]);
+  });
+
+  // ---- Start-up: the fonts first (so nothing is fetched later), then the
+  // module; the window opens in the reset state with the focus on Clear.
+  // Every picture is fetched now too, so a box or a mark shown later needs
+  // nothing from the server.
+  const pictures = ["icon.svg", "run.svg", "stop.svg", "ok.svg", "information.svg", "question.svg", "error.svg"];
+  const keptPictures = pictures.map((src) => {
+    const picture = new Image();
+    picture.src = src;
+    return picture;
+  });
+  const faces = ["12px Arial", "italic 12px Arial", "bold 12px Arial", "12px 'Times New Roman'",
+                 "italic 12px 'Times New Roman'", "12px 'MS Sans Serif'", "bold 12px 'MS Sans Serif'", "12px System"];
+  Promise.all([...faces.map((face) => document.fonts.load(face)), ...keptPictures.map((p) => p.decode())])
+    .catch(() => {})
+    .then(() => createQuorvane({ qvWindow: page }))
+    .then(async (instance) => {
+      module = instance;
+      module.ccall("qv_set_decimal_separator", null, ["string"], [decimalSeparator()]);
+      paintAboutPicture(byId("ProgramIcon"));
+      page.setGauge(page.gaugeMaximum, page.gaugeProgress);
+      QuorvaneWindow.paintGauge(page.gauge, page.gaugeMaximum, page.gaugeProgress);
+      await handle(Handler.Clear);
+      byId("ClearBtn").focus();
+      document.body.dataset.ready = "true";
+    })
+    .catch(() => {
+      // Opened from disk, most browsers refuse to load the module.
+      byId("LoadError").hidden = false;
+    });
+
+  // For the page's tests and users' scripts: the window operations object.
+  window.quorvanePage = page;
+  Object.defineProperty(window, "quorvaneBusy", { get: () => waiting > 0 });
+  void Box;
+})();
