@@ -186,7 +186,9 @@ std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::in
 // which is then exact (whole numbers below 2^40, engine/exact.h).
 std::optional<ExactDecimal> exactDifferenceOf(const engine::Problem& problem, const engine::NearCombination& near) {
     if (near.exactDifference) return engine::decimalOfUnits(*near.exactDifference, problem.exact->unitExponent);
-    return engine::decimalOfUnits(engine::BigInt(static_cast<std::int64_t>(near.storedDifference)), 0);
+    // A whole number below 2^40: exact as a double, and as a 64-bit integer.
+    const auto whole = static_cast<std::int64_t>(static_cast<double>(near.storedDifference));
+    return engine::decimalOfUnits(engine::BigInt(whole), 0);
 }
 
 }  // namespace

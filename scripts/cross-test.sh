@@ -2,7 +2,8 @@
 # Builds the amount and core libraries with their tests for arm64 (run under
 # qemu-user) and for WebAssembly (run under node), and runs them: the same
 # tests, the same bit patterns as on x86-64. Installs what it needs that is
-# missing (g++-aarch64-linux-gnu, qemu-user, emscripten, nodejs; with sudo when
+# missing (g++-aarch64-linux-gnu, qemu-user, emscripten, nodejs, Boost's
+# headers; with sudo when
 # not root). Builds into build-cross/ (GoogleTest too, from Debian's sources in
 # /usr/src/googletest, with each cross compiler).
 #   bash scripts/cross-test.sh            both targets
@@ -13,7 +14,7 @@ root=$PWD
 targets=("${@:-arm64 wasm}")
 read -r -a targets <<<"${targets[*]}"
 
-packages=(g++-aarch64-linux-gnu qemu-user emscripten googletest cmake make)
+packages=(g++-aarch64-linux-gnu qemu-user emscripten googletest cmake make libboost-dev)
 command -v node >/dev/null || packages+=(nodejs)
 missing=()
 for p in "${packages[@]}"; do
