@@ -26,15 +26,22 @@ PageWindow& pageWindow() {
     return window;
 }
 
-// A paste into Edit1: several cells are added as typed, one is pasted into
-// the field as usual.
+// A paste into Edit1: one cell is pasted into the field as usual; the cells
+// of a row, or of a column, are added as typed. Of several columns the page
+// adds the one the desktop's choice preselects: the first whose cells are all
+// amounts.
 void paste(ReconcileState& state, PageWindow& window, const std::string& text) {
-    const PastedText pasted = SplitPastedText(text);
-    if (!pasted.addsEntries) {
-        window.pasteIntoEdit1(pasted.plainText);
-        return;
+    const PasteShape shape = ShapeOfPaste(text);
+    PasteChoice choice;
+    switch (shape.kind) {
+        case PasteShape::Kind::Plain: window.pasteIntoEdit1(shape.plainText); return;
+        case PasteShape::Kind::Row: choice.wholeRow = true; break;
+        case PasteShape::Kind::Column: choice.column = shape.column; break;
+        case PasteShape::Kind::Columns:
+            choice.column = shape.columns[static_cast<std::size_t>(shape.preselected)].column;
+            break;
     }
-    const std::string summary = PasteSummary(PasteAmounts(state, window, pasted.cells));
+    const std::string summary = PasteSummary(PasteAmounts(state, window, text, choice));
     if (!summary.empty()) window.showInformation(summary);
 }
 

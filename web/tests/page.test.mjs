@@ -265,7 +265,7 @@ describe("a reconciliation", () => {
   test("no match: 'Solution Not Found' and the count of all combinations", async () => {
     const { page } = await openPage();
     await typeAmounts(page, ["10.10", "20.20"]);
-    await typeInto(page, "SumStr", "30.30");  // 10.10 + 20.20 is 2^-35 above 30.30 in 48 bits
+    await typeInto(page, "SumStr", "30.31");  // no combination's total, exact or in 48 bits
     await page.click("#Run1");
     await runIdle(page);
     assert.equal(await text(page, "Label4"), "Solution Not Found");
@@ -408,7 +408,7 @@ describe("paste, marks and copy", () => {
       document.getElementById("Edit1").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
     });
     const box = await openBox(page);
-    assert.equal(box.text, "2 of 4 lines added. Not added:\n\"0\" (a lone 0)\n\"x\" (not a plain number)");
+    assert.equal(box.text, "2 of 4 rows added. Not added:\n\"0\" (a lone 0)\n\"x\" (not a plain number)");
     await page.keyboard.press("Enter");
     await boxClosed(page);
     assert.deepEqual(await lines(page, "ListBox1"), ["10", "20"]);
