@@ -85,9 +85,9 @@ run_cbc() {  # FILE SUM -> "seconds result"
 }
 
 printf '%-44s %8s %8s %9s %6s | %8s %s\n' "list" "wall s" "cpu s" "peak KiB" "exit" "cbc s" "cbc result"
-for spec in "a 1000 100 500000 0 40 19" "b 1000 2 500000 1 40 20" \
+for list in "a 1000 100 500000 0 40 19" "b 1000 2 500000 1 40 20" \
             "c 10000 100 50000 0 20 21" "d 10000 2 50000 1 20 22" "e 1000 2 500000 1 40 20 20000001"; do
-    read -r name n lo hi even picks seed extra <<< "$spec"
+    read -r name n lo hi even picks seed extra <<< "$list"
     file="$work/$name.txt"
     sum=$(make_list "$n" "$lo" "$hi" "$even" "$picks" "$seed" "$file" "${extra:-0}")
     read -r wall cpu peak status <<< "$(run_quorvane "$file" "$sum")"

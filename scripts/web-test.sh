@@ -36,4 +36,4 @@ fi
 # The test file is run from the driver folder, where its imports resolve.
 cp web/tests/page.test.mjs "$driver/page.test.mjs"
 QUORVANE_SITE="$PWD/build-web/site" QUORVANE_ROOT="$PWD" CHROMIUM="$(command -v chromium)" \
-  node --test --test-reporter=spec "$driver/page.test.mjs"
+  node --test --test-reporter=tap "$driver/page.test.mjs"
