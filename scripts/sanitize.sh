@@ -51,15 +51,22 @@ source scripts/print-queue.sh
 cd build-asan
 failed=0
 # A suppression matches a function on the allocation's stack, and fontconfig
-# and glibc have no frame pointers: where they allocate (the amount, command,
-# window, window manager and icon tests) the stacks are taken by the slow, complete unwinder. The
-# other tests allocate only in code of ours, where the fast one sees every
-# frame, and run about ten times faster with it.
+# and glibc have no frame pointers: where they allocate (the command, window,
+# window manager and icon tests, and the amount test that loads the regional
+# locale) the stacks are taken by the slow, complete unwinder. The other tests
+# allocate only in code of ours, where the fast one sees every frame, and run
+# about ten times faster with it (the amount tests: 193 s against 41 s).
 # The tests labelled wm run under openbox, as in scripts/test.sh.
-with_third_party='^(amount|cli|ui|app|wm)$'
-ASAN_OPTIONS="$common:fast_unwind_on_malloc=0" bash ../scripts/window-manager.sh \
-  ctest --output-on-failure -j2 -L "$with_third_party" || failed=1
-bash ../scripts/test-times.sh build-asan || failed=1
-ASAN_OPTIONS="$common:fast_unwind_on_malloc=1" ctest --output-on-failure -j2 -LE "$with_third_party" || failed=1
-bash ../scripts/test-times.sh build-asan || failed=1
+with_third_party='^(cli|ui|app|wm)$'
+regional_locale='^TextTest\.RefreshReadsTheRegionalSeparator$'
+complete=(env ASAN_OPTIONS="$common:fast_unwind_on_malloc=0")
+# Each run's slowest cases are checked against the limit after it.
+checked() {
+  "$@" || failed=1
+  bash ../scripts/test-times.sh build-asan || failed=1
+}
+checked "${complete[@]}" bash ../scripts/window-manager.sh ctest --output-on-failure -j2 -L "$with_third_party"
+checked "${complete[@]}" ctest --output-on-failure -R "$regional_locale"
+checked env ASAN_OPTIONS="$common:fast_unwind_on_malloc=1" ctest --output-on-failure -j2 -LE "$with_third_party" \
+  -E "$regional_locale"
 exit "$failed"

@@ -133,7 +133,11 @@ std::int64_t exactCents(const std::string& text) {
 std::string exhaustiveMatchLines(const Texts& amounts, const std::string& sum, const std::string& variance,
                                  bool binaryOnly, std::int64_t& matches) {
     std::vector<Real48> values;
-    for (const std::string& a : amounts) values.push_back(quorvane::parseAmount(a));
+    std::vector<std::int64_t> amountCents;
+    for (const std::string& a : amounts) {
+        values.push_back(quorvane::parseAmount(a));
+        amountCents.push_back(exactCents(a));
+    }
     const Real48 target = quorvane::parseAmount(sum);
     const Real48 tolerance = quorvane::parseAmount(variance);
     const std::int64_t targetCents = exactCents(sum);
@@ -146,7 +150,7 @@ std::string exhaustiveMatchLines(const Texts& amounts, const std::string& sum, c
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (((k >> i) & 1) == 0) continue;
             total = total + values[i];
-            cents += exactCents(amounts[i]);
+            cents += amountCents[i];
         }
         const bool binaryMatch = total == target || quorvane::abs(total - target) <= tolerance;
         const std::int64_t off = cents > targetCents ? cents - targetCents : targetCents - cents;

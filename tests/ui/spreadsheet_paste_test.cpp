@@ -262,7 +262,13 @@ TEST_P(Issue24_PasteMemory, StaysUnder128MiBAboveTheWindowsOwn) {
     pasteIntoEdit1();  // any box answered by Enter
     const long long peak = statusBytes("VmHWM");
     RecordProperty("peak_above_bytes", std::to_string(peak - before));
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer every freed block waits in its quarantine and
+    // every allocation carries its redzones, so the peak there says nothing of
+    // the program's: the ceiling holds in the plain build, the paste's result
+    // is checked in both.
     EXPECT_LT(peak - before, 128LL * 1024 * 1024) << "peak " << peak << ", before " << before;
+#endif
     EXPECT_EQ(form->ListBox1->count(), GetParam().entries);
     QGuiApplication::clipboard()->clear();
 }
