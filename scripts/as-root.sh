@@ -24,3 +24,16 @@ MESSAGE
   fi
   sudo "$@"
 }
+
+# install_missing PACKAGE... installs (as root, see above) those of the Debian
+# packages that are not installed yet, and nothing when all are.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

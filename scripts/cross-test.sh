@@ -16,17 +16,8 @@ read -r -a targets <<<"${targets[*]}"
 
 packages=(g++-aarch64-linux-gnu qemu-user emscripten googletest cmake make libboost-dev)
 command -v node >/dev/null || packages+=(nodejs)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/as-root.sh
+install_missing "${packages[@]}"
 
 jobs=${QUORVANE_JOBS:-2}
 # emscripten's tools use Debian's node modules (node-acorn), which a node from

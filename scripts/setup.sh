@@ -28,17 +28,7 @@ packages=("${program_packages[@]}")
 [ "$mode" = programs ] || packages+=("${test_packages[@]}")
 packages+=("$@")
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 [ "$mode" = packages ] && exit 0
 
 # The build's own progress, without the lines it prints for every target

@@ -12,17 +12,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 packages=(emscripten fonts-liberation python3-fonttools python3-brotli cmake make)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/as-root.sh
+install_missing "${packages[@]}"
 
 build=build-web
 # emscripten's tools use Debian's node modules (node-acorn), which a node from
