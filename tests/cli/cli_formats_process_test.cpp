@@ -21,31 +21,13 @@ using quorvane::testing::lines;
 using quorvane::testing::ProgramRun;
 using quorvane::testing::runProgram;
 
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = quorvane::testing::ProcessCase;
+using quorvane::testing::summary;
 
 class CsvExport : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CsvExport, WritesExactlyThisAndExits) {
-    const Case& c = GetParam();
-    ProgramRun run = runProgram(c.args, c.input);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.status, c.status);
-}
-
-std::string summary(const std::string& total, const std::string& combinationTotal, const std::string& combination,
-                    const std::string& status) {
-    return lines({std::string("Total: ").append(total), std::string("Combination total: ").append(combinationTotal),
-                  std::string("Combination: ").append(combination), std::string("Status: ").append(status)});
+    quorvane::testing::expectRunAsCase(GetParam());
 }
 
 const std::string kBank = "\"Date\",\"Payee\",\"Amount\"\r\n"

@@ -14,33 +14,13 @@ using quorvane::testing::lines;
 using quorvane::testing::ProgramRun;
 using quorvane::testing::runProgram;
 
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input;  // standard input
-    int status;
-    std::string out;
-    std::string err;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::string caseName(const ::testing::TestParamInfo<Case>& row) { return row.param.name; }
+using Case = quorvane::testing::ProcessCase;
+using quorvane::testing::summary;
 
 class CliRun : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CliRun, WritesExactlyThisAndExits) {
-    const Case& c = GetParam();
-    ProgramRun run = runProgram(c.args, c.input);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.status, c.status);
-}
-
-std::string summary(const char* total, const char* combinationTotal, const char* combination,
-                    const char* status) {
-    return lines({std::string("Total: ") + total, std::string("Combination total: ") + combinationTotal,
-                  std::string("Combination: ") + combination, std::string("Status: ") + status});
+    quorvane::testing::expectRunAsCase(GetParam());
 }
 
 // Searches that run to their end: exit 0 with a match, 1 without.
@@ -76,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
     Case{"VarianceWideEnough", {"--sum=20", "--variance=0.06", "10.00", "10.05"}, "", 0,
          lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
     Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),
-    caseName);
+    quorvane::testing::processCaseName);
 
 const std::string kNotAmountChars = "an amount holds only digits, \".\", \"/\" and \"-\"";
 
@@ -104,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_AmountsNotAdded, CliRun, ::testing::Values(
          lines({"quorvane-cli: line 3 \"5 \" not added: " + kNotAmountChars})},
     Case{"TheThirtyFirst", thirtyOneAmounts(), "", 2, "",
          lines({"quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached"})}),
-    caseName);
+    quorvane::testing::processCaseName);
 
 // Messages and amount errors of the run: exit 2, the summary is not written.
 INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
@@ -117,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
          lines({"quorvane-cli: line 3 \"-\": '-' is not a valid floating point value."})},
     Case{"EmptyVariance", {"--sum=1", "--variance=", "1"}, "", 2, "",
          lines({"quorvane-cli: --variance \"\": '' is not a valid floating point value."})}),
-    caseName);
+    quorvane::testing::processCaseName);
 
 std::string usageError(const std::string& first) {
     return lines({"quorvane-cli: " + first,
@@ -139,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_UsageErrors, CliRun, ::testing::Values(
          usageError("\"--max\" needs a whole number from 1 up, not \"1.5\"")},
     Case{"MaxEmpty", {"--sum=1", "--max=", "5"}, "", 2, "",
          usageError("\"--max\" needs a whole number from 1 up, not \"\"")}),
-    caseName);
+    quorvane::testing::processCaseName);
 
 const std::string kCombinationOverflow =
     "the total of a combination, or its difference from the sum: Floating point overflow.";

@@ -154,4 +154,21 @@ std::string lines(const std::vector<std::string>& each) {
     return all;
 }
 
+std::string summary(const std::string& total, const std::string& combinationTotal, const std::string& combination,
+                    const std::string& status) {
+    return lines({"Total: " + total, "Combination total: " + combinationTotal, "Combination: " + combination,
+                  "Status: " + status});
+}
+
+void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.name; }
+
+std::string processCaseName(const ::testing::TestParamInfo<ProcessCase>& row) { return row.param.name; }
+
+void expectRunAsCase(const ProcessCase& c) {
+    const ProgramRun run = runProgram(c.args, c.input);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
 }  // namespace quorvane::testing

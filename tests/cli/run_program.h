@@ -1,9 +1,11 @@
 #pragma once
 // Runs the built quorvane-cli as a separate process, the way a script does.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,5 +65,25 @@ ProgramRun runInProcess(std::vector<std::string> options, const std::vector<std:
 
 // The lines, each ending in "\n", joined: lines({"a", "b"}) == "a\nb\n".
 std::string lines(const std::vector<std::string>& each);
+
+// The summary's four lines: summary("60.00", "30.00", "7 of 7", "Success")
+// == "Total: 60.00\nCombination total: 30.00\nCombination: 7 of 7\nStatus: Success\n".
+std::string summary(const std::string& total, const std::string& combinationTotal, const std::string& combination,
+                    const std::string& status);
+
+// One row of a table of whole runs: the arguments and standard input, and
+// exactly what the program must write and its exit status.
+struct ProcessCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    int status;
+    std::string out;
+    std::string err;
+};
+void PrintTo(const ProcessCase& c, std::ostream* os);
+std::string processCaseName(const ::testing::TestParamInfo<ProcessCase>& row);
+// Runs the row's program (runProgram) and expects its output, errors and status.
+void expectRunAsCase(const ProcessCase& c);
 
 }  // namespace quorvane::testing

@@ -20,27 +20,10 @@
 #include "engine/listing.h"
 #include "engine/exact.h"
 #include "engine/problem.h"
+#include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {
 namespace {
-
-// A problem from the texts as the run reads them; with `exact`, the exact
-// test as well.
-Problem problemOf(const std::vector<std::string>& texts, const std::string& target, const std::string& variance,
-                  EntryRange items, bool exact = false) {
-    setDecimalSeparator(".");
-    Problem problem;
-    std::vector<ExactDecimal> exacts;
-    for (const std::string& text : texts) {
-        problem.entries.push_back(parseAmount(text).toWide());
-        exacts.push_back(*exactDecimalOf(text));
-    }
-    problem.target = parseAmount(target).toWide();
-    problem.variance = parseAmount(variance).toWide();
-    problem.items = items;
-    if (exact) problem.exact = toCommonUnit(exacts, *exactDecimalOf(target), *exactDecimalOf(variance));
-    return problem;
-}
 
 // Every combination from 2^n - 1 down to 1 whose count is in the range,
 // tested as the run tests it: the 48-bit sum in list order, or the exact one.
@@ -106,7 +89,7 @@ class HeaderExamples : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(HeaderExamples, MatchesInTheRunsOrder) {
     const WalkCase& c = GetParam();
-    const Problem problem = problemOf(c.texts, c.target, c.variance, c.items, c.exact);
+    const Problem problem = problemOfTexts(c.texts, c.target, c.variance, c.items, c.exact);
     EXPECT_EQ(walked(problem), c.matches);
     EXPECT_EQ(bruteForce(problem), c.matches);
 }
@@ -128,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WalkCase>& row) { return std::string(row.param.name); });
 
 TEST(CountSmallCombinations, HeaderExample) {
-    EXPECT_EQ(countSmallCombinations(problemOf({"1", "1", "1", "1", "1", "1"}, "3", "0", {3, 3})), 20);
+    EXPECT_EQ(countSmallCombinations(problemOfTexts({"1", "1", "1", "1", "1", "1"}, "3", "0", {3, 3})), 20);
 }
 
 // Random lists of up to 14 entries: cents, whole numbers, signs, repeated
@@ -160,7 +143,7 @@ TEST(SmallCombinations, AgreesWithTheBruteForceOnRandomLists) {
         const char* variances[] = {"0", "0", "0.01", "0.5", "-1", "25"};
         const int least = pick(1, 4);
         const EntryRange items{least, least + pick(0, 4)};
-        const Problem problem = problemOf(texts, targetText, variances[pick(0, 5)], items, pick(0, 1) == 1);
+        const Problem problem = problemOfTexts(texts, targetText, variances[pick(0, 5)], items, pick(0, 1) == 1);
         const std::vector<std::int64_t> expected = bruteForce(problem);
         withMatches += !expected.empty();
         ASSERT_EQ(walked(problem), expected) << "run " << run;
@@ -206,7 +189,7 @@ TEST(Issue25_SmallRanges, ListingAndCountTakeTheWalk) {
     std::vector<std::string> texts;
     for (int i = 0; i < n; ++i) texts.push_back(centsText(1000 + 37 * i % 101 * 10));
     for (const bool exact : {false, true}) {
-        const Problem problem = problemOf(texts, "40.40", "0.5", {2, 4}, exact);
+        const Problem problem = problemOfTexts(texts, "40.40", "0.5", {2, 4}, exact);
         ASSERT_TRUE(enumerationPays(problem));
         // Every combination of 2 to 4 of the 40, descending, tested one by one.
         std::vector<std::int64_t> combinations;

@@ -17,6 +17,7 @@
 #include "engine/exact.h"
 #include "engine/problem.h"
 #include "engine/reach.h"
+#include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {
 namespace {
@@ -91,15 +92,8 @@ TEST(HighReach, FindsEveryHighPatternWithAMatch) {
         }
         const char* variances[] = {"0", "0", "0.01", "-1", "3"};
         const std::string targetText = centsText(target), varianceText = variances[pick(0, 4)];
-        Problem problem;
-        std::vector<ExactDecimal> exacts;
-        for (const std::string& t : texts) {
-            problem.entries.push_back(parseAmount(t).toWide());
-            exacts.push_back(*exactDecimalOf(t));
-        }
-        problem.target = parseAmount(targetText).toWide();
-        problem.variance = parseAmount(varianceText).toWide();
-        const ExactTest exact(toCommonUnit(exacts, *exactDecimalOf(targetText), *exactDecimalOf(varianceText)));
+        const Problem problem = problemOfTexts(texts, targetText, varianceText, {}, true);
+        const ExactTest exact(*problem.exact);
 
         const int lowCount = n / 2 + 1;
         const std::vector<Wide> lowEntries(problem.entries.begin(), problem.entries.begin() + lowCount);

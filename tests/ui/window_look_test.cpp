@@ -287,6 +287,34 @@ void expectReadable(QWidget& window) {
     }
 }
 
+void expectFieldColours(const TForm1& form) {
+    EXPECT_EQ(form.Edit1->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(form.SumStr->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0xFF));
+    EXPECT_EQ(form.VaryEdit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
+    for (const QLineEdit* edit : {form.Edit1, form.SumStr, form.VaryEdit})
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black)) << edit->objectName().toStdString();
+    EXPECT_EQ(form.Run1->palette().color(QPalette::ButtonText), QColor(0x00, 0x00, 0xFF));
+}
+
+void expectMenuLight(const QMenu& menu, const char* name) {
+    EXPECT_EQ(menu.palette().color(QPalette::Window), kFaceColour) << name;
+    EXPECT_EQ(menu.palette().color(QPalette::WindowText), QColor(Qt::black)) << name;
+    EXPECT_EQ(menu.palette().color(QPalette::ButtonText), QColor(Qt::black)) << name;
+}
+
+// The boxes the window opens (the success lock's and the about box) are
+// readable too.
+void expectBoxesReadable(UiTest& test) {
+    int boxes = 0;
+    test.answerer.onOpen = [&](QWidget& box) {
+        ++boxes;
+        expectReadable(box);
+    };
+    test.click(test.form->Run1);  // "Success achieved, click the Clear button."
+    test.form->About1->trigger();
+    EXPECT_EQ(boxes, 2);
+}
+
 TEST_F(WindowLook, Issue9_DarkDesktopThemeLeavesTheWindowsLightAndEveryCaptionReadable) {
     enterTenTwentyThirtyForThirty(*this);
     answerer.replies = {Reply::Escape};
@@ -296,14 +324,8 @@ TEST_F(WindowLook, Issue9_DarkDesktopThemeLeavesTheWindowsLightAndEveryCaptionRe
     const DarkDesktop dark;  // a theme change while the window is open
     QTest::qWait(0);
     expectReadable(*form);
-    EXPECT_EQ(form->Edit1->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0x00));
-    EXPECT_EQ(form->SumStr->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0xFF));
-    EXPECT_EQ(form->VaryEdit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
-    EXPECT_EQ(form->Run1->palette().color(QPalette::ButtonText), QColor(0x00, 0x00, 0xFF));
-    for (QMenu* menu : {form->File1, form->Help1}) {
-        EXPECT_EQ(menu->palette().color(QPalette::Window), kFaceColour);
-        EXPECT_EQ(menu->palette().color(QPalette::WindowText), QColor(Qt::black));
-    }
+    expectFieldColours(*form);
+    for (QMenu* menu : {form->File1, form->Help1}) expectMenuLight(*menu, menu->objectName().toUtf8().constData());
 
     // A window opened under the dark theme, and the boxes it opens.
     ReconcileState freshState;
@@ -311,14 +333,7 @@ TEST_F(WindowLook, Issue9_DarkDesktopThemeLeavesTheWindowsLightAndEveryCaptionRe
     fresh.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
     expectReadable(fresh);
-    int boxes = 0;
-    answerer.onOpen = [&](QWidget& box) {
-        ++boxes;
-        expectReadable(box);
-    };
-    click(form->Run1);  // "Success achieved, click the Clear button."
-    form->About1->trigger();
-    EXPECT_EQ(boxes, 2);
+    expectBoxesReadable(*this);
 }
 
 // A desktop style of the kind a theme tool switches to while the program
@@ -354,21 +369,6 @@ struct DarkThemeSwitch {
     QPalette saved;
 };
 
-void expectFieldColours(const TForm1& form) {
-    EXPECT_EQ(form.Edit1->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0x00));
-    EXPECT_EQ(form.SumStr->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0xFF));
-    EXPECT_EQ(form.VaryEdit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
-    for (const QLineEdit* edit : {form.Edit1, form.SumStr, form.VaryEdit})
-        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black)) << edit->objectName().toStdString();
-    EXPECT_EQ(form.Run1->palette().color(QPalette::ButtonText), QColor(0x00, 0x00, 0xFF));
-}
-
-void expectMenuLight(const QMenu& menu, const char* name) {
-    EXPECT_EQ(menu.palette().color(QPalette::Window), kFaceColour) << name;
-    EXPECT_EQ(menu.palette().color(QPalette::WindowText), QColor(Qt::black)) << name;
-    EXPECT_EQ(menu.palette().color(QPalette::ButtonText), QColor(Qt::black)) << name;
-}
-
 TEST_F(WindowLook, Issue21_ADarkThemeAndStyleSwitchedAtRunTimeLeaveTheWindowsColours) {
     enterTenTwentyThirtyForThirty(*this);
     answerer.replies = {Reply::Escape};
@@ -381,15 +381,8 @@ TEST_F(WindowLook, Issue21_ADarkThemeAndStyleSwitchedAtRunTimeLeaveTheWindowsCol
     expectFieldColours(*form);
     for (QMenu* menu : {form->File1, form->Help1}) expectMenuLight(*menu, menu->objectName().toUtf8().constData());
 
-    // The boxes opened under it, and the column choice of a paste.
-    int boxes = 0;
-    answerer.onOpen = [&](QWidget& box) {
-        ++boxes;
-        expectReadable(box);
-    };
-    click(form->Run1);  // "Success achieved, click the Clear button."
-    form->About1->trigger();
-    EXPECT_EQ(boxes, 2);
+    // The boxes opened under it.
+    expectBoxesReadable(*this);
 }
 
 TEST_F(WindowLook, Issue21_TheContextMenusOfTheListsAndFieldsAreLightUnderADarkTheme) {

@@ -1,0 +1,26 @@
+#include "tests/engine/problem_of_texts.h"
+
+#include "amount/exact_decimal.h"
+#include "amount/real48.h"
+#include "amount/text.h"
+#include "engine/exact.h"
+
+namespace quorvane::engine {
+
+Problem problemOfTexts(const std::vector<std::string>& texts, const std::string& target, const std::string& variance,
+                       EntryRange items, bool exact) {
+    setDecimalSeparator(".");
+    Problem problem;
+    std::vector<ExactDecimal> exacts;
+    for (const std::string& text : texts) {
+        problem.entries.push_back(parseAmount(text).toWide());
+        exacts.push_back(*exactDecimalOf(text));
+    }
+    problem.target = parseAmount(target).toWide();
+    problem.variance = parseAmount(variance).toWide();
+    problem.items = items;
+    if (exact) problem.exact = toCommonUnit(exacts, *exactDecimalOf(target), *exactDecimalOf(variance));
+    return problem;
+}
+
+}  // namespace quorvane::engine
