@@ -65,17 +65,6 @@ std::vector<std::int64_t> walked(const Problem& problem, std::uint64_t budget = 
     return matches;
 }
 
-// A whole number of cents as a decimal text: -1234 -> "-12.34".
-std::string centsText(long cents) {
-    std::string text = cents < 0 ? "-" : "";
-    text += std::to_string(std::labs(cents) / 100);
-    text += '.';
-    const long rest = std::labs(cents) % 100;
-    if (rest < 10) text += '0';
-    text += std::to_string(rest);
-    return text;
-}
-
 struct WalkCase {
     const char* name;
     std::vector<std::string> texts;

@@ -1,5 +1,7 @@
 #include "tests/engine/problem_of_texts.h"
 
+#include <cstdlib>
+
 #include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
@@ -21,6 +23,16 @@ Problem problemOfTexts(const std::vector<std::string>& texts, const std::string&
     problem.items = items;
     if (exact) problem.exact = toCommonUnit(exacts, *exactDecimalOf(target), *exactDecimalOf(variance));
     return problem;
+}
+
+std::string centsText(long cents) {
+    std::string text = cents < 0 ? "-" : "";
+    text += std::to_string(std::labs(cents) / 100);
+    text += '.';
+    const long rest = std::labs(cents) % 100;
+    if (rest < 10) text += '0';
+    text += std::to_string(rest);
+    return text;
 }
 
 }  // namespace quorvane::engine

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's problem made from texts as the run reads them, for the tests
-// that check the engine's parts against brute force.
+// The engine's problem made from texts as the run reads them, and texts of
+// cents, for the tests that check the engine's parts against brute force.
 
 #include <string>
 #include <vector>
@@ -16,5 +16,8 @@ namespace quorvane::engine {
 //   bits, and the exact test in units of 0.01 (1010, 2020, target 3030)
 Problem problemOfTexts(const std::vector<std::string>& texts, const std::string& target, const std::string& variance,
                        EntryRange items, bool exact = false);
+
+// A whole number of cents as a decimal text: -1234 -> "-12.34", 5 -> "0.05".
+std::string centsText(long cents);
 
 }  // namespace quorvane::engine

@@ -58,17 +58,6 @@ TEST(HighReach, HeaderExample) {
     EXPECT_EQ(reach.count(), 2U);
 }
 
-// A whole number of cents as a decimal text: -1234 -> "-12.34".
-std::string centsText(long cents) {
-    std::string text = cents < 0 ? "-" : "";
-    text += std::to_string(std::labs(cents) / 100);
-    text += '.';
-    const long rest = std::labs(cents) % 100;
-    if (rest < 10) text += '0';
-    text += std::to_string(rest);
-    return text;
-}
-
 // Random lists split as the split search splits them (the low half the
 // first n/2 + 1 entries): the sweep agrees with a test of every pair of a
 // high pattern and a low sum, and every high pattern with a match (the
