@@ -1,8 +1,6 @@
 #include "cli/command.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -15,14 +13,15 @@
 #include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
+#include "cli/amount_feeder.h"
 #include "cli/amount_subject.h"
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
 #include "cli/interrupt.h"
 #include "cli/jobs.h"
-#include "cli/line_reader.h"
 #include "cli/long_run.h"
+#include "cli/messages.h"
 #include "cli/match_writer.h"
 #include "cli/nearest_bound.h"
 #include "cli/progress_line.h"
@@ -39,68 +38,7 @@
 namespace quorvane::cli {
 namespace {
 
-const std::string kPrefix = std::string(kProgramName) + ": ";
 std::string quoted(const std::string& text) { return quotedText(text); }
-
-// An amount error's message as shown: the text a conversion error quotes
-// ("'...' is not a valid floating point value") cut as every quoted text is.
-std::string shownMessage(const AmountError& error) {
-    std::string message = error.what();
-    if (const auto* conversion = dynamic_cast<const ConversionError*>(&error)) {
-        const std::string& text = conversion->text();
-        if (std::size_t at = message.find(text); at != std::string::npos) {
-            message.replace(at, text.size(), shortened(text, kShownTextLength));
-        }
-    }
-    return messageForDisplay(message);
-}
-
-bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
-// The command's voice on standard error: every message carries the program's
-// name and shows control characters as escapes. Each goes out in one piece,
-// at once on a terminal and otherwise at most every 100 ms (10^7 refused
-// rows took 145 s at three writes a message). What standard output holds goes
-// out first unless both share one buffer, so with 2>&1 a message comes after
-// the lines before it.
-class Messages {
-public:
-    Messages(const Streams& io, ProgressLine& progress) : io_(io), progress_(progress) {}
-
-    void say(const std::string& text) {
-        progress_.clear();
-        if (!io_.errSharesOut) io_.out.flush();
-        std::string line = kPrefix;
-        line += escapeControls(text);
-        line += '\n';
-        io_.err.write(line.data(), static_cast<std::streamsize>(line.size()));
-        const auto now = std::chrono::steady_clock::now();
-        if (io_.errIsTerminal || now - lastFlush_ >= kMessageFlushInterval) {
-            io_.err.flush();
-            lastFlush_ = now;
-        }
-    }
-
-    int writeFailure() {
-        const int error = io_.outError ? io_.outError() : 0;
-        say("cannot write standard output" + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
-        return kExitFailure;
-    }
-
-    // The end of the command: "interrupted", and 128 + the signal.
-    int interrupted(int signal) {
-        InterruptGuard::beginGracePeriod();
-        say("interrupted");
-        return kExitSignalBase + signal;
-    }
-
-private:
-    static constexpr auto kMessageFlushInterval = std::chrono::milliseconds(100);
-
-    const Streams& io_;
-    ProgressLine& progress_;
-    std::chrono::steady_clock::time_point lastFlush_{};
-};
 
 // The separator --decimal asks for, for the length of one command.
 class SeparatorScope {
@@ -115,201 +53,6 @@ public:
 private:
     std::string before_;
 };
-
-// Why Add left `text` out of the list although it showed no message.
-std::string discardReason(const std::string& text) {
-    if (text.empty() || text == " ") return "an amount cannot be empty";
-    if (text == "0") return "\"0\" is not accepted as an amount";
-    if (!IsNumberText(text)) {
-        std::string separator = decimalSeparator() == "." ? "" : quoted(decimalSeparator()) + ", ";
-        std::string reason = "an amount holds only digits, \".\", " + separator + "\"/\" and \"-\"";
-        bool looksLikeOption = text.size() > 1 && text[0] == '-' && text[1] != '-' &&
-                               !IsNumberText(text.substr(1, 1));
-        if (looksLikeOption) reason += " (options begin with \"--\")";
-        return reason;
-    }
-    return "Add discarded it";
-}
-
-std::string joined(const std::vector<std::string>& messages) {
-    std::string all;
-    for (const std::string& m : messages) all += (all.empty() ? "" : "; ") + m;
-    return all;
-}
-
-// Feeds the amounts through Add as the window's user would: the text goes
-// into Edit1 and Add is clicked.
-class AmountFeeder {
-public:
-    AmountFeeder(ReconcileState& state, TerminalWindow& window, const CliOptions& options, Messages& messages)
-        : state_(state), window_(window), options_(options), messages_(messages) {}
-
-    // One amount, named `where` in a message; false when the command stops
-    // (refused without --skip-invalid). An amount of a row outside --records
-    // is passed over. `negative`: a debit column's amount, made negative once
-    // it is plain ("12.50" -> "-12.50"; "-12.50" stays). `hint` follows the
-    // reason when it is refused.
-    bool feed(const std::string& where, long row, const std::string& text, bool negative = false,
-              const std::string& hint = "") {
-        if (options_.records && (row < options_.records->first || row > options_.records->second)) return true;
-        std::string plain = text;
-        if (options_.clean) {
-            CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
-            if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + hint);
-            plain = cleaned.text;
-        }
-        if (negative && !plain.starts_with('-')) {
-            // Built by appending: GCC 12 warns falsely (-Wrestrict) on insert(0, "-").
-            std::string negated(1, '-');
-            negated += plain;
-            plain = std::move(negated);
-        }
-        if (options_.skipInvalid) {
-            if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem + hint);
-        }
-        if (auto reason = addAmount(plain)) return refuse(where, text, *reason + hint);
-        added_.push_back({row, where, text});
-        return true;
-    }
-
-    // Reports an amount that is not added; true when the command goes on.
-    bool refuse(const std::string& where, const std::string& text, const std::string& reason) {
-        messages_.say(where + " " + quoted(text) + " not added: " + reason);
-        return options_.skipInvalid;
-    }
-
-    const std::vector<SourceAmount>& added() const { return added_; }
-
-private:
-    // Returns why it was not added, or nothing when it became the list's new last entry.
-    std::optional<std::string> addAmount(const std::string& text) {
-        int before = window_.numbersCount();
-        window_.setEditText(EditField::Edit1, text);
-        AddBtnClick(state_, window_);
-        std::vector<std::string> messages = window_.takeInformation();
-        if (!messages.empty()) return joined(messages);
-        if (window_.numbersCount() == before + 1 && window_.numbersText(before) == text) return std::nullopt;
-        return discardReason(text);
-    }
-
-    // A text Add would take that the run could not read: with --skip-invalid
-    // it is refused here, before it ends the run.
-    static std::optional<std::string> conversionProblem(const std::string& text) {
-        if (text.empty() || text == " " || text == "0" || !IsNumberText(text)) return std::nullopt;
-        try {
-            (void)parseAmount(text);
-        } catch (const AmountError& error) {
-            return shownMessage(error);
-        }
-        return std::nullopt;
-    }
-
-    ReconcileState& state_;
-    TerminalWindow& window_;
-    const CliOptions& options_;
-    Messages& messages_;
-    std::vector<SourceAmount> added_;
-};
-
-// --skip-rows=TEXT: a line or an argument is its record's only cell.
-bool skipped(const CliOptions& options, const std::string& text) {
-    return options.skipRows && cellTextEquals(text, *options.skipRows);
-}
-
-bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
-    for (std::size_t i = 0; i < amounts.size(); ++i) {
-        const long position = static_cast<long>(i + 1);
-        if (skipped(options, amounts[i])) continue;
-        if (!feeder.feed("amount " + std::to_string(position), position, amounts[i])) return false;
-    }
-    return true;
-}
-
-// One amount per line; blank lines are skipped, and so are --skip-rows's.
-bool addLines(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
-    LineReader reader(source);
-    for (Line line; reader.next(line);) {
-        const std::string where = "line " + std::to_string(line.number);
-        if (line.tooLong) {
-            if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
-            continue;
-        }
-        if (isBlank(line.text) || skipped(options, line.text)) continue;
-        if (!feeder.feed(where, line.number, line.text)) return false;
-    }
-    return true;
-}
-
-// --column names a column by its header's text (not only by numbers).
-bool namesAColumn(const std::string& column) {
-    const auto two = splitColumns(column);
-    if (!two) return !parseMaxMatches(column);
-    return !parseMaxMatches(two->first) || !parseMaxMatches(two->second);
-}
-
-CsvColumn columnOf(const std::string& text) {
-    if (auto number = parseMaxMatches(text)) return {static_cast<std::size_t>(*number), ""};
-    return {std::nullopt, text};
-}
-
-bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
-    CsvSettings settings;
-    settings.delimiter = options.delimiter.value_or(',');
-    settings.header = options.header;
-    settings.skipText = options.skipRows.value_or("");
-    if (options.column) {
-        const auto two = splitColumns(*options.column);
-        CsvColumn first = columnOf(two ? two->first : *options.column);
-        settings.columnNumber = first.number;
-        settings.columnName = first.name;
-        if (two) settings.second = columnOf(two->second);
-    }
-    bool going = true;
-    readCsvColumn(source, settings, [&](const CsvCell& cell) {
-        const std::string where = "row " + std::to_string(cell.row);
-        if (!cell.otherText.empty()) {
-            going = feeder.refuse(where, cell.text, "the other amount column holds " +
-                                                        quoted(shortened(cell.otherText, kShownTextLength)) +
-                                                        " as well; a row's amount is in one of them");
-            return going;
-        }
-        std::string hint;
-        if (char likely = cell.fields == 1 ? likelyDelimiter(cell.text, settings.delimiter) : 0) {
-            hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
-                   delimiterHint(likely) + ")";
-        }
-        going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
-        return going;
-    });
-    return going;
-}
-
-std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Streams& io) {
-    if (options.input) return openFileSource(*options.input);
-    if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
-    return std::make_unique<StreamSource>(io.in, "standard input");
-}
-
-// The text read, as UTF-8.
-std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
-    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
-    if (!options.encoding) return raw;
-    const std::string name = options.input ? fileName(*options.input) : "standard input";
-    return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
-}
-
-bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
-    if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
-    if (io.inIsTerminal && !options.input) {
-        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
-                                 : "reading amounts, one per line; end with Ctrl-D");
-    }
-    if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
-        messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
-    }
-    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
-}
 
 // The entry in slot `slot` of the list, where the user finds it and as given.
 MatchEntry entryAt(const std::vector<SourceAmount>& added, std::size_t slot, std::string value) {
@@ -528,22 +271,6 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
 
 // ---- Several sums -------------------------------------------------------
 
-bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
-                         std::string& shared) {
-    if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
-    if (io.inIsTerminal && !options.input) {
-        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
-                                 : "reading amounts, one per line; end with Ctrl-D");
-    }
-    if (!sumsShareTheAmountsText(options)) {
-        return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
-    }
-    shared = readAll(*source);
-    TextSource copy(shared);
-    return addCsv(feeder, copy, options);
-}
-
 int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, false);
     Messages messages(io, progress);
@@ -597,7 +324,7 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
 }
 
 void printUsageError(const Streams& io, const std::string& error) {
-    io.err << kPrefix << escapeControls(error) << '\n'
+    io.err << kMessagePrefix << escapeControls(error) << '\n'
            << usageLine() << '\n'
            << "Try \"" << kProgramName << " --help\" for more.\n"
            << std::flush;
@@ -644,13 +371,13 @@ int commandStatus(std::span<const std::string_view> args, ReconcileState& state,
 // Where an allocation failed the memory asked for is given back by now.
 int outOfMemory(const Streams& streams) {
     streams.out.flush();
-    streams.err << kPrefix << "out of memory\n" << std::flush;
+    streams.err << kMessagePrefix << "out of memory\n" << std::flush;
     return kExitFailure;
 }
 
 int internalError(const Streams& streams, const std::exception& error) {
     streams.out.flush();
-    streams.err << kPrefix << "internal error: " << escapeControls(error.what()) << '\n' << std::flush;
+    streams.err << kMessagePrefix << "internal error: " << escapeControls(error.what()) << '\n' << std::flush;
     return kExitFailure;
 }
 

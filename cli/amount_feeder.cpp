@@ -1,0 +1,218 @@
+#include "cli/amount_feeder.h"
+
+#include <utility>
+
+#include "amount/errors.h"
+#include "amount/real48.h"
+#include "amount/text.h"
+#include "cli/csv_reader.h"
+#include "cli/line_reader.h"
+#include "cli/statement_run.h"
+#include "cli/terminal_text.h"
+#include "core/amount_cleaner.h"
+#include "core/number_list.h"
+
+namespace quorvane::cli {
+namespace {
+
+std::string quoted(const std::string& text) { return quotedText(text); }
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+// Why Add left `text` out of the list although it showed no message.
+std::string discardReason(const std::string& text) {
+    if (text.empty() || text == " ") return "an amount cannot be empty";
+    if (text == "0") return "\"0\" is not accepted as an amount";
+    if (!IsNumberText(text)) {
+        std::string separator = decimalSeparator() == "." ? "" : quoted(decimalSeparator()) + ", ";
+        std::string reason = "an amount holds only digits, \".\", " + separator + "\"/\" and \"-\"";
+        bool looksLikeOption = text.size() > 1 && text[0] == '-' && text[1] != '-' &&
+                               !IsNumberText(text.substr(1, 1));
+        if (looksLikeOption) reason += " (options begin with \"--\")";
+        return reason;
+    }
+    return "Add discarded it";
+}
+
+std::string joined(const std::vector<std::string>& messages) {
+    std::string all;
+    for (const std::string& m : messages) all += (all.empty() ? "" : "; ") + m;
+    return all;
+}
+
+}  // namespace
+
+bool AmountFeeder::feed(const std::string& where, long row, const std::string& text, bool negative,
+                        const std::string& hint) {
+    if (options_.records && (row < options_.records->first || row > options_.records->second)) return true;
+    std::string plain = text;
+    if (options_.clean) {
+        CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
+        if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + hint);
+        plain = cleaned.text;
+    }
+    if (negative && !plain.starts_with('-')) {
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) on insert(0, "-").
+        std::string negated(1, '-');
+        negated += plain;
+        plain = std::move(negated);
+    }
+    if (options_.skipInvalid) {
+        if (auto problem = conversionProblem(plain)) return refuse(where, text, *problem + hint);
+    }
+    if (auto reason = addAmount(plain)) return refuse(where, text, *reason + hint);
+    added_.push_back({row, where, text});
+    return true;
+}
+
+bool AmountFeeder::refuse(const std::string& where, const std::string& text, const std::string& reason) {
+    messages_.say(where + " " + quoted(text) + " not added: " + reason);
+    return options_.skipInvalid;
+}
+
+// Returns why it was not added, or nothing when it became the list's new last entry.
+std::optional<std::string> AmountFeeder::addAmount(const std::string& text) {
+    int before = window_.numbersCount();
+    window_.setEditText(EditField::Edit1, text);
+    AddBtnClick(state_, window_);
+    std::vector<std::string> messages = window_.takeInformation();
+    if (!messages.empty()) return joined(messages);
+    if (window_.numbersCount() == before + 1 && window_.numbersText(before) == text) return std::nullopt;
+    return discardReason(text);
+}
+
+// A text Add would take that the run could not read: with --skip-invalid
+// it is refused here, before it ends the run.
+std::optional<std::string> AmountFeeder::conversionProblem(const std::string& text) {
+    if (text.empty() || text == " " || text == "0" || !IsNumberText(text)) return std::nullopt;
+    try {
+        (void)parseAmount(text);
+    } catch (const AmountError& error) {
+        return shownMessage(error);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+
+// --skip-rows=TEXT: a line or an argument is its record's only cell.
+bool skipped(const CliOptions& options, const std::string& text) {
+    return options.skipRows && cellTextEquals(text, *options.skipRows);
+}
+
+bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const long position = static_cast<long>(i + 1);
+        if (skipped(options, amounts[i])) continue;
+        if (!feeder.feed("amount " + std::to_string(position), position, amounts[i])) return false;
+    }
+    return true;
+}
+
+// One amount per line; blank lines are skipped, and so are --skip-rows's.
+bool addLines(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
+    LineReader reader(source);
+    for (Line line; reader.next(line);) {
+        const std::string where = "line " + std::to_string(line.number);
+        if (line.tooLong) {
+            if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
+            continue;
+        }
+        if (isBlank(line.text) || skipped(options, line.text)) continue;
+        if (!feeder.feed(where, line.number, line.text)) return false;
+    }
+    return true;
+}
+
+// --column names a column by its header's text (not only by numbers).
+bool namesAColumn(const std::string& column) {
+    const auto two = splitColumns(column);
+    if (!two) return !parseMaxMatches(column);
+    return !parseMaxMatches(two->first) || !parseMaxMatches(two->second);
+}
+
+CsvColumn columnOf(const std::string& text) {
+    if (auto number = parseMaxMatches(text)) return {static_cast<std::size_t>(*number), ""};
+    return {std::nullopt, text};
+}
+
+bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
+    CsvSettings settings;
+    settings.delimiter = options.delimiter.value_or(',');
+    settings.header = options.header;
+    settings.skipText = options.skipRows.value_or("");
+    if (options.column) {
+        const auto two = splitColumns(*options.column);
+        CsvColumn first = columnOf(two ? two->first : *options.column);
+        settings.columnNumber = first.number;
+        settings.columnName = first.name;
+        if (two) settings.second = columnOf(two->second);
+    }
+    bool going = true;
+    readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        const std::string where = "row " + std::to_string(cell.row);
+        if (!cell.otherText.empty()) {
+            going = feeder.refuse(where, cell.text, "the other amount column holds " +
+                                                        quoted(shortened(cell.otherText, kShownTextLength)) +
+                                                        " as well; a row's amount is in one of them");
+            return going;
+        }
+        std::string hint;
+        if (char likely = cell.fields == 1 ? likelyDelimiter(cell.text, settings.delimiter) : 0) {
+            hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
+                   delimiterHint(likely) + ")";
+        }
+        going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
+        return going;
+    });
+    return going;
+}
+
+std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Streams& io) {
+    if (options.input) return openFileSource(*options.input);
+    if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
+    return std::make_unique<StreamSource>(io.in, "standard input");
+}
+
+// On a terminal, what the command waits for.
+void sayWhatIsAwaited(const CliOptions& options, const Streams& io, Messages& messages) {
+    if (io.inIsTerminal && !options.input) {
+        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
+                                 : "reading amounts, one per line; end with Ctrl-D");
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
+    if (!options.encoding) return raw;
+    const std::string name = options.input ? fileName(*options.input) : "standard input";
+    return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
+}
+
+bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
+    if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
+    sayWhatIsAwaited(options, io, messages);
+    if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
+        messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
+    }
+    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
+}
+
+bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
+                         std::string& shared) {
+    if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
+    sayWhatIsAwaited(options, io, messages);
+    if (!sumsShareTheAmountsText(options)) {
+        return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
+    }
+    shared = readAll(*source);
+    TextSource copy(shared);
+    return addCsv(feeder, copy, options);
+}
+
+}  // namespace quorvane::cli
