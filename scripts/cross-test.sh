@@ -31,6 +31,25 @@ test_targets=(amount_tests core_tests)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
+# Runs the commands given (each one string: a test program and its
+# arguments) at the same time, the two cores busy instead of one; prints each
+# one's output after it, and fails when any failed.
+side_by_side() {
+  local logs=() pids=() i failed=0 n=0 command
+  for command in "$@"; do
+    logs+=("$(mktemp)")
+    bash -c "$command" >"${logs[$n]}" 2>&1 &
+    pids+=($!)
+    n=$((n + 1))
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || failed=1
+    cat "${logs[$i]}"
+    rm -f "${logs[$i]}"
+  done
+  return "$failed"
+}
+
 # GoogleTest for one target, installed into <dir>/prefix.
 build_gtest() {
   local dir=$1
@@ -54,11 +73,11 @@ run_arm64() {
   # Each test program once (not once per case: every start under qemu costs),
   # the case with a locale of its own in a process of its own (under qemu a
   # locale loaded earlier in the process hides it).
-  local run=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+  local run="qemu-aarch64 -L /usr/aarch64-linux-gnu"
   local own=TextTest.RefreshReadsTheRegionalSeparator
-  "${run[@]}" "$dir/project/tests/amount/amount_tests" --gtest_brief=1 --gtest_filter="-$own"
-  "${run[@]}" "$dir/project/tests/amount/amount_tests" --gtest_brief=1 --gtest_filter="$own"
-  "${run[@]}" "$dir/project/tests/core/core_tests" --gtest_brief=1
+  side_by_side "$run $dir/project/tests/amount/amount_tests --gtest_brief=1 --gtest_filter=-$own" \
+    "$run $dir/project/tests/core/core_tests --gtest_brief=1"
+  $run "$dir/project/tests/amount/amount_tests" --gtest_brief=1 --gtest_filter="$own"
 }
 
 run_wasm() {
@@ -73,9 +92,9 @@ run_wasm() {
   cmake --build "$dir/project" -j"$jobs" --target "${test_targets[@]}"
   # emscripten 3.1's loader would fetch() the .wasm where node has a fetch of
   # its own (node 18 and later), which takes no file names: read it from disk.
-  local run=(node --no-experimental-fetch)
-  "${run[@]}" "$dir/project/tests/amount/amount_tests.js" --gtest_brief=1
-  "${run[@]}" "$dir/project/tests/core/core_tests.js" --gtest_brief=1
+  local run="node --no-experimental-fetch"
+  side_by_side "$run $dir/project/tests/amount/amount_tests.js --gtest_brief=1" \
+    "$run $dir/project/tests/core/core_tests.js --gtest_brief=1"
 }
 
 for target in "${targets[@]}"; do

@@ -18,7 +18,9 @@ bash scripts/setup.sh --packages-only xvfb openbox x11-utils libxcb1-dev
 # slowest case of all (StoreWide.MatchesFromWideBitForBit) 112 s, within a
 # third of it (scripts/test-times.sh checks that after each run).
 timeout=900
-# -O2 as in the release build, line tables (-g1) for the reports' file:line.
+# -O1 (the sanitizers' own advice; at -O2 the build took a third longer, 24 s
+# against 15 s for the largest test file), line tables (-g1) for the
+# reports' file:line.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # Every program of this build carries the suppressions and the complete
 # stacks as its defaults: the command's process tests start quorvane-cli with
@@ -34,7 +36,7 @@ mkdir -p build-asan
 g++ -O2 -c build-asan/sanitizer_defaults.cpp -o build-asan/sanitizer_defaults.o
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_BENCH=OFF \
   -DQUORVANE_LONG_TESTS=OFF -DQUORVANE_TEST_TIMEOUT="$timeout" \
-  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined $PWD/build-asan/sanitizer_defaults.o" >/dev/null
 cmake --build build-asan -j2
 
@@ -51,14 +53,16 @@ source scripts/print-queue.sh
 cd build-asan
 failed=0
 # A suppression matches a function on the allocation's stack, and fontconfig
-# and glibc have no frame pointers: where they allocate (the command, window,
-# window manager and icon tests, and the amount test that loads the regional
-# locale) the stacks are taken by the slow, complete unwinder. The other tests
-# allocate only in code of ours, where the fast one sees every frame, and run
-# about ten times faster with it (the amount tests: 193 s against 41 s).
+# and glibc have no frame pointers: where they allocate (the window, window
+# manager and icon tests, and the amount and command tests that load a
+# regional locale) the stacks are taken by the slow, complete unwinder. The
+# other tests allocate only in code of ours, where the fast one sees every
+# frame, and run faster with it (the amount tests: 41 s against 193 s, the
+# command's 256 s against 305 s). quorvane-cli itself, started by the command's
+# process tests, always takes the complete stacks (its defaults above).
 # The tests labelled wm run under openbox, as in scripts/test.sh.
-with_third_party='^(cli|ui|app|wm)$'
-regional_locale='^TextTest\.RefreshReadsTheRegionalSeparator$'
+with_third_party='^(ui|app|wm)$'
+regional_locale='^(TextTest\.RefreshReadsTheRegionalSeparator|Issue11_GermanLocale\..*)$'
 complete=(env ASAN_OPTIONS="$common:fast_unwind_on_malloc=0")
 # Each run's slowest cases are checked against the limit after it.
 checked() {
