@@ -365,7 +365,14 @@ describe("the choice of a column", () => {
   const adding = [
     { name: "Enter", answer: (page) => page.keyboard.press("Enter") },
     { name: "Add", answer: (page) => page.click("#ColumnChoiceAdd") },
-    { name: "Alt+A", answer: async (page) => { await page.keyboard.down("Alt"); await page.keyboard.press("a"); await page.keyboard.up("Alt"); } },
+    {
+      name: "Alt+A",
+      answer: async (page) => {
+        await page.keyboard.down("Alt");
+        await page.keyboard.press("a");
+        await page.keyboard.up("Alt");
+      },
+    },
     { name: "a double click on the line", answer: (page) => page.click("#ColumnChoiceColumns > div:nth-child(2)", { count: 2 }) },
   ];
   for (const row of adding) {
@@ -416,8 +423,12 @@ describe("the choice of a column", () => {
     await page.keyboard.press("Enter");
     const box = await openBox(page);
     const reason = "\n\"12,34\" (the thousands separators do not group the digits in threes)";
-    assert.deepEqual(box, { caption: "Information", text: "0 of 200 rows added. Not added:" + reason.repeat(10) + "\nand 190 more",
-                            icon: "information.svg", buttons: ["MessageBoxOK"] });
+    assert.deepEqual(box, {
+      caption: "Information",
+      text: "0 of 200 rows added. Not added:" + reason.repeat(10) + "\nand 190 more",
+      icon: "information.svg",
+      buttons: ["MessageBoxOK"],
+    });
     await page.keyboard.press("Enter");
     await boxClosed(page);
     await runIdle(page);
