@@ -2,8 +2,9 @@
 // The window operations of the web page: each one calls the page's one
 // JavaScript implementation of them (web/window_operations.js) through the
 // imports of web/library.js. Those that wait for the user or the browser
-// (the boxes, the choice of a column and the handling of pending events) are points where the
-// browser's own event loop runs while the handler is suspended (Asyncify).
+// (the boxes, the choice of a column and the handling of pending events) are
+// points where the browser's own event loop runs while the handler is
+// suspended (Asyncify).
 
 #include <functional>
 #include <optional>
