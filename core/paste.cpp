@@ -125,6 +125,17 @@ std::string plainCellText(std::string_view cell) {
     return cleaned.problem.empty() ? std::move(cleaned.text) : std::string(cell);
 }
 
+std::string ColumnLine(const PastedColumn& column) {
+    std::string cells;
+    for (const std::string& cell : column.firstCells) cells += (cells.empty() ? "" : ", ") + cell;
+    if (column.firstCells.size() >= static_cast<std::size_t>(kShownFirstCells)) cells += ", ...";
+    std::string line = "Column " + std::to_string(column.column + 1) + ": ";
+    if (column.header.empty()) return line + cells;
+    line += column.header;
+    if (!cells.empty()) line += " (" + cells + ")";
+    return line;
+}
+
 namespace {
 
 // What the first kJudgedRows rows holding a cell say about the columns.

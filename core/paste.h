@@ -63,6 +63,18 @@ struct PastedColumn {
     bool allAmounts = false;              // every cell below the header is an amount
 };
 
+// The line that names a column in the choice of a column: "Column ", its
+// number from 1, ": ", then its header with its first cells in parentheses,
+// or its first cells alone. The cells are joined by ", " and followed by
+// ", ..." once kShownFirstCells of them are shown (there may be more).
+//   column 0, header "Amount", no cells          -> "Column 1: Amount"
+//   column 1, cells "1006", "1007"               -> "Column 2: 1006, 1007"
+//   column 1, cells "1006", "1007", "1008"       -> "Column 2: 1006, 1007, 1008, ..."
+//   column 2, header "No", cells "5"             -> "Column 3: No (5)"
+//   column 0, header "Amount", cells "$1.00", "(2.00)", "3.00-"
+//                                                -> "Column 1: Amount ($1.00, (2.00), 3.00-, ...)"
+std::string ColumnLine(const PastedColumn& column);
+
 // What a pasted text is.
 struct PasteShape {
     enum class Kind {

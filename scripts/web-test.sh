@@ -24,7 +24,7 @@ if ! cmp -s web/tests/package.json "$driver/package.json" || [ ! -d "$driver/nod
   cp web/tests/package.json "$driver/package.json"
   (cd "$driver" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
 fi
-# The test file is run from the driver folder, where its imports resolve.
-cp web/tests/page.test.mjs "$driver/page.test.mjs"
+# The tests and their driver are run from the driver folder, where their imports resolve.
+cp web/tests/page.test.mjs web/tests/page_driver.mjs "$driver/"
 QUORVANE_SITE="$PWD/build-web/site" QUORVANE_ROOT="$PWD" CHROMIUM="$(command -v chromium)" \
   node --test --test-reporter=tap "$driver/page.test.mjs"

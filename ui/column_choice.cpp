@@ -15,23 +15,9 @@ namespace {
 
 constexpr int kShownColumns = 8;
 
-QString joined(const std::vector<std::string>& cells) {
-    QStringList texts;
-    for (const std::string& cell : cells) texts << QString::fromStdString(cell);
-    return texts.join(QStringLiteral(", "));
-}
-
 }  // namespace
 
-QString columnLine(const PastedColumn& column) {
-    QString line = QStringLiteral("Column %1: ").arg(column.column + 1);
-    QString cells = joined(column.firstCells);
-    if (column.firstCells.size() >= static_cast<std::size_t>(kShownFirstCells)) cells += QStringLiteral(", ...");
-    if (column.header.empty()) return line + cells;
-    line += QString::fromStdString(column.header);
-    if (!cells.isEmpty()) line += QStringLiteral(" (") + cells + QLatin1Char(')');
-    return line;
-}
+QString columnLine(const PastedColumn& column) { return QString::fromStdString(ColumnLine(column)); }
 
 ColumnChoice::ColumnChoice(const std::vector<PastedColumn>& columns, int preselected, QWidget* owner)
     : QDialog(owner, boxWindowFlags() | Qt::MSWindowsFixedSizeDialogHint),

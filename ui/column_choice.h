@@ -21,10 +21,11 @@ namespace quorvane::ui {
 inline constexpr const char* kColumnChoiceCaption = "Paste";
 inline constexpr const char* kColumnChoiceQuestion = "The rows hold several columns. Add which one?";
 
-// The line that names a column in the box:
-//   column 0, header "Amount"            -> "Column 1: Amount"
-//   column 1, cells "1006", "1007"       -> "Column 2: 1006, 1007, ..."
-//   column 2, header "No", cells "5"     -> "Column 3: No (5)"
+// The line that names a column in the box: core's ColumnLine (the web
+// page's box shows the same lines), as a QString.
+//   column 0, header "Amount"                  -> "Column 1: Amount"
+//   column 1, cells "1006", "1007", "1008"     -> "Column 2: 1006, 1007, 1008, ..."
+//   column 2, header "No", cells "5"           -> "Column 3: No (5)"
 QString columnLine(const PastedColumn& column);
 
 class ColumnChoice : public QDialog {

@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "amount/errors.h"
@@ -26,22 +27,33 @@ PageWindow& pageWindow() {
     return window;
 }
 
+// What a paste of cells adds: the cells of its row, of its one column, or of
+// the column the box "Paste" chooses (the first whose cells are all amounts
+// preselected); nothing when that box is cancelled. During a run or after a
+// match the first cell is refused anyway, with its own message: no column is
+// asked for then.
+std::optional<PasteChoice> choiceOf(const ReconcileState& state, PageWindow& window, const PasteShape& shape) {
+    PasteChoice choice;
+    choice.wholeRow = shape.kind == PasteShape::Kind::Row;
+    choice.column = shape.column;
+    if (shape.kind != PasteShape::Kind::Columns || state.RunInProgress || state.SuccessFound) return choice;
+    const std::optional<int> column = window.chooseColumn(shape.columns, shape.preselected);
+    if (!column) return std::nullopt;
+    choice.column = *column;
+    return choice;
+}
+
 // A paste into Edit1: one cell is pasted into the field as usual; the cells
-// of a row, or of a column, are added as typed. Of several columns the page
-// adds the one the desktop's choice preselects: the first whose cells are all
-// amounts.
+// of a row, or of a column, are added as typed, with one box for those left out.
 void paste(ReconcileState& state, PageWindow& window, const std::string& text) {
     const PasteShape shape = ShapeOfPaste(text);
-    PasteChoice choice;
-    switch (shape.kind) {
-        case PasteShape::Kind::Plain: window.pasteIntoEdit1(shape.plainText); return;
-        case PasteShape::Kind::Row: choice.wholeRow = true; break;
-        case PasteShape::Kind::Column: choice.column = shape.column; break;
-        case PasteShape::Kind::Columns:
-            choice.column = shape.columns[static_cast<std::size_t>(shape.preselected)].column;
-            break;
+    if (shape.kind == PasteShape::Kind::Plain) {
+        window.pasteIntoEdit1(shape.plainText);
+        return;
     }
-    const std::string summary = PasteSummary(PasteAmounts(state, window, text, choice));
+    const std::optional<PasteChoice> choice = choiceOf(state, window, shape);
+    if (!choice) return;  // cancelled: nothing is added
+    const std::string summary = PasteSummary(PasteAmounts(state, window, text, *choice));
     if (!summary.empty()) window.showInformation(summary);
 }
 

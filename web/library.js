@@ -1,8 +1,8 @@
 // The module's imports: each window operation of web/page_window.cpp handed to
 // the page's one implementation of them, Module.qvWindow
-// (web/window_operations.js). qv_box_answer and qv_process_events suspend the
-// handler while the browser runs its event loop (Asyncify) and resume it with
-// the answer.
+// (web/window_operations.js). qv_box_answer, qv_choose_column and
+// qv_process_events suspend the handler while the browser runs its event loop
+// (Asyncify) and resume it with the answer.
 mergeInto(LibraryManager.library, {
   // A text for the module, in its heap: freed by the module (web/page_window.cpp).
   $qvText: function (text) {
@@ -36,6 +36,11 @@ mergeInto(LibraryManager.library, {
   qv_box_answer: function (kind, text) {
     const message = UTF8ToString(text);
     return Asyncify.handleAsync(function () { return Module.qvWindow.boxAnswer(kind, message); });
+  },
+  qv_choose_column__deps: ['$Asyncify'],
+  qv_choose_column: function (lines, preselected) {
+    const texts = UTF8ToString(lines).split("\n");
+    return Asyncify.handleAsync(function () { return Module.qvWindow.chooseColumn(texts, preselected); });
   },
   qv_process_events__deps: ['$Asyncify'],
   qv_process_events: function () {

@@ -23,6 +23,8 @@ void qv_set_gauge_max(int maximum);
 int qv_gauge_max();
 void qv_set_gauge_progress(int progress);
 int qv_box_answer(int kind, const char* text);  // waits for the answer
+// Waits for the choice among `lines` (one a line, "\n" between): its index, -1 when none.
+int qv_choose_column(const char* lines, int preselected);
 void qv_process_events();                       // waits for the browser's pending tasks
 int qv_next_event();                            // the next event that came meanwhile, -1 when none
 int qv_event_key();                             // its key code
@@ -90,6 +92,15 @@ void PageWindow::processEvents() {
         const std::string text = taken(qv_event_text());
         if (eventHandler_) eventHandler_(handler, key, text);
     }
+}
+
+std::optional<int> PageWindow::chooseColumn(const std::vector<PastedColumn>& columns, int preselected) {
+    // A line never holds a line break: the cells are cut at them.
+    std::string lines;
+    for (const PastedColumn& column : columns) lines += (lines.empty() ? "" : "\n") + ColumnLine(column);
+    const int chosen = qv_choose_column(lines.c_str(), preselected);
+    if (chosen < 0 || chosen >= static_cast<int>(columns.size())) return std::nullopt;
+    return columns[static_cast<std::size_t>(chosen)].column;
 }
 
 void PageWindow::showError(const std::string& text) { qv_box_answer(kErrorBox, text.c_str()); }

@@ -1,14 +1,17 @@
 #pragma once
 // The window operations of the web page: each one calls the page's one
 // JavaScript implementation of them (web/window_operations.js) through the
-// imports of web/library.js. The three that wait for the user or the browser
-// (the boxes and the handling of pending events) are points where the
-// browser's own event loop runs while the handler is suspended (Asyncify).
+// imports of web/library.js. Those that wait for the user or the browser
+// (the boxes, the choice of a column and the handling of pending events) are
+// points where the browser's own event loop runs while the handler is
+// suspended (Asyncify).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/paste.h"
 #include "core/window.h"
 
 namespace quorvane::web {
@@ -39,6 +42,11 @@ public:
 
     // An error box with the error icon, captioned with the application's title.
     void showError(const std::string& text);
+    // The box "Paste" that asks which of the pasted columns to add, listing
+    // each by its ColumnLine with `preselected` (an index into `columns`)
+    // chosen: the chosen column's number (PastedColumn::column), nothing
+    // when the box is cancelled.
+    std::optional<int> chooseColumn(const std::vector<PastedColumn>& columns, int preselected);
     // Puts a text into Edit1 at its cursor, as a plain paste does.
     void pasteIntoEdit1(const std::string& text);
 

@@ -83,13 +83,14 @@ const QuorvaneWindow = (() => {
       const row = this.numbers.children[index];
       return row ? row.textContent : "";
     }
-    numbersSelected() {
-      return Array.prototype.findIndex.call(this.numbers.children, (row) => row.classList.contains("selected"));
-    }
+    numbersSelected() { return PageWindow.selectedIndex(this.numbers); }
     numbersSelect(index) { PageWindow.select(this.numbers, index); }
     numbersMark(entries) {
       const marked = new Set(entries);
       Array.prototype.forEach.call(this.numbers.children, (row, i) => row.classList.toggle("marked", marked.has(i)));
+    }
+    static selectedIndex(list) {
+      return Array.prototype.findIndex.call(list.children, (row) => row.classList.contains("selected"));
     }
     static select(list, index) {
       Array.prototype.forEach.call(list.children, (row, i) => {
@@ -133,9 +134,15 @@ const QuorvaneWindow = (() => {
 
     // ---- The boxes
     // Opens a box, one after another, and answers with the button chosen.
-    boxAnswer(kind, text) {
+    boxAnswer(kind, text) { return this.queuedBox(() => this.showBox(kind, text)); }
+    // Asks which of the pasted columns to add: the index of the line chosen,
+    // -1 when none is.
+    chooseColumn(lines, preselected) { return this.queuedBox(() => this.showColumnChoice(lines, preselected)); }
+    // A box shown after those already open: while any is open, a run's
+    // handling of pending events waits (processEvents).
+    queuedBox(show) {
       ++this.openBoxes;
-      const answer = this.boxQueue.then(() => this.showBox(kind, text));
+      const answer = this.boxQueue.then(show);
       this.boxQueue = answer.then(() => {
         --this.openBoxes;
         if (this.openBoxes === 0) this.boxClosedWaiters.splice(0).forEach((wake) => wake());
@@ -192,6 +199,73 @@ const QuorvaneWindow = (() => {
         byId("MessageBoxClose").onclick = () => finish(question ? Answer.Neither : Answer.Yes);
         box.showModal();
         (question ? yes : ok).focus();
+      });
+    }
+
+    // The box "Paste": the list of the columns with the preselected line
+    // chosen and the focus on it. Enter (or Alt+A, or a double click on a
+    // line) adds the line chosen, the arrow keys move the choice; Escape,
+    // Cancel and the close box add nothing.
+    showColumnChoice(lines, preselected) {
+      ++this.boxesShown;
+      const box = byId("ColumnChoice");
+      const list = byId("ColumnChoiceColumns");
+      const add = byId("ColumnChoiceAdd");
+      const cancel = byId("ColumnChoiceCancel");
+      const shownLines = 8;
+      list.replaceChildren(...lines.map((text) => this.line(text)));
+      list.style.height = Math.min(lines.length, shownLines) * 15 + 2 + "px";
+      const chosen = () => PageWindow.selectedIndex(list);
+      const choose = (index) => PageWindow.select(list, Math.min(Math.max(index, 0), lines.length - 1));
+      choose(preselected);
+      return new Promise((resolve) => {
+        const finish = (answer) => {
+          box.removeEventListener("keydown", onKey);
+          box.removeEventListener("cancel", onCancel);
+          list.onmousedown = list.ondblclick = null;
+          add.onclick = cancel.onclick = byId("ColumnChoiceClose").onclick = null;
+          box.close();
+          resolve(answer);
+        };
+        const rowAt = (event) => {
+          const row = event.target.closest("#ColumnChoiceColumns > div");
+          return row ? Array.prototype.indexOf.call(list.children, row) : -1;
+        };
+        const steps = { ArrowDown: 1, ArrowUp: -1, PageDown: shownLines - 1, PageUp: 1 - shownLines };
+        const onKey = (event) => {
+          if (event.key === "Enter") {
+            event.preventDefault();
+            finish(document.activeElement === cancel ? -1 : chosen());
+          } else if (event.altKey && (event.key === "a" || event.key === "A")) {
+            event.preventDefault();
+            finish(chosen());
+          } else if (document.activeElement === list && event.key in steps) {
+            event.preventDefault();
+            choose(chosen() + steps[event.key]);
+          } else if (document.activeElement === list && (event.key === "Home" || event.key === "End")) {
+            event.preventDefault();
+            choose(event.key === "Home" ? 0 : lines.length - 1);
+          }
+        };
+        const onCancel = (event) => {
+          event.preventDefault();
+          finish(-1);
+        };
+        box.addEventListener("keydown", onKey);
+        box.addEventListener("cancel", onCancel);
+        list.onmousedown = (event) => {
+          if (event.button === 0 && rowAt(event) >= 0) choose(rowAt(event));
+        };
+        list.ondblclick = (event) => {
+          if (rowAt(event) >= 0) finish(rowAt(event));
+        };
+        add.onclick = () => finish(chosen());
+        cancel.onclick = () => finish(-1);
+        byId("ColumnChoiceClose").onclick = () => finish(-1);
+        box.showModal();
+        list.focus();
+        const row = list.children[chosen()];
+        if (row) row.scrollIntoView({ block: "nearest" });
       });
     }
 

@@ -190,6 +190,44 @@ TEST(ShapeOfPasted, APlainTextIsCutToWhatTheFieldHolds) {
     EXPECT_EQ(shape.plainText, std::string(kEdit1MaxLength - 1, '1'));
 }
 
+// ---- The line that names a column in the choice ----------------------------------------
+
+struct ColumnLineCase {
+    std::string name;
+    PastedColumn column;
+    std::string line;
+};
+void PrintTo(const ColumnLineCase& row, std::ostream* os) { *os << row.name; }
+
+class Issue22_ColumnLine : public ::testing::TestWithParam<ColumnLineCase> {};
+
+TEST_P(Issue22_ColumnLine, NamesTheColumnByItsHeaderAndFirstCells) {
+    EXPECT_EQ(ColumnLine(GetParam().column), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Issue22_ColumnLine,
+    ::testing::Values(
+        ColumnLineCase{"HeaderAlone", {0, "Amount", {}, false}, "Column 1: Amount"},
+        ColumnLineCase{"OneCellNoHeader", {0, "", {"5"}, true}, "Column 1: 5"},
+        ColumnLineCase{"TwoCellsNoHeader", {1, "", {"1006", "1007"}, true}, "Column 2: 1006, 1007"},
+        ColumnLineCase{"ThreeCellsMayHaveMore", {1, "", {"1006", "1007", "1008"}, true},
+                       "Column 2: 1006, 1007, 1008, ..."},
+        ColumnLineCase{"HeaderAndOneCell", {2, "No", {"5"}, true}, "Column 3: No (5)"},
+        ColumnLineCase{"HeaderAndThreeCells", {0, "Amount", {"$1,337.30", "$618.24", "($40.00)"}, true},
+                       "Column 1: Amount ($1,337.30, $618.24, ($40.00), ...)"},
+        ColumnLineCase{"ShortenedCellsAsShown", {63, "Euro \xE2\x82\xAC", {std::string(37, '1') + "..."}, false},
+                       "Column 64: Euro \xE2\x82\xAC (" + std::string(37, '1') + "...)"}),
+    rowName<ColumnLineCase>);
+
+TEST(Issue22_ColumnLine, TheLinesOfAPasteOfAmountsAndInvoices) {
+    const PasteShape shape = ShapeOfPaste("Amount\tInvoice\r\n$1,337.30\t1006\r\n$618.24\t1007\r\n");
+    ASSERT_EQ(shape.kind, Kind::Columns);
+    ASSERT_EQ(shape.columns.size(), 2U);
+    EXPECT_EQ(ColumnLine(shape.columns[0]), "Column 1: Amount ($1,337.30, $618.24)");
+    EXPECT_EQ(ColumnLine(shape.columns[1]), "Column 2: Invoice (1006, 1007)");
+}
+
 // ---- Adding the cells ---------------------------------------------------------------
 
 class Paste : public CoreTest {

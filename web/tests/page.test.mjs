@@ -6,118 +6,16 @@
 //   bash scripts/web-test.sh
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { writeFileSync, mkdirSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import {
+  address, answerThenNextBox, boxClosed, boxesShown, browser, clickDuringRun, columnChoiceClosed, gaugePercent,
+  lines, marked, openBox, openColumnChoice, openPage, pasteIntoEdit1, runIdle, setUp, site, tearDown, text,
+  typeAmounts, typeInto, value,
+} from "./page_driver.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-// The project folder: given by scripts/web-test.sh, which runs this file from
-// beside its driver; otherwise two folders up from web/tests/.
-const root = path.resolve(process.env.QUORVANE_ROOT || path.join(here, "..", ".."));
-const site = path.resolve(process.env.QUORVANE_SITE || path.join(root, "build-web", "site"));
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-
-let server;
-let address;
-let browser;
-let profile;
-
-// The page's own file server on 127.0.0.1, on a free port.
-function startServer() {
-  return new Promise((resolve, reject) => {
-    server = spawn("/usr/bin/python3", [path.join(root, "scripts", "serve_page.py"), site], { stdio: ["ignore", "pipe", "inherit"] });
-    server.on("error", reject);
-    server.stdout.on("data", (chunk) => {
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
-      if (found) resolve(found[0]);
-    });
-  });
-}
-
-before(async () => {
-  address = await startServer();
-  profile = mkdtempSync(path.join(tmpdir(), "quorvane-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
-                "--window-size=800,600"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, ignoreDefaultArgs: ["--headless=new"] });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.kill();
-  if (profile) rmSync(profile, { recursive: true, force: true });
-});
-
-// A fresh page in its reset state, with every request it makes recorded.
-async function openPage() {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600 });
-  const requests = [];
-  // Network requests only: a data: URL (the marks' pictures) is none.
-  page.on("request", (request) => {
-    if (!request.url().startsWith("data:")) requests.push(request.url());
-  });
-  await page.goto(address, { waitUntil: "load" });
-  await page.waitForSelector("body[data-ready=true]");
-  return { page, requests };
-}
-
-const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
-const value = (page, id) => page.$eval(`#${id}`, (e) => e.value);
-const lines = (page, id) => page.$$eval(`#${id} > div`, (rows) => rows.map((r) => r.textContent));
-const marked = (page) => page.$$eval("#ListBox1 > div", (rows) => rows.flatMap((r, i) => (r.classList.contains("marked") ? [i] : [])));
-const gaugePercent = (page) => page.evaluate(() => window.quorvanePage.gaugePercent());
-
-async function typeAmounts(page, amounts) {
-  await page.focus("#Edit1");
-  for (const amount of amounts) {
-    await page.keyboard.type(amount);
-    await page.keyboard.press("Enter");
-  }
-}
-async function typeInto(page, id, typed) {
-  await page.click(`#${id}`, { clickCount: 3 });
-  await page.keyboard.press("Backspace");
-  await page.keyboard.type(typed);
-}
-
-// The box that is open: its caption, text, icon and the buttons shown.
-async function openBox(page) {
-  await page.waitForSelector("#MessageBox[open]");
-  return page.evaluate(() => ({
-    caption: document.getElementById("MessageBoxCaption").textContent,
-    text: document.getElementById("MessageBoxText").textContent,
-    icon: document.querySelector("#MessageBoxIcon img:not([hidden])").getAttribute("src"),
-    buttons: ["MessageBoxOK", "MessageBoxYes", "MessageBoxNo"].filter((id) => !document.getElementById(id).hidden),
-  }));
-}
-async function boxClosed(page) {
-  await page.waitForSelector("#MessageBox:not([open])");
-}
-const boxesShown = (page) => page.evaluate(() => window.quorvanePage.boxesShown);
-// Answers the open box with a key and waits for the next box.
-async function answerThenNextBox(page, key) {
-  const shown = await boxesShown(page);
-  await page.keyboard.press(key);
-  await page.waitForFunction((n) => window.quorvanePage.boxesShown > n && document.getElementById("MessageBox").open, {}, shown);
-  return openBox(page);
-}
-// Clicks Run and, while the run is going on, the control `id` (the click
-// waits in the browser's queue for the run's first handling of events).
-async function clickDuringRun(page, ids) {
-  await page.evaluate((ids) => {
-    document.getElementById("Run1").click();
-    ids.forEach((id, i) => setTimeout(() => document.getElementById(id).click(), i));
-  }, ids);
-}
-async function runIdle(page) {
-  await page.waitForFunction(() => !window.quorvaneBusy);
-}
+before(setUp);
+after(tearDown);
 
 describe("the window", () => {
   test("opens in the reset state: captions, gauge at 0 %, hidden labels, focus on Clear", async () => {
@@ -401,23 +299,14 @@ test("opened from disk the module is refused, and the page says so", async () =>
 describe("paste, marks and copy", () => {
   test("a pasted column is added as typed, with one message for the lines left out", async () => {
     const { page } = await openPage();
-    await page.focus("#Edit1");
-    await page.evaluate(() => {
-      const data = new DataTransfer();
-      data.setData("text/plain", "10\r\n0\r\nx\r\n20\r\n");
-      document.getElementById("Edit1").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-    });
+    await pasteIntoEdit1(page, "10\r\n0\r\nx\r\n20\r\n");
     const box = await openBox(page);
     assert.equal(box.text, "2 of 4 rows added. Not added:\n\"0\" (a lone 0)\n\"x\" (not a plain number)");
     await page.keyboard.press("Enter");
     await boxClosed(page);
     assert.deepEqual(await lines(page, "ListBox1"), ["10", "20"]);
     // One cell with its line break is a plain paste into the field.
-    await page.evaluate(() => {
-      const data = new DataTransfer();
-      data.setData("text/plain", "12.50\r\n");
-      document.getElementById("Edit1").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-    });
+    await pasteIntoEdit1(page, "12.50\r\n");
     await runIdle(page);
     assert.equal(await value(page, "Edit1"), "12.50");
     await page.close();
@@ -442,6 +331,144 @@ describe("paste, marks and copy", () => {
     await page.keyboard.press("c");
     await page.keyboard.up("Control");
     await page.waitForFunction(async () => (await navigator.clipboard.readText()) === "20");
+    await page.close();
+  });
+});
+
+describe("the choice of a column", () => {
+  // Rows of one amount and one invoice number under their headers, as a
+  // spreadsheet copies them.
+  const amountsAndInvoices = (amounts) =>
+    "Amount\tInvoice\r\n" + amounts.map((amount, i) => `${amount}\t${1006 + i}\r\n`).join("");
+
+  test("Issue22_two columns: the box lists both, the amounts chosen, and Enter adds them alone", async () => {
+    const { page } = await openPage();
+    await pasteIntoEdit1(page, amountsAndInvoices(["$1,337.30", "$618.24", "($40.00)"]));
+    assert.deepEqual(await openColumnChoice(page), {
+      caption: "Paste",
+      question: "The rows hold several columns. Add which one?",
+      lines: ["Column 1: Amount ($1,337.30, $618.24, ($40.00), ...)", "Column 2: Invoice (1006, 1007, 1008, ...)"],
+      chosen: 0,
+      focus: "ColumnChoiceColumns",
+      buttons: ["Add", "Cancel"],
+    });
+    assert.equal(await page.evaluate(() => window.quorvaneBusy), true);  // the paste waits for the answer
+    await page.keyboard.press("Enter");
+    await columnChoiceClosed(page);
+    await runIdle(page);
+    assert.deepEqual(await lines(page, "ListBox1"), ["1337.30", "618.24", "-40.00"]);
+    assert.equal(await text(page, "NumofNum"), "3");
+    assert.equal(await boxesShown(page), 1);  // the choice, and no other box
+    await page.close();
+  });
+
+  const adding = [
+    { name: "Enter", answer: (page) => page.keyboard.press("Enter") },
+    { name: "Add", answer: (page) => page.click("#ColumnChoiceAdd") },
+    {
+      name: "Alt+A",
+      answer: async (page) => {
+        await page.keyboard.down("Alt");
+        await page.keyboard.press("a");
+        await page.keyboard.up("Alt");
+      },
+    },
+    { name: "a double click on the line", answer: (page) => page.click("#ColumnChoiceColumns > div:nth-child(2)", { count: 2 }) },
+  ];
+  for (const row of adding) {
+    test(`Issue22_ArrowDown then ${row.name} adds the other column`, async () => {
+      const { page } = await openPage();
+      await pasteIntoEdit1(page, amountsAndInvoices(["1337.30", "618.24"]));
+      await openColumnChoice(page);
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("ArrowDown");  // the last line stays chosen
+      assert.equal((await openColumnChoice(page)).chosen, 1);
+      await row.answer(page);
+      await columnChoiceClosed(page);
+      await runIdle(page);
+      assert.deepEqual(await lines(page, "ListBox1"), ["1006", "1007"]);
+      await page.close();
+    });
+  }
+
+  const cancelling = [
+    { name: "Escape", answer: (page) => page.keyboard.press("Escape") },
+    { name: "Cancel", answer: (page) => page.click("#ColumnChoiceCancel") },
+    { name: "the close box", answer: (page) => page.click("#ColumnChoiceClose") },
+  ];
+  for (const row of cancelling) {
+    test(`Issue22_${row.name} in the choice adds nothing and leaves Edit1 as it was`, async () => {
+      const { page } = await openPage();
+      await page.focus("#Edit1");
+      await page.keyboard.type("9");
+      await pasteIntoEdit1(page, amountsAndInvoices(["1337.30", "618.24"]));
+      await openColumnChoice(page);
+      await row.answer(page);
+      await columnChoiceClosed(page);
+      await runIdle(page);
+      assert.deepEqual(await lines(page, "ListBox1"), []);
+      assert.equal(await value(page, "Edit1"), "9");
+      assert.equal(await boxesShown(page), 1);
+      await page.close();
+    });
+  }
+
+  test("Issue22_the summary after the chosen column counts its rows, as on the desktop", async () => {
+    const { page } = await openPage();
+    // 200 rows whose amounts have a group of two digits: the invoice numbers
+    // are the only column of amounts, so they are preselected.
+    await pasteIntoEdit1(page, amountsAndInvoices(Array(200).fill("12,34")));
+    assert.equal((await openColumnChoice(page)).chosen, 1);
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("Enter");
+    const box = await openBox(page);
+    const reason = "\n\"12,34\" (the thousands separators do not group the digits in threes)";
+    assert.deepEqual(box, {
+      caption: "Information",
+      text: "0 of 200 rows added. Not added:" + reason.repeat(10) + "\nand 190 more",
+      icon: "information.svg",
+      buttons: ["MessageBoxOK"],
+    });
+    await page.keyboard.press("Enter");
+    await boxClosed(page);
+    await runIdle(page);
+    assert.deepEqual(await lines(page, "ListBox1"), []);
+    await page.close();
+  });
+
+  test("Issue22_an event while the choice is open waits for its answer and runs after the paste", async () => {
+    const { page } = await openPage();
+    await typeAmounts(page, ["5"]);
+    await pasteIntoEdit1(page, amountsAndInvoices(["1337.30", "618.24"]));
+    await openColumnChoice(page);
+    await page.evaluate(() => document.getElementById("AddBtn").click());  // Edit1 empty: Add adds nothing
+    await page.evaluate(() => document.getElementById("ClearBtn").click());
+    assert.deepEqual(await lines(page, "ListBox1"), ["5"]);
+    await page.keyboard.press("Enter");
+    await columnChoiceClosed(page);
+    await runIdle(page);
+    assert.deepEqual(await lines(page, "ListBox1"), []);  // added, then cleared
+    assert.equal(await text(page, "NumofNum"), "");
+    await page.close();
+  });
+
+  test("Issue22_after a match a paste of columns is refused once, without the choice", async () => {
+    const { page } = await openPage();
+    await typeAmounts(page, ["10", "20", "30"]);
+    await typeInto(page, "SumStr", "30");
+    await page.click("#Run1");
+    await openBox(page);
+    await page.keyboard.press("Escape");
+    await boxClosed(page);
+    await runIdle(page);
+    const shown = await boxesShown(page);
+    await pasteIntoEdit1(page, amountsAndInvoices(["1337.30", "618.24"]));
+    assert.equal((await openBox(page)).text, "Success achieved, click the Clear button.");
+    await page.keyboard.press("Enter");
+    await boxClosed(page);
+    await runIdle(page);
+    assert.equal(await boxesShown(page), shown + 1);
+    assert.deepEqual(await lines(page, "ListBox1"), ["10", "20", "30"]);
     await page.close();
   });
 });
