@@ -41,7 +41,7 @@ namespace quorvane::engine {
 std::int64_t CountMatches(const Problem& problem) {
     if (enumerationPays(problem)) return countSmallCombinations(problem);
     const int n = problem.size();
-    const int lowCount = lowEntriesFor(n);
+    const int lowCount = lowEntriesWithReach(problem);
     const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
     std::optional<Split> split;
     std::optional<HighReach> reach;

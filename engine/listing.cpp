@@ -39,7 +39,8 @@ namespace quorvane::engine {
 //    cache at every probe (engine/reach.h: 40 amounts, 564-712 ms for a
 //    mid-range target against 252-276 ms for 0.01). The exact test then
 //    tests only the low ranks inside the window (engine/exact_window.cpp)
-//    and builds no exact table.
+//    and builds no exact table, and from 36 entries the halves are even
+//    (engine/reach.h, lowEntriesWithReach).
 //
 // 5. Small ranges. Where the walk over the combinations of the range is the
 //    smaller work (engine/enumerate.h), it lists the matches instead of the
@@ -52,12 +53,11 @@ namespace {
 
 constexpr std::uint32_t kCheckpointMask = 15;
 constexpr std::uint64_t kWalkStepsPerCheckpoint = 4096;
-
 }  // namespace
 
 Listing::Listing(Problem problem)
     : problem_(std::move(problem)),
-      lowCount_(lowEntriesFor(problem_.size())),
+      lowCount_(lowEntriesWithReach(problem_)),
       nextHigh_((std::int64_t{1} << (problem_.size() - lowCount_)) - 1) {
     if (enumerationPays(problem_)) {
         walk_.emplace(problem_);

@@ -8,6 +8,7 @@
 
 #include "amount/errors.h"
 #include "engine/exact_split.h"
+#include "engine/reach.h"
 #include "engine/split.h"
 
 namespace quorvane::engine {
@@ -284,7 +285,7 @@ bool sweepApplies(const Problem& problem) {
 }
 
 std::vector<NearCombination> nearestBySweep(const Problem& problem, std::size_t count) {
-    const int lowCount = lowEntriesFor(problem.size());
+    const int lowCount = lowEntriesWithReach(problem);  // as the count before it splits
     const ExactSweep sweep(problem, lowCount);
     const std::optional<std::int64_t> distance = sweep.countthDistance(count);
     const std::vector<bool> marks = distance ? sweep.within(*distance) : std::vector<bool>(sweep.highPatterns(), true);
