@@ -36,7 +36,8 @@ namespace quorvane::engine {
 //    and 0.26 s system time, 119 MiB, against 0.10 s and 0.09 s, 45 MiB,
 //    with --binary-only. Reach already passes over the high patterns that
 //    cannot match (engine/listing.cpp, 4), so the exact table was built
-//    for the few searches that reach lets through.
+//    for the few searches that reach lets through. Without it the run takes
+//    what --binary-only takes: 0.09 s user and 0.06 s system time, 45 MiB.
 // ---------------------------------------------------------------------------
 
 namespace {
