@@ -73,6 +73,7 @@ SmallCombinations::SmallCombinations(const Problem& problem) : problem_(problem)
         sorted_.emplace_back(values_.back(), i);
     }
     std::sort(sorted_.begin(), sorted_.end());
+    for (const auto& [value, entry] : sorted_) sortedValues_.push_back(value);
     // least_[i][r] / most_[i][r]: the r smallest / largest of entries 0..i-1.
     least_.assign(static_cast<std::size_t>(n) + 1, {});
     most_.assign(static_cast<std::size_t>(n) + 1, {});
@@ -142,11 +143,13 @@ void SmallCombinations::push(std::uint64_t mask, int below, int count, double to
         // The entries j < below whose value lies in the window less the total (4).
         candidates_.clear();
         nextCandidate_ = 0;
-        const auto from = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(windowLow_ - total, -1));
-        for (auto at = from; at != sorted_.end() && at->first <= windowHigh_ - total; ++at) {
-            if (at->second < below) candidates_.push_back(mask | (std::uint64_t{1} << at->second));
+        const auto from = static_cast<std::size_t>(
+            std::lower_bound(sortedValues_.begin(), sortedValues_.end(), windowLow_ - total) - sortedValues_.begin());
+        for (std::size_t at = from; at < sorted_.size() && sortedValues_[at] <= windowHigh_ - total; ++at) {
+            const int entry = sorted_[at].second;
+            if (entry < below) candidates_.push_back(mask | (std::uint64_t{1} << entry));
         }
-        std::sort(candidates_.begin(), candidates_.end(), std::greater<>());
+        if (candidates_.size() > 1) std::sort(candidates_.begin(), candidates_.end(), std::greater<>());
     }
     stack_.push_back(frame);
 }
@@ -184,10 +187,24 @@ EnumerationStep SmallCombinations::next(std::uint64_t budget) {
                 continue;
             }
         } else if (top.nextEntry >= 0) {
-            const int j = top.nextEntry--;
-            const double total = top.total + values_[static_cast<std::size_t>(j)];
-            if (reachable(j, top.count + 1, total)) {
-                push(top.mask | (std::uint64_t{1} << j), j, top.count + 1, total);
+            // The entries below, one step each, down to the next one whose
+            // child can reach the window (or to a checkpoint, or past entry 0).
+            const int child = top.count + 1;
+            for (int j = top.nextEntry;;) {
+                const double total = top.total + values_[static_cast<std::size_t>(j)];
+                if (reachable(j, child, total)) {
+                    top.nextEntry = j - 1;
+                    push(top.mask | (std::uint64_t{1} << j), j, child, total);  // `top` is not used after this
+                    break;
+                }
+                if (--j < 0) {
+                    top.nextEntry = -1;
+                    break;
+                }
+                if (budget-- == 0) {
+                    top.nextEntry = j;
+                    return {Kind::Checkpoint, checkpoint()};
+                }
             }
             continue;
         }

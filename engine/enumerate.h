@@ -77,6 +77,7 @@ private:
     const Problem problem_;
     std::vector<double> values_;                   // the entries as doubles (exact)
     std::vector<std::pair<double, int>> sorted_;   // (value, entry), ascending
+    std::vector<double> sortedValues_;             // their values alone, for the binary search
     // least_[i][r], most_[i][r]: the least and the most r of entries 0..i-1 add up to.
     std::vector<std::vector<double>> least_, most_;
     double windowLow_ = 0, windowHigh_ = 0;        // every match's plain total lies in here
