@@ -9,8 +9,8 @@
 
 namespace quorvane::cli {
 
-FdOutputBuffer::FdOutputBuffer(int fd, std::size_t size) : fd_(fd), buffer_(size) {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+FdOutputBuffer::FdOutputBuffer(int fd, std::size_t size) : fd_(fd), buffer_(new char[size]), size_(size) {
+    setp(buffer_.get(), buffer_.get() + size_);
 }
 
 FdOutputBuffer::~FdOutputBuffer() { drain(); }
@@ -35,7 +35,7 @@ bool FdOutputBuffer::writeOut(const char* data, std::size_t size) {
 bool FdOutputBuffer::drain() {
     const auto pending = static_cast<std::size_t>(pptr() - pbase());
     bool ok = pending == 0 || writeOut(pbase(), pending);
-    setp(buffer_.data(), buffer_.data() + buffer_.size());  // after a failure, what was pending is dropped
+    setp(buffer_.get(), buffer_.get() + size_);  // after a failure, what was pending is dropped
     return ok && error_ == 0;
 }
 
@@ -61,7 +61,7 @@ std::streamsize FdOutputBuffer::xsputn(const char* s, std::streamsize n) {
     // Larger than what is left: what is pending goes first, then this text
     // goes into the buffer or, when it is larger than the buffer, out directly.
     if (!drain()) return 0;
-    if (size <= buffer_.size()) {
+    if (size <= size_) {
         std::memcpy(pptr(), s, size);
         pbump(static_cast<int>(size));
         return n;

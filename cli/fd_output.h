@@ -7,8 +7,8 @@
 // is left unwritten is dropped (EINTR).
 
 #include <cstddef>
+#include <memory>
 #include <streambuf>
-#include <vector>
 
 namespace quorvane::cli {
 
@@ -32,7 +32,11 @@ private:
     bool drain();
 
     int fd_;
-    std::vector<char> buffer_;
+    // Left uninitialised: a page of it is touched only when output reaches it
+    // (zeroing the 320 KiB of both buffers cost 80 fresh pages, about 1 ms
+    // of every run, most of which writes a few lines).
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_;
     int error_ = 0;
 };
 

@@ -1,4 +1,5 @@
 // quorvane-cli: the reconciliation search from a terminal or a script.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,12 @@ bool samePlace(int a, int b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The searches' big tables (up to 32 MiB each) come one after another
+    // (--nearest counts, then looks for the nearest): freed memory is kept
+    // for the next table instead of being given back and faulted in again,
+    // at about 14 us a fresh 4 KiB page (40 MiB: 0.14 s).
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     // From here to the exit a signal ends the command cleanly.
     quorvane::cli::InterruptGuard guard;
     // Amounts are read with the decimal separator of the user's regional

@@ -1,5 +1,7 @@
 #include "cli/terminal_window.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -57,6 +59,18 @@ constexpr auto kFlushInterval = std::chrono::milliseconds(100);
 }
 
 void TerminalWindow::flushEvery100ms(Clock clock) { clock_ = std::move(clock); }
+
+std::chrono::steady_clock::time_point TerminalWindow::coarseSteadyNow() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    // The same clock as steady_clock's (CLOCK_MONOTONIC), read at its last tick.
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) +
+                                                     std::chrono::nanoseconds(now.tv_nsec));
+    }
+#endif
+    return std::chrono::steady_clock::now();
+}
 
 void TerminalWindow::stopSearchWhen(ReconcileState& state, std::function<bool()> stopWhen) {
     state_ = &state;
@@ -128,7 +142,12 @@ Answer TerminalWindow::confirm(const std::string& /*question*/) {
     // At the 100 ms pace the large buffer goes out in a few big writes:
     // 10^5 matches of 1..30 (sum 0, variance 1e30) take 56 writes instead of
     // 100,001.
-    if (!clock_ || !flushedOnce_ || clock_() - lastFlush_ >= kFlushInterval) flush();
+    if (!clock_ || !flushedOnce_) {
+        flush();
+    } else {
+        askedAt_ = clock_();
+        if (*askedAt_ - lastFlush_ >= kFlushInterval) flush();
+    }
     ++questionsAsked_;
     if (shouldStop()) return Answer::No;
     return (maxMatches_ && questionsAsked_ >= *maxMatches_) ? Answer::No : Answer::Yes;
@@ -136,7 +155,9 @@ Answer TerminalWindow::confirm(const std::string& /*question*/) {
 
 void TerminalWindow::processEvents() {
     progress_.update(gaugeProgress_, gaugeMax_, questionsAsked_);
-    if (pending_ && clock_ && clock_() - lastFlush_ >= kFlushInterval) flush();
+    // Right after a question the time it read is current enough.
+    const std::optional<std::chrono::steady_clock::time_point> askedAt = std::exchange(askedAt_, std::nullopt);
+    if (pending_ && clock_ && askedAt.value_or(clock_()) - lastFlush_ >= kFlushInterval) flush();
     if (state_ && shouldStop()) state_->StopRequested = true;
 }
 

@@ -46,7 +46,11 @@ public:
 
     void onMatchListed(MatchListed listener) { listener_ = std::move(listener); }
     // Flushes a match only when 100 ms have passed since the last flush (see above).
-    void flushEvery100ms(Clock clock = &std::chrono::steady_clock::now);
+    void flushEvery100ms(Clock clock = &coarseSteadyNow);
+    // The monotonic clock at its coarse resolution (4 ms on Linux): a 100 ms
+    // pace needs no finer, and it reads in about 25 ns where the fine one
+    // took 150 ns on the build machine's virtual clock, at every match.
+    static std::chrono::steady_clock::time_point coarseSteadyNow();
     // Whether a match's lines wipe the progress line first (the default):
     // only where they go to its terminal; written elsewhere, they leave it
     // standing.
@@ -119,6 +123,9 @@ private:
     bool flushedOnce_ = false;
     bool pending_ = false;           // a match was written and not flushed
     std::chrono::steady_clock::time_point lastFlush_{};
+    // The time the last question read, for the event pause that follows it
+    // (one clock read a match instead of two); none once that pause used it.
+    std::optional<std::chrono::steady_clock::time_point> askedAt_;
     ReconcileState* state_ = nullptr;
     std::function<bool()> stopWhen_;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "amount/errors.h"
@@ -38,7 +39,7 @@ namespace quorvane {
 //    at the first check that sees a reset or a Stop. Here events are handled
 //    after every match (so a Stop or Clear pressed there ends the run after
 //    the same combination) and after about 10 ms of work between high
-//    patterns, each time with Tried, the gauge, the flags and the digit texts
+//    patterns (counted from the first checkpoint after the last events), each time with Tried, the gauge, the flags and the digit texts
 //    as the literal run has them after the last combination tested. Before
 //    each match is listed the gauge is set as the literal run set it after
 //    the combination before (K + 1), so the question is asked over the same
@@ -73,7 +74,7 @@ public:
                 case engine::Listing::Step::Kind::Overflow:
                     overflowAt(step.k);
                 case engine::Listing::Step::Kind::Checkpoint:
-                    if (Clock::now() - lastEvents_ >= kEventInterval && pauseAfter(step.k)) return result_;
+                    if (eventsDue() && pauseAfter(step.k)) return result_;
                     break;
                 case engine::Listing::Step::Kind::End:
                     return finish();
@@ -120,6 +121,20 @@ private:
         if (k != total_) window_.setGaugeProgress(GaugeProgressFor(result_.Tried, total_, maximum_));
     }
 
+    // Whether about 10 ms of work have passed since events were last handled.
+    // The clock is read at checkpoints alone, not after every match: a read
+    // takes 25 to 150 ns on a virtual machine's clock, and 1..30 with sum 131
+    // (a million matches) spent 0.15 s on them. After events the interval
+    // counts from the checkpoint that follows them.
+    bool eventsDue() {
+        const Clock::time_point now = Clock::now();
+        if (std::exchange(eventsJustHandled_, false)) {
+            lastEvents_ = now;
+            return false;
+        }
+        return now - lastEvents_ >= kEventInterval;
+    }
+
     // A pause at a checkpoint: every combination from `lastTested` upward has
     // been tested. True when the search ends.
     bool pauseAfter(std::int64_t lastTested) {
@@ -134,7 +149,7 @@ private:
         window_.setGaugeProgress(GaugeProgressFor(result_.Tried, total_, maximum_));
         window_.processEvents();
         pausedAfter_ = lastTested;
-        lastEvents_ = Clock::now();
+        eventsJustHandled_ = true;
         if (state_.ResetGeneration != generation_) {
             result_.Cleared = true;
             return true;
@@ -151,6 +166,7 @@ private:
     SearchResult result_;
     std::int64_t pausedAfter_ = 0;  // the combination after which events were last handled
     Clock::time_point lastEvents_;
+    bool eventsJustHandled_ = false;  // events were handled since the last checkpoint
 };
 
 bool isCanonical(Real48 value) { return Real48::fromWide(value.toWide()) == value; }

@@ -10,6 +10,7 @@
 
 #include "amount/errors.h"
 #include "engine/exact_split.h"
+#include "engine/exact_window.h"
 #include "engine/split.h"
 
 namespace quorvane::engine {
@@ -23,6 +24,9 @@ namespace quorvane::engine {
 //    4). The union's size is the exact interval's length plus the 48-bit
 //    matches that the exact test does not take (exact_split.cpp, 5); without
 //    the exact test it is the 48-bit lengths alone, which needs no pattern.
+//    Where reach passes over high patterns, the exact matches are those of
+//    the low ranks inside the window (engine/exact_window.cpp, 1), with no
+//    exact table.
 //
 // 2. The empty combination lies in high pattern 0 and is never tested: it is
 //    taken off where it lies in the union (its total is 0 on both sides).
@@ -37,7 +41,7 @@ namespace quorvane::engine {
 std::int64_t CountMatches(const Problem& problem) {
     if (enumerationPays(problem)) return countSmallCombinations(problem);
     const int n = problem.size();
-    const int lowCount = lowEntriesFor(n);
+    const int lowCount = lowEntriesWithReach(problem);
     const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
     std::optional<Split> split;
     std::optional<HighReach> reach;
@@ -45,7 +49,9 @@ std::int64_t CountMatches(const Problem& problem) {
         split.emplace(problem, lowCount, overflowPossible);
         reach = splitReach(problem, *split, overflowPossible);
     }
-    const std::unique_ptr<ExactSide> exact = problem.exact ? makeExactSide(problem, lowCount) : nullptr;
+    std::unique_ptr<ExactMatches> exact;
+    if (problem.exact && reach) exact = makeExactInWindow(problem, *split->wholeTable(), lowCount, matchWindow(problem));
+    else if (problem.exact) exact = makeExactSide(problem, lowCount);
     std::vector<std::uint32_t> binaryMatches;
     std::int64_t count = 0;
     for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {

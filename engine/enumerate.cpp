@@ -38,10 +38,15 @@ namespace quorvane::engine {
 //    lies in the window less P_node: one binary search over the amounts
 //    sorted finds those, kept when j < below, in descending j (1).
 //
-// 5. The test. Every combination that passes 3 and 4 is tested with the
-//    run's own tests (the 48-bit fold in list order, the exact one): the
-//    window only leaves out combinations that cannot match, never decides
-//    a match.
+// 5. The test. Every combination that passes 3 and 4, and whose own plain
+//    total lies in the window (2), is tested with the run's own tests (the
+//    48-bit fold in list order, the exact one): the window only leaves out
+//    combinations that cannot match, never decides a match. Testing a node
+//    costs a fold of its entries through the wider type and the exact sum,
+//    about 900 instructions: over 40 amounts with 2..5 entries and the
+//    mid-range target 22,168 nodes pass 3, and their tests took 20 of the
+//    process's 31 million instructions (callgrind), where the window
+//    leaves none of them to test.
 //
 // 6. No overflow. Where the magnitudes of the entries and the target add up
 //    to less than 2^126, no stored sum and no difference reaches 2^127 (the
@@ -68,6 +73,7 @@ SmallCombinations::SmallCombinations(const Problem& problem) : problem_(problem)
         sorted_.emplace_back(values_.back(), i);
     }
     std::sort(sorted_.begin(), sorted_.end());
+    for (const auto& [value, entry] : sorted_) sortedValues_.push_back(value);
     // least_[i][r] / most_[i][r]: the r smallest / largest of entries 0..i-1.
     least_.assign(static_cast<std::size_t>(n) + 1, {});
     most_.assign(static_cast<std::size_t>(n) + 1, {});
@@ -89,6 +95,14 @@ SmallCombinations::SmallCombinations(const Problem& problem) : problem_(problem)
     target_ = Real48::fromWide(problem.target);
     variance_ = Real48::fromWide(problem.variance);
     if (problem.exact) exact_.emplace(*problem.exact);
+    // A node holds fewer than `most` entries (the one before lists those as candidates).
+    reachStride_ = static_cast<std::size_t>(std::clamp(problem.items.most, 0, n)) + 1;
+    reach_.resize((static_cast<std::size_t>(n) + 1) * reachStride_);
+    for (int below = 0; below <= n; ++below) {
+        for (int count = 0; count < static_cast<int>(reachStride_); ++count) {
+            reach_[static_cast<std::size_t>(below) * reachStride_ + static_cast<std::size_t>(count)] = reachOf(below, count);
+        }
+    }
     if (n > 0 && n < 64 && problem.items.least <= problem.items.most && problem.items.most >= 1 &&
         reachable(n, 0, 0)) {
         push(0, n, 0, 0);
@@ -97,10 +111,21 @@ SmallCombinations::SmallCombinations(const Problem& problem) : problem_(problem)
 
 // Whether a node of `count` entries adding `total`, with entries 0..below-1
 // open, can still grow to a match (3).
+// The reach of every (below, count) is worked out once (a node asks it for
+// each entry it may take: over 40 amounts with 2..5 entries the minimum and
+// maximum over the counts took 30 % of the walk's instructions).
 bool SmallCombinations::reachable(int below, int count, double total) const {
+    const Reach& reach = reach_[static_cast<std::size_t>(below) * reachStride_ + static_cast<std::size_t>(count)];
+    return reach.open && total + reach.most >= windowLow_ && total + reach.least <= windowHigh_;
+}
+
+// For `count` entries taken and entries 0..below-1 open: whether some count
+// of the range is still open, and the least and the most the open entries
+// can add to reach one (3).
+SmallCombinations::Reach SmallCombinations::reachOf(int below, int count) const {
     const int fewest = std::max(0, problem_.items.least - count);
     const int most = std::min(below, problem_.items.most - count);
-    if (fewest > most) return false;
+    if (fewest > most) return {};
     const auto& least = least_[static_cast<std::size_t>(below)];
     const auto& largest = most_[static_cast<std::size_t>(below)];
     double low = least[static_cast<std::size_t>(fewest)], high = largest[static_cast<std::size_t>(fewest)];
@@ -108,7 +133,7 @@ bool SmallCombinations::reachable(int below, int count, double total) const {
         low = std::min(low, least[static_cast<std::size_t>(r)]);
         high = std::max(high, largest[static_cast<std::size_t>(r)]);
     }
-    return total + high >= windowLow_ && total + low <= windowHigh_;
+    return {true, low, high};
 }
 
 void SmallCombinations::push(std::uint64_t mask, int below, int count, double total) {
@@ -118,14 +143,18 @@ void SmallCombinations::push(std::uint64_t mask, int below, int count, double to
         // The entries j < below whose value lies in the window less the total (4).
         candidates_.clear();
         nextCandidate_ = 0;
-        const auto from = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(windowLow_ - total, -1));
-        for (auto at = from; at != sorted_.end() && at->first <= windowHigh_ - total; ++at) {
-            if (at->second < below) candidates_.push_back(mask | (std::uint64_t{1} << at->second));
+        const auto from = static_cast<std::size_t>(
+            std::lower_bound(sortedValues_.begin(), sortedValues_.end(), windowLow_ - total) - sortedValues_.begin());
+        for (std::size_t at = from; at < sorted_.size() && sortedValues_[at] <= windowHigh_ - total; ++at) {
+            const int entry = sorted_[at].second;
+            if (entry < below) candidates_.push_back(mask | (std::uint64_t{1} << entry));
         }
-        std::sort(candidates_.begin(), candidates_.end(), std::greater<>());
+        if (candidates_.size() > 1) std::sort(candidates_.begin(), candidates_.end(), std::greater<>());
     }
     stack_.push_back(frame);
 }
+
+bool SmallCombinations::inWindow(double total) const { return total >= windowLow_ && total <= windowHigh_; }
 
 bool SmallCombinations::matches(std::uint64_t mask) const {
     if (problem_.binaryTest) {
@@ -158,17 +187,31 @@ EnumerationStep SmallCombinations::next(std::uint64_t budget) {
                 continue;
             }
         } else if (top.nextEntry >= 0) {
-            const int j = top.nextEntry--;
-            const double total = top.total + values_[static_cast<std::size_t>(j)];
-            if (reachable(j, top.count + 1, total)) {
-                push(top.mask | (std::uint64_t{1} << j), j, top.count + 1, total);
+            // The entries below, one step each, down to the next one whose
+            // child can reach the window (or to a checkpoint, or past entry 0).
+            const int child = top.count + 1;
+            for (int j = top.nextEntry;;) {
+                const double total = top.total + values_[static_cast<std::size_t>(j)];
+                if (reachable(j, child, total)) {
+                    top.nextEntry = j - 1;
+                    push(top.mask | (std::uint64_t{1} << j), j, child, total);  // `top` is not used after this
+                    break;
+                }
+                if (--j < 0) {
+                    top.nextEntry = -1;
+                    break;
+                }
+                if (budget-- == 0) {
+                    top.nextEntry = j;
+                    return {Kind::Checkpoint, checkpoint()};
+                }
             }
             continue;
         }
         // The node itself, the least of its subtree (1).
         const Frame done = top;
         stack_.pop_back();
-        if (done.mask != 0 && done.count >= problem_.items.least && matches(done.mask)) {
+        if (done.mask != 0 && done.count >= problem_.items.least && inWindow(done.total) && matches(done.mask)) {
             return {Kind::Match, static_cast<std::int64_t>(done.mask)};
         }
     }

@@ -62,17 +62,27 @@ private:
         double total = 0;        // their plain sum
         bool oneMore = false;    // takes at most one entry more: the candidates list it
     };
+    struct Reach {
+        bool open = false;  // some count of the range can still be made
+        double least = 0;   // the least and the most the open entries add to make one
+        double most = 0;
+    };
     bool reachable(int below, int count, double total) const;
+    Reach reachOf(int below, int count) const;
     void push(std::uint64_t mask, int below, int count, double total);
+    bool inWindow(double total) const;
     bool matches(std::uint64_t mask) const;
     std::int64_t checkpoint() const;
 
     const Problem problem_;
     std::vector<double> values_;                   // the entries as doubles (exact)
     std::vector<std::pair<double, int>> sorted_;   // (value, entry), ascending
+    std::vector<double> sortedValues_;             // their values alone, for the binary search
     // least_[i][r], most_[i][r]: the least and the most r of entries 0..i-1 add up to.
     std::vector<std::vector<double>> least_, most_;
     double windowLow_ = 0, windowHigh_ = 0;        // every match's plain total lies in here
+    std::vector<Reach> reach_;                     // [below * reachStride_ + count]
+    std::size_t reachStride_ = 0;
     Real48 target_, variance_;
     std::optional<ExactTest> exact_;
     std::vector<Frame> stack_;

@@ -16,13 +16,13 @@
 
 namespace quorvane::engine {
 
-class ExactSide {
+// The exact test's matches for one high pattern of the split at a time, as
+// the listing and the count ask for them: from the exact table below, or
+// from the low ranks inside the window of every match (engine/exact_window.h).
+class ExactMatches {
 public:
-    virtual ~ExactSide() = default;
+    virtual ~ExactMatches() = default;
 
-    // The tables whose patterns join the high pattern: [first, second) (one
-    // per entry count when a range narrows the counts, as in the 48-bit split).
-    virtual std::pair<std::size_t, std::size_t> tablesFor(std::uint32_t high) const = 0;
     // Appends every low pattern whose combination with `high` matches exactly.
     virtual void appendMatches(std::uint32_t high, std::vector<std::uint32_t>& patterns) const = 0;
     // The number of low patterns that match exactly, plus those of
@@ -30,6 +30,13 @@ public:
     virtual std::int64_t countUnion(std::uint32_t high, const std::vector<std::uint32_t>& otherMatches) const = 0;
     // Whether one combination matches exactly.
     virtual bool matches(std::uint32_t high, std::uint32_t low) const = 0;
+};
+
+class ExactSide : public ExactMatches {
+public:
+    // The tables whose patterns join the high pattern: [first, second) (one
+    // per entry count when a range narrows the counts, as in the 48-bit split).
+    virtual std::pair<std::size_t, std::size_t> tablesFor(std::uint32_t high) const = 0;
     // Offers the low patterns of a table to `offer(pattern, difference)`, the
     // exact total minus the target in units, outward from where the difference
     // turns non-negative: upward, then downward, each side for as long as

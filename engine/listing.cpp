@@ -1,5 +1,7 @@
 #include "engine/listing.h"
 
+#include "engine/exact_window.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -35,7 +37,10 @@ namespace quorvane::engine {
 //    passed over unsearched. The sweep that finds the others reads both
 //    halves once, in order; a binary search per high pattern missed the
 //    cache at every probe (engine/reach.h: 40 amounts, 564-712 ms for a
-//    mid-range target against 252-276 ms for 0.01).
+//    mid-range target against 252-276 ms for 0.01). The exact test then
+//    tests only the low ranks inside the window (engine/exact_window.cpp)
+//    and builds no exact table, and from 36 entries the halves are even
+//    (engine/reach.h, lowEntriesWithReach).
 //
 // 5. Small ranges. Where the walk over the combinations of the range is the
 //    smaller work (engine/enumerate.h), it lists the matches instead of the
@@ -48,12 +53,11 @@ namespace {
 
 constexpr std::uint32_t kCheckpointMask = 15;
 constexpr std::uint64_t kWalkStepsPerCheckpoint = 4096;
-
 }  // namespace
 
 Listing::Listing(Problem problem)
     : problem_(std::move(problem)),
-      lowCount_(lowEntriesFor(problem_.size())),
+      lowCount_(lowEntriesWithReach(problem_)),
       nextHigh_((std::int64_t{1} << (problem_.size() - lowCount_)) - 1) {
     if (enumerationPays(problem_)) {
         walk_.emplace(problem_);
@@ -64,7 +68,10 @@ Listing::Listing(Problem problem)
         split_.emplace(problem_, lowCount_, overflowPossible);
         reach_ = splitReach(problem_, *split_, overflowPossible);
     }
-    if (problem_.exact) exact_ = makeExactSide(problem_, lowCount_);
+    if (!problem_.exact) return;
+    // Where reach passes over the high patterns, the exact test needs no table of its own (4).
+    if (reach_) exact_ = makeExactInWindow(problem_, *split_->wholeTable(), lowCount_, matchWindow(problem_));
+    else exact_ = makeExactSide(problem_, lowCount_);
 }
 
 // The walk's steps as the listing's; its checkpoints from 2^n on (before the

@@ -52,7 +52,7 @@ private:
     std::optional<SmallCombinations> walk_; // the walk over small combinations, where it pays
     std::optional<Split> split_;           // the 48-bit test; none when it is off
     std::optional<HighReach> reach_;       // the high patterns that can match; none: all
-    std::unique_ptr<ExactSide> exact_;     // the exact test; none when it is off
+    std::unique_ptr<ExactMatches> exact_;  // the exact test; none when it is off
     std::int64_t nextHigh_;                // the next high pattern to scan; -1 when done
     std::uint32_t currentHigh_ = 0;
     std::vector<std::uint32_t> pending_;   // the current high pattern's matches, descending

@@ -1,12 +1,14 @@
 #include "engine/nearest.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <queue>
 
 #include "amount/errors.h"
 #include "engine/exact_split.h"
+#include "engine/reach.h"
 #include "engine/split.h"
 
 namespace quorvane::engine {
@@ -34,6 +36,31 @@ namespace quorvane::engine {
 //    (engine/exact_split.cpp, 6), with the exact magnitudes in the heap. An
 //    overflow anywhere still raises the error where the 48-bit test is on:
 //    the run through every combination would raise it.
+//
+// 3. The nearest are one set, whatever order the patterns come in. Nearer
+//    (below) orders every pair of combinations (no two share a K), and the
+//    walk ends a side only where nothing further on it can beat the
+//    farthest kept (1), so the heap ends with the `count` first
+//    combinations of that order, however the walk reached them. Hence any
+//    high pattern none of whose combinations is as near as the `count`-th
+//    nearest distance D can be left out unwalked: none of its
+//    combinations is among them.
+//
+// 4. D in one sweep (64-bit exact units, no overflow possible, no range of
+//    entry counts). With the high patterns' exact sums H ascending, the turn
+//    T - H descends, so the first low rank at or above it only moves down:
+//    one pass over both sorted halves, in order, offers every high pattern
+//    its nearest low ranks on both sides to a heap of distances alone, each
+//    side ending at the first rank no nearer than the farthest kept. That
+//    heap ends holding the `count` smallest distances, the largest being D.
+//    A second such pass marks the high patterns that come within D, and
+//    only those are walked as in 2, in the run's order.
+//    Why (measured, 40 amounts of whole even cents, --nearest=10 against
+//    the full search): walking every one of the 2^19 high patterns made a
+//    binary search in a table of 2^21 exact sums for each (its last probes
+//    cache misses, as in engine/reach.h) and a 48-bit search besides that
+//    only looked for an overflow none could raise; with the exact table
+//    (80 MiB) and the split's (32 MiB) built, it took 2.95x the full search.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -129,6 +156,155 @@ Wide storedDifferenceOf(const Problem& problem, std::int64_t k) {
     return storedOrInfinity(sum - problem.target);
 }
 
+// The exact sum of every pattern of some entries (bit i: entry i), ascending:
+// built as the split's table, one merge from the back per entry.
+struct ExactSum {
+    std::int64_t sum;
+    std::uint32_t pattern;
+};
+
+std::vector<ExactSum> sortedExactSums(const std::vector<std::int64_t>& entries, std::size_t first, std::size_t count) {
+    std::vector<ExactSum> sums(std::size_t{1} << count);
+    sums[0] = {0, 0};
+    for (std::size_t t = 0, have = 1; t < count; ++t, have *= 2) {
+        const std::int64_t value = entries[first + t];
+        const std::uint32_t bit = std::uint32_t{1} << t;
+        std::size_t oldLeft = have;
+        std::size_t newLeft = have;
+        for (std::size_t out = 2 * have; newLeft > 0;) {
+            --out;
+            const std::int64_t next = sums[newLeft - 1].sum + value;
+            if (oldLeft > 0 && sums[oldLeft - 1].sum > next) {
+                sums[out] = sums[--oldLeft];
+            } else {
+                sums[out] = {next, sums[newLeft - 1].pattern | bit};
+                --newLeft;
+            }
+        }
+    }
+    return sums;
+}
+
+// The split's two halves as exact sums, and the sweep over them (4).
+class ExactSweep {
+public:
+    ExactSweep(const Problem& problem, int lowCount) : lowCount_(lowCount) {
+        for (const BigInt& entry : problem.exact->entries) entries_.push_back(entry.convert_to<std::int64_t>());
+        target_ = problem.exact->target.convert_to<std::int64_t>();
+        const auto low = static_cast<std::size_t>(lowCount);
+        low_ = sortedExactSums(entries_, 0, low);
+        high_ = sortedExactSums(entries_, low, entries_.size() - low);
+    }
+
+    // The high patterns ascending by sum, each with `visit(high, turnSum,
+    // turn)`: turnSum = T - H and turn the first low rank at or above it.
+    template <class Visit>
+    void sweep(Visit visit) const {
+        std::size_t turn = low_.size();
+        for (const ExactSum& high : high_) {
+            const std::int64_t turnSum = target_ - high.sum;
+            while (turn > 0 && low_[turn - 1].sum >= turnSum) --turn;
+            visit(high.pattern, turnSum, turn);
+        }
+    }
+
+    // The `count`-th smallest distance |L + H - T| over every combination
+    // but the empty one; none when there are fewer combinations.
+    std::optional<std::int64_t> countthDistance(std::size_t count) const {
+        std::priority_queue<std::int64_t> kept;  // the farthest on top
+        const auto offer = [&](std::int64_t distance, bool empty) {
+            if (empty) return true;
+            if (kept.size() < count) {
+                kept.push(distance);
+                return true;
+            }
+            if (distance >= kept.top()) return false;
+            kept.pop();
+            kept.push(distance);
+            return true;
+        };
+        sweep([&](std::uint32_t high, std::int64_t turnSum, std::size_t turn) {
+            for (std::size_t r = turn; r < low_.size() && offer(low_[r].sum - turnSum, isEmpty(high, r)); ++r) {
+            }
+            for (std::size_t r = turn; r-- > 0 && offer(turnSum - low_[r].sum, isEmpty(high, r));) {
+            }
+        });
+        if (kept.size() < count) return std::nullopt;
+        return kept.top();
+    }
+
+    // One bit per high pattern: whether a combination of it lies within `distance`.
+    std::vector<bool> within(std::int64_t distance) const {
+        std::vector<bool> marks(high_.size(), false);
+        sweep([&](std::uint32_t high, std::int64_t turnSum, std::size_t turn) {
+            std::size_t up = turn;
+            while (up < low_.size() && isEmpty(high, up)) ++up;
+            std::size_t down = turn;
+            while (down > 0 && isEmpty(high, down - 1)) --down;
+            marks[high] = (up < low_.size() && low_[up].sum - turnSum <= distance) ||
+                          (down > 0 && turnSum - low_[down - 1].sum <= distance);
+        });
+        return marks;
+    }
+
+    // The walk of 2 over one high pattern: `offer(low pattern, S - T)` from
+    // its turn outward, upward, then downward, each side while it returns true.
+    template <class Offer>
+    void walkFromTarget(std::uint32_t high, Offer offer) const {
+        std::int64_t turnSum = target_;
+        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
+            turnSum -= entries_[static_cast<std::size_t>(lowCount_ + std::countr_zero(bits))];
+        }
+        const auto turn = static_cast<std::size_t>(
+            std::lower_bound(low_.begin(), low_.end(), turnSum,
+                             [](const ExactSum& p, std::int64_t key) { return p.sum < key; }) -
+            low_.begin());
+        for (std::size_t r = turn; r < low_.size() && offer(low_[r].pattern, low_[r].sum - turnSum); ++r) {
+        }
+        for (std::size_t r = turn; r-- > 0 && offer(low_[r].pattern, low_[r].sum - turnSum);) {
+        }
+    }
+
+    std::size_t highPatterns() const { return high_.size(); }
+
+private:
+    bool isEmpty(std::uint32_t high, std::size_t rank) const { return high == 0 && low_[rank].pattern == 0; }
+
+    int lowCount_;
+    std::vector<std::int64_t> entries_;
+    std::int64_t target_ = 0;
+    std::vector<ExactSum> low_;
+    std::vector<ExactSum> high_;
+};
+
+// Where the sweep applies (4): every exact value within 64 bits, no overflow
+// for the 48-bit test to raise, every entry count.
+bool sweepApplies(const Problem& problem) {
+    return problem.exact && problem.exact->small && !rangeNarrows(problem.items, problem.size()) &&
+           !(problem.binaryTest && OverflowPossible(problem.entries, problem.target));
+}
+
+std::vector<NearCombination> nearestBySweep(const Problem& problem, std::size_t count) {
+    const int lowCount = lowEntriesWithReach(problem);  // as the count before it splits
+    const ExactSweep sweep(problem, lowCount);
+    const std::optional<std::int64_t> distance = sweep.countthDistance(count);
+    const std::vector<bool> marks = distance ? sweep.within(*distance) : std::vector<bool>(sweep.highPatterns(), true);
+    Keeper<BigInt> keeper(count, lowCount);
+    for (std::uint32_t high = static_cast<std::uint32_t>(sweep.highPatterns()); high-- > 0;) {
+        if (!marks[high]) continue;  // nothing of it among the nearest (3)
+        sweep.walkFromTarget(high, [&](std::uint32_t low, std::int64_t difference) {
+            const std::int64_t k = combinationOf(high, low, lowCount);
+            const BigInt exact(difference);
+            return keeper.offer({BigInt(abs(exact)), k, NearCombination{k, 0, exact}}, high);
+        });
+    }
+    std::vector<NearCombination> nearest = keeper.nearestFirst();
+    if (problem.binaryTest) {
+        for (NearCombination& near : nearest) near.storedDifference = storedDifferenceOf(problem, near.k);
+    }
+    return nearest;
+}
+
 std::vector<NearCombination> nearestByExact(const Problem& problem, std::size_t count) {
     const int n = problem.size();
     const int lowCount = lowEntriesFor(n);
@@ -162,6 +338,7 @@ std::size_t NearestBytesPerCombination() {
 
 std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count) {
     if (count == 0 || problem.size() < 1 || problem.size() > kSplitEntryLimit) return {};
+    if (sweepApplies(problem)) return nearestBySweep(problem, count);
     if (problem.exact) return nearestByExact(problem, count);
     const Split split(problem, lowEntriesFor(problem.size()), OverflowPossible(problem.entries, problem.target));
     return nearestByStored(split, count);

@@ -90,6 +90,13 @@ std::optional<HighReach> splitReach(const Problem& problem, const Split& split, 
                      matchWindow(problem));
 }
 
+int lowEntriesWithReach(const Problem& problem) {
+    const int n = problem.size();
+    const bool thinned = problem.binaryTest && !rangeNarrows(problem.items, n) &&
+                         !OverflowPossible(problem.entries, problem.target);
+    return thinned && n >= 36 ? n / 2 : lowEntriesFor(n);
+}
+
 std::uint64_t HighReach::count() const {
     std::uint64_t total = 0;
     for (const std::uint64_t word : bits_) total += static_cast<std::uint64_t>(std::popcount(word));

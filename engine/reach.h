@@ -90,6 +90,18 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
+// The split's low entries for a search that reach will thin out (the 48-bit
+// test on, no range of entry counts, no overflow possible) over 36 entries
+// or more: half of them. With almost every high pattern passed over, a
+// search per high pattern no longer outweighs the bigger table (the reason
+// for n/2 + 1, engine/split.h), and the tables are the run's cost: 40
+// amounts need 16 MiB for the low sums and 16 MiB for the high sums, where 21
+// low entries took 32 + 8 MiB (measured: 10,400 page faults against 8,400,
+// at about 14 us each). Otherwise lowEntriesFor(n).
+//   40 entries, reach applies -> 20      40 entries, --items=2..5 -> 21
+//   30 entries                -> 16 (lowEntriesFor)
+int lowEntriesWithReach(const Problem& problem);
+
 // The reach of the split's high patterns, where passing some over is sound:
 // the 48-bit test on with one table of every low pattern (no range of entry
 // counts), and no overflow possible (the run must meet the first overflow

@@ -47,6 +47,20 @@ TEST(SortedPatternSums, HeaderExample) {
     }
 }
 
+TEST(Issue25_LowEntriesWithReach, HeaderExamples) {
+    Problem problem;
+    problem.entries.assign(40, 1000.5L);
+    problem.target = 20000.25L;
+    EXPECT_EQ(lowEntriesWithReach(problem), 20);
+    problem.items = {2, 5};
+    EXPECT_EQ(lowEntriesWithReach(problem), 21);  // one table per entry count: no reach
+    problem.items = {};
+    problem.entries.assign(30, 1000.5L);
+    EXPECT_EQ(lowEntriesWithReach(problem), 16);
+    problem.entries.assign(40, 5E36L);  // an overflow is possible: no reach
+    EXPECT_EQ(lowEntriesWithReach(problem), 21);
+}
+
 TEST(HighReach, HeaderExample) {
     const std::vector<double> low = {0, 10};
     const std::vector<Wide> high = {20, 30};
