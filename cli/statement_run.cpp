@@ -7,6 +7,7 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/amount_cleaner.h"
+#include "engine/reachable.h"
 #include "cli/terminal_text.h"
 #include "cli/line_reader.h"
 #include "statement/assignment.h"
@@ -145,6 +146,9 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
         } catch (const AmountError&) {
             say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
             throw;
+        } catch (const engine::SpanRefusal& refusal) {
+            throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
+                            "\" cannot be searched: " + refusal.what());
         }
     }
     const statement::Assignment assignment = statement::assign(statement, request.work);

@@ -15,6 +15,7 @@
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
 #include "cli/statement_writer.h"
+#include "statement/search_candidates.h"
 
 namespace quorvane::cli {
 
@@ -26,8 +27,10 @@ struct SumText {
     std::string plain;
 };
 
-// A sums input that holds no sum as a line: what() is the message,
-// "sums line 3: a line longer than 1 MiB is no sum".
+// A sums input that holds no sum as a line, or a sum that cannot be
+// searched: what() is the message, "sums line 3: a line longer than 1 MiB
+// is no sum", "sum 2 \"400000000000\" cannot be searched: the totals to be
+// searched span ...".
 class SumsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -81,7 +84,7 @@ struct StatementRequest {
     std::vector<ListedAmount> amounts;
     std::vector<SumText> sums;
     std::string variance = "0";
-    std::pair<int, int> items{1, 40};
+    std::pair<int, int> items{1, statement::kAnyCount};
     std::int64_t candidates = 100;
     std::int64_t work = 0;  // the work limit of each search
 };
@@ -94,7 +97,9 @@ struct StatementResult {
 
 // The candidates of each sum in order, then the assignment. A text that is
 // no number or a total out of range throws the run's AmountError, after
-// `say` was told which sum's search met it ("in the search for sum 2 \"x\":").
+// `say` was told which sum's search met it ("in the search for sum 2 \"x\":");
+// past 40 amounts a sum whose totals span too much to hold throws SumsError
+// naming the sum and the span.
 //   amounts 10, 20, 30; sums 30, 30 -> sum 1 {30.00} ambiguous, sum 2
 //   {10.00, 20.00} ambiguous; nothing unused; 2 of 2 matched
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say);

@@ -142,6 +142,32 @@ TEST(Issue20_Statement, ASumThatIsNoNumberEndsTheCommandNamingIt) {
     EXPECT_EQ(run.status, 2);
 }
 
+TEST(Issue20_Statement, PastFortyAmountsEachSumIsSearchedOnTheExactTest) {
+    std::vector<std::string> amounts;
+    for (int i = 1; i <= 50; ++i) amounts.push_back(std::to_string(i));
+    const ProgramRun run = runInProcess({"--limit=100", "--sums=3;7;0.5", "--rows"}, amounts);
+    std::vector<std::string> expected = {"Sum 1 (row 1): 3", "3: 3.00", "Status: ambiguous", "-----",
+                                         "Sum 2 (row 2): 7", "7: 7.00", "Status: ambiguous", "-----",
+                                         "Sum 3 (row 3): 0.5", "Status: no match", "-----", "Unused:"};
+    for (int i = 1; i <= 50; ++i) {
+        if (i != 3 && i != 7) expected.push_back(std::to_string(i) + ": " + std::to_string(i) + ".00");
+    }
+    for (const char* line : {"-----", "Sums matched: 2 of 3", "Assignment: best"}) expected.push_back(line);
+    EXPECT_EQ(run.out, lines(expected));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Issue20_Statement, PastFortyAmountsTotalsTooWideToHoldNameTheirSum) {
+    std::vector<std::string> amounts(46, "1");
+    amounts.front() = amounts.back() = "1000000000000";
+    const ProgramRun run = runInProcess({"--limit=50", "--sums=2;1000000000001"}, amounts);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvane-cli: sum 2 \"1000000000001\" cannot be searched: the totals to be searched span "
+                       "1.0E12 units of 1; at most 2.3E8 can be searched over 46 amounts\n");
+    EXPECT_EQ(run.status, 2);
+}
+
 struct Mistake {
     std::string name;
     std::vector<std::string> args;
