@@ -9,6 +9,7 @@
 #include "core/amount_cleaner.h"
 #include "engine/reachable.h"
 #include "cli/terminal_text.h"
+#include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "statement/assignment.h"
 #include "statement/search_candidates.h"
@@ -136,7 +137,7 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
-    const statement::CandidateSource source = statement::searchCandidates(std::move(input));
+    const statement::CandidateSource source = statement::searchCandidates(std::move(input), request.stop);
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());
@@ -146,6 +147,8 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
         } catch (const AmountError&) {
             say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
             throw;
+        } catch (const statement::SearchStopped&) {
+            throw Interrupted();
         } catch (const engine::SpanRefusal& refusal) {
             throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
                             "\" cannot be searched: " + refusal.what());

@@ -87,6 +87,7 @@ struct StatementRequest {
     std::pair<int, int> items{1, statement::kAnyCount};
     std::int64_t candidates = 100;
     std::int64_t work = 0;  // the work limit of each search
+    statement::StopRequest stop;  // asked between matches: true ends the run with Interrupted
 };
 
 struct StatementResult {

@@ -54,9 +54,10 @@ struct LongCandidates::Group {
 
 namespace {
 
-std::vector<Combination> firstMatches(engine::LongListing& listing, std::int64_t most) {
+std::vector<Combination> firstMatches(engine::LongListing& listing, std::int64_t most, const StopRequest& stop) {
     std::vector<Combination> taken;
     while (static_cast<std::int64_t>(taken.size()) < most) {
+        if (stop && stop()) throw SearchStopped();
         std::optional<engine::Entries> entries = listing.next();
         if (!entries) break;
         taken.push_back(std::move(*entries));
@@ -143,21 +144,21 @@ bool LongCandidates::sharesRows(int sum) const {
     return p.group >= 0 && p.from <= p.to && !groups_[static_cast<std::size_t>(p.group)]->refused;
 }
 
-std::vector<Combination> LongCandidates::candidates(int sum, std::int64_t most) {
+std::vector<Combination> LongCandidates::candidates(int sum, std::int64_t most, const StopRequest& stop) {
     most = std::max<std::int64_t>(1, most);
     const SumPlan& p = plans_.at(static_cast<std::size_t>(sum));
     if (p.group >= 0 && p.from > p.to) return {};
-    if (!sharesRows(sum)) return alone(sum, most);
-    return shared(sum, most);
+    if (!sharesRows(sum)) return alone(sum, most, stop);
+    return shared(sum, most, stop);
 }
 
-std::vector<Combination> LongCandidates::alone(int sum, std::int64_t most) {
+std::vector<Combination> LongCandidates::alone(int sum, std::int64_t most, const StopRequest& stop) {
     engine::LongListing listing(problemOf(sum), budget_);
     ++rowSetsBuilt_;
-    return firstMatches(listing, most);
+    return firstMatches(listing, most, stop);
 }
 
-std::vector<Combination> LongCandidates::shared(int sum, std::int64_t most) {
+std::vector<Combination> LongCandidates::shared(int sum, std::int64_t most, const StopRequest& stop) {
     const SumPlan& p = plans_[static_cast<std::size_t>(sum)];
     Group& group = *groups_[static_cast<std::size_t>(p.group)];
     if (!group.totals) {
@@ -167,16 +168,13 @@ std::vector<Combination> LongCandidates::shared(int sum, std::int64_t most) {
                                                                      group.terms.unitExponent, budget_);
         } catch (const engine::SpanRefusal&) {
             group.refused = true;  // the union is too wide: each sum on its own rows (3)
-            return alone(sum, most);
+            return alone(sum, most, stop);
         }
         ++rowSetsBuilt_;
         group.pending = group.members.size();
     }
-    std::vector<Combination> taken;
-    {
-        engine::LongListing listing(group.totals, group.terms, p.from, p.to);
-        taken = firstMatches(listing, most);
-    }
+    engine::LongListing listing(group.totals, group.terms, p.from, p.to);
+    std::vector<Combination> taken = firstMatches(listing, most, stop);
     if (group.pending > 0 && --group.pending == 0) group.totals.reset();
     return taken;
 }

@@ -47,8 +47,9 @@ public:
     LongCandidates& operator=(const LongCandidates&) = delete;
 
     // The first `most` matches of sum `sum` (at least 1). Throws
-    // engine::SpanRefusal where the sum's own totals cannot be held.
-    std::vector<Combination> candidates(int sum, std::int64_t most);
+    // engine::SpanRefusal where the sum's own totals cannot be held, and
+    // SearchStopped where `stop` says so between matches.
+    std::vector<Combination> candidates(int sum, std::int64_t most, const StopRequest& stop = {});
 
     // How many sets of rows were built so far (shared ones count once).
     int rowSetsBuilt() const { return rowSetsBuilt_; }
@@ -65,8 +66,8 @@ private:
 
     engine::Problem problemOf(int sum) const;
     void plan();
-    std::vector<Combination> alone(int sum, std::int64_t most);
-    std::vector<Combination> shared(int sum, std::int64_t most);
+    std::vector<Combination> alone(int sum, std::int64_t most, const StopRequest& stop);
+    std::vector<Combination> shared(int sum, std::int64_t most, const StopRequest& stop);
 
     std::vector<ExactDecimal> amounts_;
     std::vector<std::optional<ExactDecimal>> sums_;

@@ -79,12 +79,13 @@ engine::Problem problemOf(const LoadedAmounts& amounts, const Read& variance, co
 
 // The listing walk's first `most` matches; an overflow before them ends the
 // search with the run's error.
-std::vector<Combination> listed(engine::Problem problem, std::int64_t most) {
+std::vector<Combination> listed(engine::Problem problem, std::int64_t most, const StopRequest& stop) {
     std::vector<Combination> taken;
     if (problem.size() == 0) return taken;  // no combination to test
     engine::Listing listing(std::move(problem));
     for (;;) {
         const engine::Listing::Step step = listing.next();
+        if (stop && stop()) throw SearchStopped();
         switch (step.kind) {
             case engine::Listing::Step::Kind::Match:
                 taken.push_back(entriesOf(step.k));
@@ -102,7 +103,7 @@ std::vector<Combination> listed(engine::Problem problem, std::int64_t most) {
 
 class Source {
 public:
-    explicit Source(SearchInput input) : input_(std::move(input)) {}
+    Source(SearchInput input, StopRequest stop) : input_(std::move(input)), stop_(std::move(stop)) {}
 
     std::vector<Combination> candidates(int sum, std::int64_t most) {
         most = std::max<std::int64_t>(1, most);
@@ -112,9 +113,9 @@ public:
         const Read variance = readAmount(input_.variance);
         const Read target = readAmount(text);
         if (amounts.stored.size() <= static_cast<std::size_t>(engine::kSplitEntryLimit)) {
-            return listed(problemOf(amounts, variance, target, input_.items), most);
+            return listed(problemOf(amounts, variance, target, input_.items), most, stop_);
         }
-        return longCandidates(amounts, variance).candidates(sum, most);
+        return longCandidates(amounts, variance).candidates(sum, most, stop_);
     }
 
 private:
@@ -155,6 +156,7 @@ private:
     }
 
     SearchInput input_;
+    StopRequest stop_;
     std::optional<LoadedAmounts> amounts_;
     std::exception_ptr loadError_;
     std::unique_ptr<LongCandidates> long_;
@@ -162,8 +164,8 @@ private:
 
 }  // namespace
 
-CandidateSource searchCandidates(SearchInput input) {
-    auto source = std::make_shared<Source>(std::move(input));
+CandidateSource searchCandidates(SearchInput input, StopRequest stop) {
+    auto source = std::make_shared<Source>(std::move(input), std::move(stop));
     return [source](int sum, std::int64_t most) { return source->candidates(sum, most); };
 }
 

@@ -39,10 +39,11 @@ struct SearchInput {
 // FloatOverflowError (up to 40 amounts also a combination whose 48-bit total
 // overflows before the wanted matches are listed). Past 40 amounts a span of
 // totals too wide to hold throws engine::SpanRefusal (engine/reachable.h).
+// Where `stop` says so between matches, SearchStopped.
 //   amounts 10, 20, 30, sums {"30"}: (0, 5) -> {{2}, {0, 1}}; (0, 1) -> {{2}}
 //   amounts 10, 10, sums {"10"}:     (0, 5) -> {{1}, {0}}  (K = 2 before K = 1)
-//   amounts 1E38, -1E38, 1E38, sums {"0"}: (0, 5) -> throws FloatOverflowError
-//     after {1, 2} (combination 6 matches, 5 overflows)
-CandidateSource searchCandidates(SearchInput input);
+//   amounts 1E38, -1E38, 1E38, sums {"0"}: (0, 1) -> {{1, 2}}; (0, 5) -> throws
+//     FloatOverflowError (combination 6 matches, combination 5 overflows)
+CandidateSource searchCandidates(SearchInput input, StopRequest stop = {});
 
 }  // namespace quorvane::statement
