@@ -247,5 +247,20 @@ TEST(Issue20_PastFortyAmounts, TotalsTooWideToHoldAreRefusedForThatSum) {
     EXPECT_EQ(source(0, 2), (std::vector<Combination>{{43, 44}, {42, 44}}));
 }
 
+// The stop request is asked between matches: up to 40 amounts and past 40,
+// the matches before it are listed and then the search ends.
+TEST(Issue20_PastFortyAmounts, AStopRequestEndsTheSearchBetweenMatches) {
+    for (const int n : {20, 60}) {
+        int asked = 0;
+        const auto source = searchCandidates({repeated(n, "1"), {"2"}, "0", {1, statement::kAnyCount}},
+                                             [&asked] { return ++asked > 3; });
+        EXPECT_THROW((void)source(0, 100), statement::SearchStopped) << n << " amounts";
+        EXPECT_GE(asked, 4) << n << " amounts";
+        const auto unstopped = searchCandidates({repeated(n, "1"), {"2"}, "0", {1, statement::kAnyCount}},
+                                                [] { return false; });
+        EXPECT_EQ(unstopped(0, 100).size(), 100u) << n << " amounts";
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::statementtest
