@@ -29,8 +29,9 @@ struct SumText {
 
 // A sums input that holds no sum as a line, or a sum that cannot be
 // searched: what() is the message, "sums line 3: a line longer than 1 MiB
-// is no sum", "sum 2 \"400000000000\" cannot be searched: the totals to be
-// searched span ...".
+// is no sum", "sum 2 \"1000000000001\" cannot be searched: the totals to be
+// searched span 1.0E12 units of 1; at most 2.3E8 can be searched over 46
+// amounts".
 class SumsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
