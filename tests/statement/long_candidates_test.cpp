@@ -247,6 +247,24 @@ TEST(Issue20_PastFortyAmounts, TotalsTooWideToHoldAreRefusedForThatSum) {
     EXPECT_EQ(source(0, 2), (std::vector<Combination>{{43, 44}, {42, 44}}));
 }
 
+// 130 amounts "1", sums 60 and 70: each sum's rows are at most 61 bits wide
+// (one word), the union's up to 71 (two), and the union's rows hold fewer
+// bits than both sums' (4,986 against 2 x 4,331), so they are shared where
+// they can be held. 1,656 bytes (23 rows held of 64 bytes' overhead and one
+// word) hold one word a row: the union is refused and each sum gets rows of
+// its own; 1,632 bytes hold none, and the sum itself is refused.
+TEST(Issue20_PastFortyAmounts, AUnionTooWideToHoldFallsBackToEachSumsOwnRows) {
+    const std::vector<std::string> amounts = repeated(130, "1");
+    LongCandidates oneWord(exactOf(amounts), optionalOf({"60", "70"}), exactOf("0"), {}, 1656);
+    EXPECT_TRUE(oneWord.sharesRows(0));
+    EXPECT_EQ(oneWord.candidates(0, 5), singleSumRun(amounts, "60", "0", 5));
+    EXPECT_EQ(oneWord.candidates(1, 5), singleSumRun(amounts, "70", "0", 5));
+    EXPECT_FALSE(oneWord.sharesRows(0));
+    EXPECT_EQ(oneWord.rowSetsBuilt(), 2);
+    LongCandidates none(exactOf(amounts), optionalOf({"60", "70"}), exactOf("0"), {}, 1632);
+    EXPECT_THROW((void)none.candidates(0, 5), engine::SpanRefusal);
+}
+
 // The stop request is asked between matches: up to 40 amounts and past 40,
 // the matches before it are listed and then the search ends.
 TEST(Issue20_PastFortyAmounts, AStopRequestEndsTheSearchBetweenMatches) {
