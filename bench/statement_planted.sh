@@ -3,6 +3,7 @@
 # sum the total of a group of open items, among distractors and amounts equal
 # to a planted one (so that ambiguity arises).
 #   bench/statement_planted.sh BUILD_FOLDER [EXTRA_OPTION...]
+#   SIZES=200 bench/statement_planted.sh build --items=2..3   (the first alone)
 # Two statements, as one CSV export each (open items in "Open", payments in
 # "Paid"):
 #   20 sums over 200 amounts: groups of 2, 3, ..., 8, 2, ... items (97 in
@@ -53,13 +54,23 @@ measured() {  # csv amounts option...
         > "$dir/out" 2> "$dir/err" || true
     awk 'END { printf "%.2f s CPU (%.2f s wall), %.0f MiB peak;", $2 + $3, $1, $4 / 1024 }' "$dir/time"
     local statuses
-    statuses=$(grep '^Status: ' "$dir/out" | sort | uniq -c | awk '{ printf " %s %s", $1, $3 $4 }')
-    echo " $(grep -h '^Sums matched\|^Assignment' "$dir/out" | paste -sd ';' -) [$statuses ]$(head -c 300 "$dir/err")"
+    statuses=$(sed -n 's/^Status: //p' "$dir/out" | sort | uniq -c |
+        awk '{ n = $1; sub(/^ *[0-9]+ /, ""); printf "%s%d %s", (NR > 1 ? ", " : ""), n, $0 }')
+    echo " $(grep -h '^Sums matched\|^Assignment' "$dir/out" | paste -sd ';' -) ($statuses)$(head -c 300 "$dir/err")"
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-planted 200 20 5 20 > "$dir/200.csv"
-echo "20 sums over 200 amounts $*: $(measured "$dir/200.csv" 200 "$@")"
-planted 1000 50 10 50 > "$dir/1000.csv"
-echo "50 sums over 1,000 amounts $*: $(measured "$dir/1000.csv" 1000 "$@")"
+for size in ${SIZES:-200 1000}; do
+    case $size in
+    200)
+        planted 200 20 5 20 > "$dir/200.csv"
+        echo "20 sums over 200 amounts $*: $(measured "$dir/200.csv" 200 "$@")" ;;
+    1000)
+        planted 1000 50 10 50 > "$dir/1000.csv"
+        echo "50 sums over 1,000 amounts $*: $(measured "$dir/1000.csv" 1000 "$@")" ;;
+    *)
+        echo "SIZES holds 200 and/or 1000, not $size" >&2
+        exit 2 ;;
+    esac
+done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
