@@ -32,7 +32,15 @@ namespace quorvane::statement {
 //    over 100 amounts "1": own windows about 3 and 4 bits a row, the union's
 //    4: shared. Sums 2 and 10^6 over 100 amounts of up to 10: the first's
 //    windows 3 bits a row, the second's empty (no total reaches it), the
-//    union's up to 1,000: alone.
+//    union's up to 1,000: alone. With an entry-count range (--items) the
+//    rows keep a set per count, which rarely packs: where the union's rows,
+//    unpacked, pass the budget, the walk recomputes blocks of them as it
+//    goes, and their width leaves fewer blocks cached than a sum's own
+//    narrower rows would, so each sum is searched alone. 20 sums over 200
+//    amounts of up to 5,000.00: with --items=2..3 (4 sets a row, the union's
+//    rows about 300 MB unpacked) 0.25 s of CPU time shared against 4.3 s
+//    alone; with --items=2..8 (9 sets, about 680 MB) 78 s shared against
+//    15 s alone.
 //
 // 3. Memory. One set of rows is held at a time: a group's rows are dropped
 //    once each of its sums has been served, and a sum searched alone builds
@@ -134,7 +142,10 @@ void LongCandidates::plan() {
             const SumPlan& p = plans_[static_cast<std::size_t>(s)];
             own += rowBits(group->terms.amounts, p.from, p.to);
         }
-        const bool pays = group->members.size() >= 2 && rowBits(group->terms.amounts, group->low, group->high) <= own;
+        const std::int64_t shared = rowBits(group->terms.amounts, group->low, group->high);
+        const int layers = engine::layersFor(group->terms);
+        const bool fits = layers == 1 || static_cast<double>(shared) * layers / 8 <= static_cast<double>(budget_);
+        const bool pays = group->members.size() >= 2 && shared <= own && fits;
         if (!pays) group->refused = true;
     }
 }

@@ -12,7 +12,9 @@
 // invoices over 1,000 amounts of up to 5,000.00 (sums up to 40,000.00, 4E6
 // cents) build one set of rows about 4E6 bits wide instead of 50 sets of
 // up to that width. A sum far from the others (one of 10 among sums of 10^6)
-// is searched over rows of its own.
+// is searched over rows of its own, and so is every sum where rows keeping
+// entry counts (an --items range) would be too wide to hold whole
+// (long_candidates.cpp, 2).
 //
 // Examples (exact values, variance 0):
 //   100 amounts "1", sums "2", "3": one set of rows over [2, 3]; sum 0's
