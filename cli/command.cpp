@@ -575,6 +575,7 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         request.candidates = options.candidates.value_or(kDefaultCandidates);
         request.work = options.work.value_or(statement::kDefaultWorkLimit);
         request.stop = [&io] { return signalOf(io) != 0; };
+        request.binaryOnly = options.binaryOnly;
         const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
         writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
         io.out.flush();

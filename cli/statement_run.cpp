@@ -11,6 +11,7 @@
 #include "cli/terminal_text.h"
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
+#include "cli/long_run.h"
 #include "statement/assignment.h"
 #include "statement/search_candidates.h"
 
@@ -132,12 +133,17 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
 }
 
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
+    if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
+        throw SumsError(kBinaryOnlyPastFortyRefusal);
+    }
     statement::SearchInput input;
     for (const ListedAmount& a : request.amounts) input.amounts.push_back(a.listed);
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
-    const statement::CandidateSource source = statement::searchCandidates(std::move(input), request.stop);
+    const statement::CandidateSource source = statement::searchCandidates(
+        std::move(input), request.stop,
+        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both);
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());

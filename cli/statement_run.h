@@ -89,6 +89,7 @@ struct StatementRequest {
     std::int64_t candidates = 100;
     std::int64_t work = 0;  // the work limit of each search
     statement::StopRequest stop;  // asked between matches: true ends the run with Interrupted
+    bool binaryOnly = false;      // --binary-only: the 48-bit test alone (up to 40 amounts)
 };
 
 struct StatementResult {
@@ -101,7 +102,8 @@ struct StatementResult {
 // no number or a total out of range throws the run's AmountError, after
 // `say` was told which sum's search met it ("in the search for sum 2 \"x\":");
 // past 40 amounts a sum whose totals span too much to hold throws SumsError
-// naming the sum and the span.
+// naming the sum and the span, and --binary-only throws SumsError before any
+// search ("\"--binary-only\" takes up to 40 amounts: ...", as for one sum).
 //   amounts 10, 20, 30; sums 30, 30 -> sum 1 {30.00} ambiguous, sum 2
 //   {10.00, 20.00} ambiguous; nothing unused; 2 of 2 matched
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say);

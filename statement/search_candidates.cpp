@@ -64,12 +64,13 @@ Combination entriesOf(std::int64_t k) {
 // ProblemOf): the stored values, both tests, the exact one only where it
 // can add a match (engine/exact.h).
 engine::Problem problemOf(const LoadedAmounts& amounts, const Read& variance, const Read& sum,
-                          std::pair<int, int> items) {
+                          std::pair<int, int> items, MatchTests tests) {
     engine::Problem problem;
     for (const Real48& value : amounts.stored) problem.entries.push_back(value.toWide());
     problem.target = sum.stored.toWide();
     problem.variance = variance.stored.toWide();
     problem.items = {items.first, items.second};
+    if (tests == MatchTests::BinaryOnly) return problem;
     engine::ExactUnits units = engine::toCommonUnit(amounts.exact, sum.exact, variance.exact);
     if (engine::exactTestAddsMatches(problem.entries, problem.target, problem.variance, units)) {
         problem.exact = std::move(units);
@@ -103,7 +104,8 @@ std::vector<Combination> listed(engine::Problem problem, std::int64_t most, cons
 
 class Source {
 public:
-    Source(SearchInput input, StopRequest stop) : input_(std::move(input)), stop_(std::move(stop)) {}
+    Source(SearchInput input, StopRequest stop, MatchTests tests)
+        : input_(std::move(input)), stop_(std::move(stop)), tests_(tests) {}
 
     std::vector<Combination> candidates(int sum, std::int64_t most) {
         most = std::max<std::int64_t>(1, most);
@@ -113,8 +115,9 @@ public:
         const Read variance = readAmount(input_.variance);
         const Read target = readAmount(text);
         if (amounts.stored.size() <= static_cast<std::size_t>(engine::kSplitEntryLimit)) {
-            return listed(problemOf(amounts, variance, target, input_.items), most, stop_);
+            return listed(problemOf(amounts, variance, target, input_.items, tests_), most, stop_);
         }
+        if (tests_ == MatchTests::BinaryOnly) throw std::invalid_argument("the 48-bit test alone takes up to 40 amounts");
         return longCandidates(amounts, variance).candidates(sum, most, stop_);
     }
 
@@ -157,6 +160,7 @@ private:
 
     SearchInput input_;
     StopRequest stop_;
+    MatchTests tests_;
     std::optional<LoadedAmounts> amounts_;
     std::exception_ptr loadError_;
     std::unique_ptr<LongCandidates> long_;
@@ -164,8 +168,8 @@ private:
 
 }  // namespace
 
-CandidateSource searchCandidates(SearchInput input, StopRequest stop) {
-    auto source = std::make_shared<Source>(std::move(input), std::move(stop));
+CandidateSource searchCandidates(SearchInput input, StopRequest stop, MatchTests tests) {
+    auto source = std::make_shared<Source>(std::move(input), std::move(stop), tests);
     return [source](int sum, std::int64_t most) { return source->candidates(sum, most); };
 }
 

@@ -31,6 +31,11 @@ struct SearchInput {
     std::pair<int, int> items{1, kAnyCount};  // the entry counts a combination may hold
 };
 
+// Which tests a combination may match by up to 40 amounts: either one (the
+// Run button's), or the 48-bit one alone (quorvane-cli --binary-only; past
+// 40 amounts only the exact test can be searched, and the caller refuses).
+enum class MatchTests { Both, BinaryOnly };
+
 // A source over `input` (copied). A call for sum s loads as the Run button
 // does: an empty sum is refused (std::invalid_argument, "Please Enter a Sum
 // value") before anything is read; then the amounts top first, each added
@@ -44,6 +49,8 @@ struct SearchInput {
 //   amounts 10, 10, sums {"10"}:     (0, 5) -> {{1}, {0}}  (K = 2 before K = 1)
 //   amounts 1E38, -1E38, 1E38, sums {"0"}: (0, 1) -> {{1, 2}}; (0, 5) -> throws
 //     FloatOverflowError (combination 6 matches, combination 5 overflows)
-CandidateSource searchCandidates(SearchInput input, StopRequest stop = {});
+//   amounts 10.10, 20.20, sums {"30.30"}, BinaryOnly: (0, 5) -> {} (the
+//     48-bit total of 10.10 + 20.20 is not that of 30.30)
+CandidateSource searchCandidates(SearchInput input, StopRequest stop = {}, MatchTests tests = MatchTests::Both);
 
 }  // namespace quorvane::statement

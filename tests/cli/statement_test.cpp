@@ -158,6 +158,21 @@ TEST(Issue20_Statement, PastFortyAmountsEachSumIsSearchedOnTheExactTest) {
     EXPECT_EQ(run.status, 1);
 }
 
+TEST(Issue20_Statement, BinaryOnlyLeavesTheExactTestOutAndIsRefusedPastFortyAmounts) {
+    const ProgramRun exact = runInProcess({"--sums=30.30"}, {"10.10", "20.20"});
+    EXPECT_EQ(exact.out, lines({"Sum 1: 30.30", "10.10", "20.20", "Status: matched", "-----", "Unused:", "-----",
+                                "Sums matched: 1 of 1", "Assignment: best"}));
+    const ProgramRun binary = runInProcess({"--sums=30.30", "--binary-only"}, {"10.10", "20.20"});
+    EXPECT_EQ(binary.out, lines({"Sum 1: 30.30", "Status: no match", "-----", "Unused:", "10.10", "20.20", "-----",
+                                 "Sums matched: 0 of 1", "Assignment: best"}));
+    EXPECT_EQ(binary.status, 1);
+    const ProgramRun past40 = runInProcess({"--limit=50", "--sums=2", "--binary-only"}, std::vector<std::string>(41, "1"));
+    EXPECT_EQ(past40.out, "");
+    EXPECT_EQ(past40.err, "quorvane-cli: \"--binary-only\" takes up to 40 amounts: past 40 only the exact test can "
+                          "be searched\n");
+    EXPECT_EQ(past40.status, 2);
+}
+
 TEST(Issue20_Statement, PastFortyAmountsTotalsTooWideToHoldNameTheirSum) {
     std::vector<std::string> amounts(46, "1");
     amounts.front() = amounts.back() = "1000000000000";

@@ -41,6 +41,12 @@ TEST(SearchCandidates, TheVarianceAndTheItemRangeApply) {
               (std::vector<Combination>{{0, 1}}));
 }
 
+TEST(SearchCandidates, Issue20_BinaryOnlyLeavesTheExactTestOut) {
+    const SearchInput input{{"10.10", "20.20"}, {"30.30"}, "0", {1, 40}};
+    EXPECT_EQ(searchCandidates(input)(0, 5), (std::vector<Combination>{{0, 1}}));
+    EXPECT_TRUE(searchCandidates(input, {}, statement::MatchTests::BinaryOnly)(0, 5).empty());
+}
+
 TEST(SearchCandidates, ASumThatIsNoNumberThrowsTheRunsError) {
     const auto source = searchCandidates({{"10", "20"}, {"30", "x"}, "0", {1, 40}});
     EXPECT_EQ(source(0, 5), (std::vector<Combination>{{0, 1}}));
