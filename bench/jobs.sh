@@ -3,7 +3,7 @@
 # process per job, and a batch of larger jobs in one process against GNU
 # parallel --pipe over two processes.
 #   bench/jobs.sh BUILD_FOLDER [SMALL_JOBS] [LARGE_JOBS]
-# Small job: 8 amounts with cents and a sum, --max=1. Large job: 26 amounts
+# Small job: 8 amounts with cents and a sum, --max=1. Large job: 30 amounts
 # with cents and a sum no combination meets (every combination tested).
 # Everything it makes lives in a temporary folder of its own, removed at the end.
 set -euo pipefail

@@ -7,25 +7,36 @@
 //               amounts; each sum's first 100 matches from the search run,
 //               then the assignment; over every combination, and with
 //               --items=2..5.
+//   PlantedLong: the whole path past 40 amounts: 200 amounts with 20 sums
+//               (5 distractors equal to a planted item), 1,000 with 50 (10
+//               equal); amounts 1.00 to 5,000.00 with cents, groups of 2, 3,
+//               ..., 8, 2, ... items, the rest distractors; each sum's first
+//               100 matches (rows shared by the sums), then the assignment.
+//   PlantedLongEachSumAlone: the same candidates, each sum over rows of
+//               its own, as that many single-sum runs would find them: what
+//               sharing the rows saves.
 //   AssignOnly: the assignment search alone, on candidate lists made here
-//               (the search run takes at most 40 amounts): per sum its
+//               (planted, so the answer is known): per sum its
 //               planted group, for every seventh sum an equal-amount swap of
 //               it, and decoys of 2 to 8 amounts, each holding an amount of
 //               another sum's group, up to 100 candidates a sum in shuffled
 //               order.
 //   CrowdedToTheWorkLimit: 30 sums, 100 random candidates each, of 2 to 4
 //               amounts over 40 amounts, or of 2 to 8 over 120.
-//               20 sums of 2 to 8 amounts over 200 amounts (50 distractors),
-//               and 50 sums over 1,000 amounts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "amount/exact_decimal.h"
+#include "engine/exact.h"
+#include "engine/long_listing.h"
 #include "statement/assignment.h"
+#include "statement/long_candidates.h"
 #include "statement/search_candidates.h"
 
 namespace {
@@ -79,6 +90,81 @@ void Planted40(benchmark::State& state) {
     state.counters["ambiguous"] = ambiguousOf(last);
 }
 BENCHMARK(Planted40)->Args({1, 40})->Args({2, 5})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::string centsText(int cents) {
+    std::string text = std::to_string(cents / 100) + ".";
+    return text + static_cast<char>('0' + cents % 100 / 10) + static_cast<char>('0' + cents % 10);
+}
+
+// `entries` amounts of 1.00 to 5,000.00: `sums` planted groups of 2, 3, ...,
+// 8, 2, ... items, `equal` distractors equal to a planted item, the others
+// random; shuffled.
+Planted plantedLong(int entries, int sums, int equal, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::vector<int> values;
+    Planted p;
+    for (int s = 0; s < sums; ++s) {
+        long total = 0;
+        for (int k = 0; k < 2 + s % 7; ++k) {
+            values.push_back(cents(random));
+            total += values.back();
+        }
+        p.sums.push_back(centsText(static_cast<int>(total)));
+    }
+    const std::size_t planted = values.size();
+    std::uniform_int_distribution<std::size_t> anyPlanted(0, planted - 1);
+    for (int e = 0; e < equal; ++e) values.push_back(values[anyPlanted(random)]);
+    while (values.size() < static_cast<std::size_t>(entries)) values.push_back(cents(random));
+    std::shuffle(values.begin(), values.end(), random);
+    for (int v : values) p.amounts.push_back(centsText(v));
+    return p;
+}
+
+void PlantedLong(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    const Planted p = plantedLong(entries, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), 20);
+    Assignment last;
+    for (auto _ : state) {
+        const CandidateSource source = searchCandidates({p.amounts, p.sums, "0", {1, kAnyCount}});
+        const Statement statement = gatherCandidates(entries, static_cast<int>(p.sums.size()), 100, source);
+        last = assign(statement);
+        benchmark::DoNotOptimize(last);
+    }
+    std::vector<std::optional<quorvane::ExactDecimal>> sums;
+    for (const std::string& s : p.sums) sums.push_back(quorvane::exactDecimalOf(s));
+    std::vector<quorvane::ExactDecimal> amounts;
+    for (const std::string& a : p.amounts) amounts.push_back(*quorvane::exactDecimalOf(a));
+    LongCandidates rows(amounts, sums, *quorvane::exactDecimalOf("0"), {});
+    for (int s = 0; s < static_cast<int>(p.sums.size()); ++s) (void)rows.candidates(s, 1);
+    state.counters["row_sets"] = rows.rowSetsBuilt();
+    state.counters["matched"] = last.matched;
+    state.counters["ambiguous"] = ambiguousOf(last);
+    state.counters["proven"] = last.proven ? 1 : 0;
+}
+BENCHMARK(PlantedLong)->Args({200, 20, 5})->Args({1000, 50, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void PlantedLongEachSumAlone(benchmark::State& state) {
+    const Planted p = plantedLong(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                  static_cast<int>(state.range(2)), 20);
+    std::vector<quorvane::ExactDecimal> amounts;
+    for (const std::string& a : p.amounts) amounts.push_back(*quorvane::exactDecimalOf(a));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const std::string& sum : p.sums) {
+            quorvane::engine::Problem problem;
+            problem.binaryTest = false;
+            problem.exact = quorvane::engine::toCommonUnit(amounts, *quorvane::exactDecimalOf(sum),
+                                                           *quorvane::exactDecimalOf("0"));
+            quorvane::engine::LongListing listing(problem);
+            for (int k = 0; k < 100 && listing.next(); ++k) ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["candidates"] = static_cast<double>(found);
+}
+BENCHMARK(PlantedLongEachSumAlone)->Args({200, 20, 5})->Args({1000, 50, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Candidate lists of `sums` planted groups over `entries` amounts, as above.
 Statement synthetic(int entries, int sums, std::uint32_t seed) {

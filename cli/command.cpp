@@ -301,11 +301,15 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         if (options.items) request.items = *options.items;
         request.candidates = options.candidates.value_or(kDefaultCandidates);
         request.work = options.work.value_or(statement::kDefaultWorkLimit);
+        request.stop = [&io] { return signalOf(io) != 0; };
+        request.binaryOnly = options.binaryOnly;
         const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
         writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
         io.out.flush();
         if (!io.out) return messages.writeFailure();
         return result.allMatched() ? kExitMatch : kExitNoMatch;
+    } catch (const Interrupted&) {
+        return messages.interrupted(signalOf(io));
     } catch (const AmountError& error) {
         messages.say(messageForDisplay(error.what()));
         if (auto hint = separatorHint(error)) messages.say(*hint);

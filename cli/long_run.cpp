@@ -179,7 +179,7 @@ LongResult runLong(const LongRun& run) {
     }
     const Loaded loaded = load(run);
     if (run.options.binaryOnly) {
-        result.refusal = "\"--binary-only\" takes up to 40 amounts: past 40 only the exact test can be searched";
+        result.refusal = kBinaryOnlyPastFortyRefusal;
         return result;
     }
     try {

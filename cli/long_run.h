@@ -25,6 +25,10 @@
 
 namespace quorvane::cli {
 
+// Why --binary-only is refused past 40 amounts (for one sum and for several).
+inline constexpr const char* kBinaryOnlyPastFortyRefusal =
+    "\"--binary-only\" takes up to 40 amounts: past 40 only the exact test can be searched";
+
 // Whether a list of `amounts` entries takes this run: past 40.
 bool takesLongSearch(int amounts);
 

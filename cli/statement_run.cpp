@@ -7,8 +7,11 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/amount_cleaner.h"
+#include "engine/reachable.h"
 #include "cli/terminal_text.h"
+#include "cli/interrupt.h"
 #include "cli/line_reader.h"
+#include "cli/long_run.h"
 #include "statement/assignment.h"
 #include "statement/search_candidates.h"
 
@@ -130,12 +133,17 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
 }
 
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
+    if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
+        throw SumsError(kBinaryOnlyPastFortyRefusal);
+    }
     statement::SearchInput input;
     for (const ListedAmount& a : request.amounts) input.amounts.push_back(a.listed);
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
-    const statement::CandidateSource source = statement::searchCandidates(std::move(input));
+    const statement::CandidateSource source = statement::searchCandidates(
+        std::move(input), request.stop,
+        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both);
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());
@@ -145,6 +153,11 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
         } catch (const AmountError&) {
             say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
             throw;
+        } catch (const statement::SearchStopped&) {
+            throw Interrupted();
+        } catch (const engine::SpanRefusal& refusal) {
+            throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
+                            "\" cannot be searched: " + refusal.what());
         }
     }
     const statement::Assignment assignment = statement::assign(statement, request.work);

@@ -15,6 +15,7 @@
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
 #include "cli/statement_writer.h"
+#include "statement/search_candidates.h"
 
 namespace quorvane::cli {
 
@@ -26,8 +27,11 @@ struct SumText {
     std::string plain;
 };
 
-// A sums input that holds no sum as a line: what() is the message,
-// "sums line 3: a line longer than 1 MiB is no sum".
+// A sums input that holds no sum as a line, or a sum that cannot be
+// searched: what() is the message, "sums line 3: a line longer than 1 MiB
+// is no sum", "sum 2 \"1000000000001\" cannot be searched: the totals to be
+// searched span 1.0E12 units of 1; at most 2.3E8 can be searched over 46
+// amounts".
 class SumsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -81,9 +85,11 @@ struct StatementRequest {
     std::vector<ListedAmount> amounts;
     std::vector<SumText> sums;
     std::string variance = "0";
-    std::pair<int, int> items{1, 40};
+    std::pair<int, int> items{1, statement::kAnyCount};
     std::int64_t candidates = 100;
     std::int64_t work = 0;  // the work limit of each search
+    statement::StopRequest stop;  // asked between matches: true ends the run with Interrupted
+    bool binaryOnly = false;      // --binary-only: the 48-bit test alone (up to 40 amounts)
 };
 
 struct StatementResult {
@@ -94,7 +100,10 @@ struct StatementResult {
 
 // The candidates of each sum in order, then the assignment. A text that is
 // no number or a total out of range throws the run's AmountError, after
-// `say` was told which sum's search met it ("in the search for sum 2 \"x\":").
+// `say` was told which sum's search met it ("in the search for sum 2 \"x\":");
+// past 40 amounts a sum whose totals span too much to hold throws SumsError
+// naming the sum and the span, and --binary-only throws SumsError before any
+// search ("\"--binary-only\" takes up to 40 amounts: ...", as for one sum).
 //   amounts 10, 20, 30; sums 30, 30 -> sum 1 {30.00} ambiguous, sum 2
 //   {10.00, 20.00} ambiguous; nothing unused; 2 of 2 matched
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say);

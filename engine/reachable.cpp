@@ -51,7 +51,8 @@ namespace quorvane::engine {
 //    piece), and all are kept until they pass 64 MiB. Then only rows
 //    b * B are kept (B = ceil(sqrt(n + 1)), C = ceil((n + 1) / B) of them)
 //    and a block of B rows is recomputed from its checkpoint when asked for,
-//    the latest blocks cached. So C + B rows of the widest window suffice:
+//    the latest blocks cached (all of them where the budget holds them,
+//    else up to 4). So C + B rows of the widest window suffice:
 //    1,000 entries, 65 rows; 10,000 entries, 201 rows. Where those do not fit
 //    the budget the search is refused before any row is built, naming the
 //    widest window and the widest the budget allows.
@@ -242,9 +243,18 @@ ReachableTotals::ReachableTotals(std::vector<std::int64_t> amounts, std::int64_t
         std::size_t held = 0;
         for (const PackedRow& r : rows_) held += r.bytes();
         const std::size_t blockBytes = widestRow * static_cast<std::size_t>(blockRows_);
-        cacheBlocks_ = std::clamp<std::size_t>((budget_ - std::min(held, budget_)) /
-                                                   std::max<std::size_t>(blockBytes, 1),
-                                               1, 4);
+        // Every block where the budget holds them all beside the
+        // checkpoints, else at most 4. A walk down the whole list asks for
+        // every block in turn, so with fewer cached than there are each
+        // descent recomputes nearly all of them: 200 amounts, --items=2..8,
+        // a sum of 7,832.06 (14 blocks of 13 MB): 6.7 s for 100 matches
+        // with 4 cached, 0.4 s with all. Where they do not all fit, more
+        // than 4 still thrash and only take memory (1,001 amounts that do
+        // not pack, --max=100: 42 s and 236 MiB with 4, 28 s and 466 MiB
+        // with as many as fit).
+        const std::size_t blocks = rows_.size();
+        const std::size_t fitting = (budget_ - std::min(held, budget_)) / std::max<std::size_t>(blockBytes, 1);
+        cacheBlocks_ = fitting >= blocks ? blocks : std::clamp<std::size_t>(fitting, 1, 4);
     }
 }
 

@@ -4,6 +4,7 @@
 // lists them, at most a given number of them.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -19,5 +20,14 @@ using Combination = std::vector<int>;
 // fewer, each one distinct. May throw what the search throws (an amount or a
 // sum that is no number, an overflow).
 using CandidateSource = std::function<std::vector<Combination>(int sum, std::int64_t most)>;
+
+// Asked between matches (and at the search's pauses, a few microseconds of
+// work apart); true ends the search for candidates with SearchStopped.
+using StopRequest = std::function<bool()>;
+
+class SearchStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "the search for candidates was stopped"; }
+};
 
 }  // namespace quorvane::statement

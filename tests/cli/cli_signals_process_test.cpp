@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -192,6 +193,42 @@ TEST(Issue24_Signals, InterruptWhileFindingTheNearestExits130) {
     ProgramRun run = runProgram(setup);
     EXPECT_EQ(run.err, lines({"quorvane-cli: interrupted"}));
     EXPECT_EQ(run.status, 130);
+    EXPECT_EQ(run.out, "");
+}
+
+// Several sums past 40 amounts with entry counts kept: 200 amounts of 1.00 to
+// 5,000.00 and 10 sums of 8 of them, --items=2..8: about 6 s of work a sum.
+std::vector<std::string> longStatement() {
+    std::mt19937 random(20);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::vector<int> values(200);
+    for (int& v : values) v = cents(random);
+    const auto text = [](long c) { return std::to_string(c / 100) + "." + std::to_string(c % 100 / 10) + std::to_string(c % 10); };
+    std::string sums = "--sums=";
+    for (std::size_t s = 0; s < 10; ++s) {
+        long total = 0;
+        for (std::size_t k = 0; k < 8; ++k) total += values[s * 8 + k];
+        if (s > 0) sums += ";";
+        sums += text(total);
+    }
+    std::vector<std::string> args{"--limit=200", "--items=2..8", sums};
+    for (int v : values) args.push_back(text(v));
+    return args;
+}
+
+// While the candidates of several sums are searched for: the search stops
+// between matches.
+TEST(Issue20_Signals, TerminateWhileAStatementIsSearchedExits143) {
+    ProgramSetup setup;
+    setup.args = longStatement();
+    setup.whileRunning = [](pid_t pid, const std::string&) {
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_FALSE(hasEnded(pid)) << "the statement was searched too soon for this test";
+        signalAndExpectEnd(pid, SIGTERM);
+    };
+    ProgramRun run = runProgram(setup);
+    EXPECT_EQ(run.err, lines({"quorvane-cli: interrupted"}));
+    EXPECT_EQ(run.status, 143);
     EXPECT_EQ(run.out, "");
 }
 

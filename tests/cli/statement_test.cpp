@@ -142,6 +142,47 @@ TEST(Issue20_Statement, ASumThatIsNoNumberEndsTheCommandNamingIt) {
     EXPECT_EQ(run.status, 2);
 }
 
+TEST(Issue20_Statement, PastFortyAmountsEachSumIsSearchedOnTheExactTest) {
+    std::vector<std::string> amounts;
+    for (int i = 1; i <= 50; ++i) amounts.push_back(std::to_string(i));
+    const ProgramRun run = runInProcess({"--limit=100", "--sums=3;7;0.5", "--rows"}, amounts);
+    std::vector<std::string> expected = {"Sum 1 (row 1): 3", "3: 3.00", "Status: ambiguous", "-----",
+                                         "Sum 2 (row 2): 7", "7: 7.00", "Status: ambiguous", "-----",
+                                         "Sum 3 (row 3): 0.5", "Status: no match", "-----", "Unused:"};
+    for (int i = 1; i <= 50; ++i) {
+        if (i != 3 && i != 7) expected.push_back(std::to_string(i) + ": " + std::to_string(i) + ".00");
+    }
+    for (const char* line : {"-----", "Sums matched: 2 of 3", "Assignment: best"}) expected.push_back(line);
+    EXPECT_EQ(run.out, lines(expected));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Issue20_Statement, BinaryOnlyLeavesTheExactTestOutAndIsRefusedPastFortyAmounts) {
+    const ProgramRun exact = runInProcess({"--sums=30.30"}, {"10.10", "20.20"});
+    EXPECT_EQ(exact.out, lines({"Sum 1: 30.30", "10.10", "20.20", "Status: matched", "-----", "Unused:", "-----",
+                                "Sums matched: 1 of 1", "Assignment: best"}));
+    const ProgramRun binary = runInProcess({"--sums=30.30", "--binary-only"}, {"10.10", "20.20"});
+    EXPECT_EQ(binary.out, lines({"Sum 1: 30.30", "Status: no match", "-----", "Unused:", "10.10", "20.20", "-----",
+                                 "Sums matched: 0 of 1", "Assignment: best"}));
+    EXPECT_EQ(binary.status, 1);
+    const ProgramRun past40 = runInProcess({"--limit=50", "--sums=2", "--binary-only"}, std::vector<std::string>(41, "1"));
+    EXPECT_EQ(past40.out, "");
+    EXPECT_EQ(past40.err, "quorvane-cli: \"--binary-only\" takes up to 40 amounts: past 40 only the exact test can "
+                          "be searched\n");
+    EXPECT_EQ(past40.status, 2);
+}
+
+TEST(Issue20_Statement, PastFortyAmountsTotalsTooWideToHoldNameTheirSum) {
+    std::vector<std::string> amounts(46, "1");
+    amounts.front() = amounts.back() = "1000000000000";
+    const ProgramRun run = runInProcess({"--limit=50", "--sums=2;1000000000001"}, amounts);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvane-cli: sum 2 \"1000000000001\" cannot be searched: the totals to be searched span "
+                       "1.0E12 units of 1; at most 2.3E8 can be searched over 46 amounts\n");
+    EXPECT_EQ(run.status, 2);
+}
+
 struct Mistake {
     std::string name;
     std::vector<std::string> args;

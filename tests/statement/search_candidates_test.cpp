@@ -41,6 +41,12 @@ TEST(SearchCandidates, TheVarianceAndTheItemRangeApply) {
               (std::vector<Combination>{{0, 1}}));
 }
 
+TEST(SearchCandidates, Issue20_BinaryOnlyLeavesTheExactTestOut) {
+    const SearchInput input{{"10.10", "20.20"}, {"30.30"}, "0", {1, 40}};
+    EXPECT_EQ(searchCandidates(input)(0, 5), (std::vector<Combination>{{0, 1}}));
+    EXPECT_TRUE(searchCandidates(input, {}, statement::MatchTests::BinaryOnly)(0, 5).empty());
+}
+
 TEST(SearchCandidates, ASumThatIsNoNumberThrowsTheRunsError) {
     const auto source = searchCandidates({{"10", "20"}, {"30", "x"}, "0", {1, 40}});
     EXPECT_EQ(source(0, 5), (std::vector<Combination>{{0, 1}}));
@@ -52,9 +58,35 @@ TEST(SearchCandidates, ASumThatIsNoNumberThrowsTheRunsError) {
     }
 }
 
-TEST(SearchCandidates, MoreThan40AmountsAreRefused) {
+// Past 40 amounts the search over reachable totals takes over (tests in
+// long_candidates_test.cpp): 41 amounts "1" and the sum 1 give the 41
+// single amounts, the last first.
+TEST(SearchCandidates, Issue20_MoreThan40AmountsAreSearched) {
     const auto source = searchCandidates({std::vector<std::string>(41, "1"), {"1"}, "0", {1, 40}});
-    EXPECT_THROW((void)source(0, 1), std::invalid_argument);
+    EXPECT_EQ(source(0, 3), (std::vector<Combination>{{40}, {39}, {38}}));
+    EXPECT_EQ(source(0, 100).size(), 41u);
+}
+
+TEST(SearchCandidates, AnOverflowBeforeTheWantedMatchesThrowsTheRunsError) {
+    // Combination 6 ({1, 2}) totals 0; combination 5 ({0, 2}) overflows.
+    const auto source = searchCandidates({{"1E38", "-1E38", "1E38"}, {"0"}, "0", {1, 40}});
+    EXPECT_EQ(source(0, 1), (std::vector<Combination>{{1, 2}}));
+    EXPECT_THROW((void)source(0, 5), FloatOverflowError);
+}
+
+TEST(SearchCandidates, AnAmountThatIsNoNumberFailsEverySumsSearch) {
+    const auto source = searchCandidates({{"10", "y"}, {"10", "20"}, "0", {1, 40}});
+    for (int sum : {0, 1}) EXPECT_THROW((void)source(sum, 5), ConversionError) << "sum " << sum;
+}
+
+TEST(SearchCandidates, AnEmptySumIsRefusedAsTheRunButtonDoes) {
+    const auto source = searchCandidates({{"10", "20"}, {""}, "0", {1, 40}});
+    try {
+        (void)source(0, 5);
+        FAIL() << "no refusal";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Please Enter a Sum value");
+    }
 }
 
 // Whole amounts below 2^40 add exactly in 48 bits, so these runs do not
@@ -113,6 +145,21 @@ TEST(SearchCandidates, AgainstBruteForceOnRandomStatements) {
     }
     // The planted statements meet every status.
     for (const char* status : {"matched", "ambiguous", "conflict", "no match"}) EXPECT_GE(seen[status], 10) << status;
+}
+
+// Past 10 amounts the listing walk splits the list and walks its high
+// patterns; its matches still come in the brute force's order.
+TEST(SearchCandidates, Issue20_TwentyAmountsAgainstBruteForce) {
+    std::mt19937 random(20);
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<std::string> amounts = randomAmounts(random, 16 + round);
+        const std::vector<std::string> sumTexts = plantedSums(random, amounts, 3);
+        const auto source = searchCandidates({amounts, sumTexts, "0", {1, 40}});
+        for (std::size_t s = 0; s < sumTexts.size(); ++s) {
+            EXPECT_EQ(source(static_cast<int>(s), 40), bruteCandidates(amounts, sumTexts[s], "0", 40))
+                << "round " << round << " sum " << s;
+        }
+    }
 }
 
 }  // namespace
