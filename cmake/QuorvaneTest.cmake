@@ -30,6 +30,9 @@ function(quorvane_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   quorvane_strict_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # GoogleTest's header, read once per test program instead of once per file:
+  # the command's 22 test files took 109 s of processor time instead of 144 s.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector>)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}" TIMEOUT ${QUORVANE_TEST_TIMEOUT} ${ARG_PROPERTIES}
     NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
