@@ -34,6 +34,14 @@ install_missing() {
   done
   [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
+  # Lists fetched in the last hour (by an earlier script of the same run)
+  # are fetched again only when an install fails with them.
+  if [ -z "$(find /var/lib/apt/lists -maxdepth 0 -mmin -60 2>/dev/null)" ]; then
+    as_root apt-get update -qq
+  elif as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    return 0
+  else
+    as_root apt-get update -qq
+  fi
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

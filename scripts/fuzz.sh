@@ -11,7 +11,10 @@ seconds=${1:-60}
 
 bash scripts/setup.sh --packages-only clang libclang-rt-14-dev xxd
 
+# -O1 and line tables, as the sanitizer build: the build is most of the
+# step's time, and the reports still name file and line.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >/dev/null
 targets=(amount_text command_line engine)
 cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"

@@ -70,7 +70,7 @@ checked() {
   bash ../scripts/test-times.sh build-asan || failed=1
 }
 checked "${complete[@]}" bash ../scripts/window-manager.sh ctest --output-on-failure -j2 -L "$with_third_party"
-checked "${complete[@]}" ctest --output-on-failure -R "$regional_locale"
+checked "${complete[@]}" ctest --output-on-failure -j2 -R "$regional_locale"
 checked env ASAN_OPTIONS="$common:fast_unwind_on_malloc=1" ctest --output-on-failure -j2 -LE "$with_third_party" \
   -E "$regional_locale"
 exit "$failed"
