@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # The packages of the build and of the window manager tests.
 bash scripts/setup.sh --packages-only xvfb openbox x11-utils libxcb1-dev
 
-# The short sweeps of every differential family: the long ones (twenty times
+# The short sweeps of every differential family: the long ones (thirteen times
 # the cases, up to 16 amounts instead of 14) run in the release build
 # (scripts/setup.sh under CI); here they took 25 minutes on the busy 2-core CI
 # machine and ran past their limit. A case fails after 900 s: on the 2-core

@@ -30,7 +30,9 @@ std::string rowName(const ::testing::TestParamInfo<Row>& row) {
 }
 
 #ifdef QUORVANE_LONG_TESTS
-constexpr int kCasesPerFamily = 3000;
+// 2,000 cases a family: with 3,000 the long sweeps took about 100 s of the
+// CI's 30 minutes on its 2 cores.
+constexpr int kCasesPerFamily = 2000;
 constexpr int kMaxEntriesHere = 16;
 #else
 constexpr int kCasesPerFamily = 150;
