@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "amount/exact_decimal.h"
@@ -53,6 +54,18 @@ ExactUnits toCommonUnit(const std::vector<ExactDecimal>& entries, const ExactDec
 // A whole number of units as its decimal value again (normalised).
 //   (-1, unit 10^-2) -> {-, "1", -2}      (3000, unit 10^-2) -> {"3", 1}
 ExactDecimal decimalOfUnits(const BigInt& units, std::int64_t unitExponent);
+
+// A value in units as the exact side's number type: itself as a BigInt, or
+// converted to a 64-bit integer where every value fits (the fast path).
+//   numberOf<std::int64_t>(BigInt(1010)) -> 1010
+template <class Number>
+Number numberOf(const BigInt& value) {
+    if constexpr (std::is_same_v<Number, BigInt>) {
+        return value;
+    } else {
+        return value.template convert_to<Number>();
+    }
+}
 
 // Whether the exact test can tell anything the 48-bit test does not: false
 // when every exact value is a whole number equal to its stored value and the

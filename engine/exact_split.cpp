@@ -57,15 +57,6 @@ struct ExactPartial {
 };
 
 template <class Number>
-Number numberOf(const BigInt& value) {
-    if constexpr (std::is_same_v<Number, BigInt>) {
-        return value;
-    } else {
-        return value.template convert_to<Number>();
-    }
-}
-
-template <class Number>
 class ExactSplitOf final : public ExactSide {
 public:
     ExactSplitOf(const Problem& problem, int lowCount)

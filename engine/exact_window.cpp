@@ -43,15 +43,6 @@ namespace quorvane::engine {
 namespace {
 
 template <class Number>
-Number numberOf(const BigInt& value) {
-    if constexpr (std::is_same_v<Number, BigInt>) {
-        return value;
-    } else {
-        return value.template convert_to<Number>();
-    }
-}
-
-template <class Number>
 class ExactInWindowOf final : public ExactMatches {
 public:
     ExactInWindowOf(const Problem& problem, const std::vector<LowPartial>& low, int lowCount, MatchWindow window)
