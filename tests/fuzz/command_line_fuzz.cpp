@@ -54,6 +54,17 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// The arguments the command reads as options: those before a lone "--";
+// after it, "--max=1" is an amount (and is reported as not a number).
+std::vector<std::string> optionsOf(const std::vector<std::string>& args) {
+    std::vector<std::string> options;
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        if (arg.starts_with("--")) options.push_back(arg);
+    }
+    return options;
+}
+
 bool hasSummary(const std::vector<std::string>& lines) {
     const std::size_t n = lines.size();
     return n >= 4 && lines[n - 4].starts_with("Total: ") && lines[n - 3].starts_with("Combination total: ") &&
@@ -135,10 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
         fail("status " + std::to_string(status) + "\n" + what);
     }
+    const std::vector<std::string> options = optionsOf(args);
     bool skipInvalid = false;
     bool header = false;
     bool column = false;
-    for (const std::string& arg : args) {
+    for (const std::string& arg : options) {
         skipInvalid = skipInvalid || arg == "--skip-invalid";
         header = header || arg == "--header";
         column = column || arg.starts_with("--column");
@@ -146,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // --header with --column=NAME is noted as not needed.
     if (status != cli::kExitFailure && !skipInvalid && !(header && column))
         check(err.str().empty(), "a message with status " + std::to_string(status) + "\n" + what);
-    for (const std::string& arg : args) {
+    for (const std::string& arg : options) {
         if (!arg.starts_with("--max")) continue;
         const std::string value = arg.size() > 6 ? arg.substr(6) : "";
         if (const auto max = cli::parseMaxMatches(value); max && status != cli::kExitFailure)
