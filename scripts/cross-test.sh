@@ -24,8 +24,11 @@ jobs=${QUORVANE_JOBS:-2}
 # elsewhere does not look for by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # The libraries and their tests only: no desktop program, no quorvane-cli, no
-# benchmarks (their libraries are not there for the cross targets).
-project_options=(-DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_CLI=OFF
+# benchmarks (their libraries are not there for the cross targets). At -O1:
+# the bit patterns are the arithmetic's, not the optimiser's, and the build
+# (nearly all of this step's time) takes half as long as at -O3.
+optimise=-DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
+project_options=(-DCMAKE_BUILD_TYPE=Release "$optimise" -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_CLI=OFF
                  -DQUORVANE_BUILD_BENCH=OFF)
 test_targets=(amount_tests core_tests)
 launcher=()
@@ -55,7 +58,7 @@ build_gtest() {
   local dir=$1
   shift
   if [ ! -f "$dir/prefix/lib/libgtest.a" ]; then
-    "$@" cmake -S /usr/src/googletest -B "$dir/gtest" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+    "$@" cmake -S /usr/src/googletest -B "$dir/gtest" -DCMAKE_BUILD_TYPE=Release "$optimise" -DBUILD_GMOCK=OFF \
       -DCMAKE_INSTALL_PREFIX="$dir/prefix" -Dgtest_disable_pthreads=$([ "$dir" = build-cross/wasm ] && echo ON || echo OFF) \
       "${gtest_options[@]}" >/dev/null
     cmake --build "$dir/gtest" -j"$jobs" >/dev/null
