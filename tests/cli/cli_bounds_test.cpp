@@ -9,6 +9,7 @@
 
 #include "cli/nearest_bound.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST(Issue24_NearestBound, LargestNIsTakenOneMoreIsAUsageError) {
 // leaves, where a small search still runs. (AddressSanitizer reserves far
 // more address space than that for itself.)
 TEST(Issue24_OutOfMemory, IsReportedAsSuchWithStatus2) {
-#if defined(__SANITIZE_ADDRESS__)
+#if QUORVANE_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizers need more address space than the limit";
 #else
     if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";

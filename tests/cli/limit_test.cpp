@@ -15,6 +15,7 @@
 #include "cli/command.h"
 #include "core/state.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -212,8 +213,11 @@ TEST(Issue13_Limit, RandomListsMatchTheExhaustiveRun) {
     }
 }
 
-// Twenty-four amounts: the largest list checked one combination at a time.
+// Twenty-four amounts: the largest list checked one combination at a time
+// (in the plain build: under the sanitizers its 2^24 combinations take most
+// of a minute, on the code the smaller lists above run as well).
 TEST(Issue13_Limit, TwentyFourAmountsMatchTheExhaustiveRun) {
+    if (QUORVANE_ADDRESS_SANITIZER) GTEST_SKIP() << "checked in the plain build";
     Texts amounts;
     for (int i = 0; i < 24; ++i) amounts.push_back(centsText(101 + 37 * i * (i % 3 == 0 ? -1 : 1)));
     expectSameAsExhaustive(amounts, "12.34", "0.5");

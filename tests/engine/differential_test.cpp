@@ -30,9 +30,10 @@ std::string rowName(const ::testing::TestParamInfo<Row>& row) {
 }
 
 #ifdef QUORVANE_LONG_TESTS
-// 2,000 cases a family: with 3,000 the long sweeps took about 100 s of the
-// CI's 30 minutes on its 2 cores.
-constexpr int kCasesPerFamily = 2000;
+// 1,000 cases a family, nearly seven times the short sweeps: at 2,000 the
+// long sweeps took 223 s of processor time, most of the plain build's tests,
+// and the CI's 30 minutes on its 2 cores had no room for them.
+constexpr int kCasesPerFamily = 1000;
 constexpr int kMaxEntriesHere = 16;
 #else
 constexpr int kCasesPerFamily = 150;

@@ -20,6 +20,7 @@
 #include "core/search.h"
 #include "tests/engine/run_scenario.h"
 #include "tests/support/recording_window.h"
+#include "tests/support/sanitizers.h"
 
 namespace quorvane::enginetest {
 namespace {
@@ -458,6 +459,9 @@ struct CountCase {
     Scenario scenario;
     std::int64_t matches;  // with an error: the matches listed before it
     std::string error;
+    // Counted in the plain build only: a count that takes seconds there and
+    // a minute under the sanitizers, on code the other rows run as well.
+    bool plainBuildOnly = false;
 };
 
 class CountExamples : public ::testing::TestWithParam<CountCase> {};
@@ -466,6 +470,7 @@ class CountExamples : public ::testing::TestWithParam<CountCase> {};
 // where that is done within seconds.
 TEST_P(CountExamples, Issue12_CountsWhatTheListingRunLists) {
     const CountCase& c = GetParam();
+    if (QUORVANE_ADDRESS_SANITIZER && c.plainBuildOnly) GTEST_SKIP() << "counted in the plain build";
     const Outcome counted = runScenario(c.scenario, &countLoop);
     EXPECT_EQ(counted.error, c.error);
     EXPECT_TRUE(resultsFromLog(counted).empty());
@@ -509,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
         // many of one as of the other sums to 0, exactly; the magnitudes add
         // up to 2^126.9, and no sum reaches 2^127.
         CountCase{"LargeMagnitudesWithoutOverflow",
-                  {repeated({kTwoTo122, "-" + kTwoTo122}, 15), "0", "0", {}}, 155117519, ""}),
+                  {repeated({kTwoTo122, "-" + kTwoTo122}, 15), "0", "0", {}}, 155117519, "", true}),
     rowName<CountCase>);
 
 // A target whose bytes are not the canonical ones (a zero with fraction bits)

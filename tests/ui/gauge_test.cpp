@@ -62,7 +62,7 @@ QSet<QRgb> coloursIn(const QImage& image, QRect area) {
     return colours;
 }
 
-constexpr QRgb kWhite = 0xFFFFFFFFU, kBlack = 0xFF000000U, kTeal = 0xFF008080U, kInverseTeal = 0xFFFF7F7FU;
+constexpr QRgb kWhite = 0xFFFFFFFFU, kBlack = 0xFF000000U, kTeal = 0xFF008080U;
 
 // What the text's pixels over one ground look like: every pixel lies between
 // the ground and its inverse (antialiased edges in between), and how far the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "amount/text.h"
+#include "tests/support/sanitizers.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/column_choice.h"
 
@@ -262,7 +263,7 @@ TEST_P(Issue24_PasteMemory, StaysUnder128MiBAboveTheWindowsOwn) {
     pasteIntoEdit1();  // any box answered by Enter
     const long long peak = statusBytes("VmHWM");
     RecordProperty("peak_above_bytes", std::to_string(peak - before));
-#if !defined(__SANITIZE_ADDRESS__)
+#if !QUORVANE_ADDRESS_SANITIZER
     // Under AddressSanitizer every freed block waits in its quarantine and
     // every allocation carries its redzones, so the peak there says nothing of
     // the program's: the ceiling holds in the plain build, the paste's result
