@@ -29,6 +29,11 @@ function(quorvane_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   quorvane_strict_warnings(${name})
+  # A release build compiles the test programs' own files at -O1; the
+  # libraries under test keep -O3. The tests are most of the build, and at
+  # -O1 the whole build took 350 s instead of 418 s on 2 cores while the tests
+  # ran as fast (85 s either way).
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   # GoogleTest's header, read once per test program instead of once per file:
   # the command's 22 test files took 109 s of processor time instead of 144 s.
