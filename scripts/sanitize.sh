@@ -4,7 +4,7 @@
 # fails the test it comes from; the only leaks tolerated are the third-party
 # ones listed in scripts/lsan.supp. The same build carries libFuzzer's
 # instrumentation and makes the fuzz targets, which scripts/fuzz.sh then runs
-# (scripts/fuzz.sh build-asan): one build of everything instead of two.
+# (scripts/fuzz.sh SECONDS build-asan): one build of everything instead of two.
 # Left out: the benchmarks, and the Qt window with its tests (they run in the
 # release build of scripts/test.sh, under openbox too); the state and the
 # routines the window drives run here through the core's recording window.
@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 # The packages of the build, with clang and its sanitizer and libFuzzer runtimes.
 bash scripts/setup.sh --packages-only clang libclang-rt-14-dev
 
-# The short sweeps of every differential family: the long ones (thirteen times
+# The short sweeps of every differential family: the long ones (nearly seven times
 # the cases, up to 16 amounts instead of 14) run in the release build
 # (scripts/setup.sh under CI); here they took 25 minutes on the busy 2-core CI
 # machine and ran past their limit. A case fails after 900 s: on the 2-core
