@@ -35,7 +35,7 @@ cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 export ASAN_OPTIONS=fast_unwind_on_malloc=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-artifacts=$PWD/$build/artifacts
+artifacts=$(realpath -m "$build")/artifacts
 mkdir -p "$artifacts"
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
