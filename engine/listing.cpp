@@ -135,9 +135,10 @@ void Listing::scanHighPattern(std::uint32_t high) {
 
 bool CombinationMatches(const Problem& problem, std::uint64_t k) {
     if (problem.binaryTest) {
-        Wide sum = 0;
+        double sum = 0;
         for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
-            sum = storedOrInfinity(sum + problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
+            const auto entry = static_cast<double>(problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
+            sum = storedSumOrInfinity(sum, entry);
         }
         if (MatchTest(problem.target, problem.variance).matches(sum)) return true;
     }

@@ -149,11 +149,12 @@ std::vector<NearCombination> nearestByStored(const Split& split, std::size_t cou
 // The stored difference of combination k: its entries folded in list order,
 // rounding after every addition, then the difference rounded.
 Wide storedDifferenceOf(const Problem& problem, std::int64_t k) {
-    Wide sum = 0;
+    double sum = 0;
     for (auto bits = static_cast<std::uint64_t>(k); bits != 0; bits &= bits - 1) {
-        sum = storedOrInfinity(sum + problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
+        const auto entry = static_cast<double>(problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
+        sum = storedSumOrInfinity(sum, entry);
     }
-    return storedOrInfinity(sum - problem.target);
+    return storedSumOrInfinity(sum, -static_cast<double>(problem.target));
 }
 
 // The exact sum of every pattern of some entries (bit i: entry i), ascending:

@@ -9,7 +9,8 @@ namespace quorvane::engine {
 //    the wider type (toWide is exact), and every stored addition x + v is
 //    computed as StoreWide(x + v): the same wider addition as operator+ and
 //    the same rounding as fromWide, so each partial sum is bit for bit the one
-//    the literal run computes. Entries outside the combination add zero in the
+//    the literal run computes. The searches compute it in doubles, as
+//    storedSumOrInfinity(x, v) (engine/store.h), which gives the same bits. Entries outside the combination add zero in the
 //    literal run, and store(x + 0) = x for every stored x, so the literal sum
 //    of K is the left fold over the entries of K alone, entry 0 first.
 //
@@ -77,9 +78,9 @@ std::vector<LowPartial> buildLowTable(const std::vector<Wide>& entries, int lowC
     table[0] = {0, 0};
     std::size_t count = 1;
     for (std::size_t t = 0; t < static_cast<std::size_t>(lowCount); ++t) {
+        const auto entry = static_cast<double>(entries[t]);
         const auto withEntry = [&](const LowPartial& p) {
-            const Wide sum = storedOrInfinity(p.sum + entries[t]);
-            return LowPartial{static_cast<double>(sum), p.pattern | (std::uint32_t{1} << t)};
+            return LowPartial{storedSumOrInfinity(p.sum, entry), p.pattern | (std::uint32_t{1} << t)};
         };
         std::size_t oldLeft = count;  // old sums not yet placed: table[0 .. oldLeft)
         std::size_t newLeft = count;  // new sums not yet placed: made from table[0 .. newLeft)
@@ -138,7 +139,7 @@ HighPatternRanks Split::scan(std::uint32_t high, std::size_t tableIndex) const {
     const auto rankOf = [&](std::vector<LowPartial>::const_iterator at) {
         return static_cast<std::size_t>(at - low.cbegin());
     };
-    const auto lowKey = static_cast<double>(test_.lowEdgeGuess() - fold.roughHigh());
+    const double lowKey = test_.lowEdgeGuess() - fold.roughHigh();
     const std::size_t lowGuess = rankOf(std::lower_bound(low.begin(), low.end(), lowKey, sumBelow));
     if (lowGuess > 0 && lowGuess < size) fold.foldTwo(lowGuess, lowGuess - 1);
     ranks.first = firstTrue(0, size, lowGuess, [&](std::size_t rank) {
@@ -148,17 +149,17 @@ HighPatternRanks Split::scan(std::uint32_t high, std::size_t tableIndex) const {
     if (ranks.first == size) return ranks;
     const auto passesHighEdge = [&](std::size_t rank) { return test_.passesHighEdge(fold.finalSum(rank)); };
     if (passesHighEdge(ranks.first)) return ranks;  // the usual case: nothing matches
-    const auto highKey = static_cast<double>(test_.highEdgeGuess() - fold.roughHigh());
+    const double highKey = test_.highEdgeGuess() - fold.roughHigh();
     const std::size_t highGuess = rankOf(std::upper_bound(low.begin(), low.end(), highKey, belowSum));
     ranks.end = firstTrue(ranks.first + 1, size, highGuess, passesHighEdge);
     return ranks;
 }
 
 bool Split::matches(std::uint32_t high, std::uint32_t low) const {
-    Wide sum = 0;
+    double sum = 0;
     const auto k = static_cast<std::uint64_t>(combinationOf(high, low, lowCount_));
     for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
-        sum = storedOrInfinity(sum + entries_[static_cast<std::size_t>(std::countr_zero(bits))]);
+        sum = storedSumOrInfinity(sum, static_cast<double>(entries_[static_cast<std::size_t>(std::countr_zero(bits))]));
     }
     return test_.matches(sum);  // an overflowing sum matches neither edge's way
 }
@@ -166,17 +167,17 @@ bool Split::matches(std::uint32_t high, std::uint32_t low) const {
 Split::HighFold::HighFold(const Split& split, std::uint32_t high, const std::vector<LowPartial>& low) : low_(low) {
     for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
         const auto entry = static_cast<std::size_t>(split.lowCount_ + std::countr_zero(bits));
-        steps_[stepCount_++] = split.entries_[entry];
-        roughHigh_ += split.entries_[entry];
+        steps_[stepCount_++] = static_cast<double>(split.entries_[entry]);
+        roughHigh_ += steps_[stepCount_ - 1];
     }
 }
 
 void Split::HighFold::foldTwo(std::size_t rank, std::size_t other) {
-    Wide sum = low_[rank].sum;
-    Wide otherSum = low_[other].sum;
+    double sum = low_[rank].sum;
+    double otherSum = low_[other].sum;
     for (std::size_t i = 0; i < stepCount_; ++i) {
-        sum = storedOrInfinity(sum + steps_[i]);
-        otherSum = storedOrInfinity(otherSum + steps_[i]);
+        sum = storedSumOrInfinity(sum, steps_[i]);
+        otherSum = storedSumOrInfinity(otherSum, steps_[i]);
     }
     probes_[rank % probes_.size()] = {rank, sum};
     probes_[other % probes_.size()] = {other, otherSum};

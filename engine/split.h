@@ -19,27 +19,30 @@
 
 namespace quorvane::engine {
 
-// The match test in its two monotone halves (split.cpp, 4).
+// The match test in its two monotone halves (split.cpp, 4), in doubles: the
+// sums, the target and the variance are stored values (or infinities), each
+// exact as a double.
 class MatchTest {
 public:
-    MatchTest(Wide target, Wide variance) : target_(target), variance_(variance) {}
+    MatchTest(Wide target, Wide variance)
+        : target_(static_cast<double>(target)), variance_(static_cast<double>(variance)) {}
 
     // A: the sum is at or above the lower edge of the matching sums.
-    bool reachesLowEdge(Wide sum) const { return sum >= target_ || difference(sum) >= -variance_; }
+    bool reachesLowEdge(double sum) const { return sum >= target_ || difference(sum) >= -variance_; }
     // B: the sum is above the upper edge of the matching sums.
-    bool passesHighEdge(Wide sum) const { return sum > target_ && difference(sum) > variance_; }
+    bool passesHighEdge(double sum) const { return sum > target_ && difference(sum) > variance_; }
     // The whole test: A and not B.
-    bool matches(Wide sum) const { return reachesLowEdge(sum) && !passesHighEdge(sum); }
+    bool matches(double sum) const { return reachesLowEdge(sum) && !passesHighEdge(sum); }
     // The stored difference from the target; an infinity where it overflows
     // (and for an infinite sum).
-    Wide difference(Wide sum) const { return storedOrInfinity(sum - target_); }
+    double difference(double sum) const { return storedSumOrInfinity(sum, -target_); }
     // Where the edges lie, roughly; only used as the start of a search.
-    Wide lowEdgeGuess() const { return target_ - std::max(variance_, Wide{0}); }
-    Wide highEdgeGuess() const { return target_ + std::max(variance_, Wide{0}); }
+    double lowEdgeGuess() const { return target_ - std::max(variance_, 0.0); }
+    double highEdgeGuess() const { return target_ + std::max(variance_, 0.0); }
 
 private:
-    Wide target_;
-    Wide variance_;
+    double target_;
+    double variance_;
 };
 
 // The first rank in [lo, hi) where the non-decreasing predicate holds (hi
@@ -158,7 +161,7 @@ public:
         if (size == 0) return;
         HighFold fold(*this, high, low);
         const auto difference = [&](std::size_t rank) { return test_.difference(fold.finalSum(rank)); };
-        const auto key = static_cast<double>(test_.lowEdgeGuess() - fold.roughHigh());
+        const double key = test_.lowEdgeGuess() - fold.roughHigh();
         const auto guess =
             static_cast<std::size_t>(std::lower_bound(low.begin(), low.end(), key, sumBelow) - low.begin());
         const std::size_t turn = firstTrue(0, size, guess, [&](std::size_t rank) { return difference(rank) >= 0; });
@@ -174,21 +177,21 @@ private:
     class HighFold {
     public:
         HighFold(const Split& split, std::uint32_t high, const std::vector<LowPartial>& low);
-        // The plain wider sum of the high entries; only a guess's start.
-        Wide roughHigh() const { return roughHigh_; }
+        // The plain sum of the high entries; only a guess's start.
+        double roughHigh() const { return roughHigh_; }
         // The exact final sum for a low partial sum (an infinity where an
         // addition overflows).
-        Wide foldFrom(Wide sum) const {
-            for (std::size_t i = 0; i < stepCount_; ++i) sum = storedOrInfinity(sum + steps_[i]);
+        double foldFrom(double sum) const {
+            for (std::size_t i = 0; i < stepCount_; ++i) sum = storedSumOrInfinity(sum, steps_[i]);
             return sum;
         }
         // The same for the low partial sum of a rank. The searches for both
         // edges probe the same ranks around the edges again, so the last few
         // folds are kept.
-        Wide finalSum(std::size_t rank) {
+        double finalSum(std::size_t rank) {
             Probe& probe = probes_[rank % probes_.size()];
             if (probe.rank == rank) return probe.sum;
-            const Wide sum = foldFrom(low_[rank].sum);
+            const double sum = foldFrom(low_[rank].sum);
             probe = {rank, sum};
             return sum;
         }
@@ -199,12 +202,12 @@ private:
     private:
         struct Probe {
             std::size_t rank = SIZE_MAX;
-            Wide sum = 0;
+            double sum = 0;
         };
         const std::vector<LowPartial>& low_;
-        std::array<Wide, kSplitEntryLimit> steps_;  // only the first stepCount_ are used
+        std::array<double, kSplitEntryLimit> steps_;  // only the first stepCount_ are used
         std::size_t stepCount_ = 0;
-        Wide roughHigh_ = 0;
+        double roughHigh_ = 0;
         std::array<Probe, 4> probes_{};
     };
 

@@ -60,6 +60,56 @@ inline double storedOrInfinity(Wide x) {
     return bitCast<double>(rounded | sign);
 }
 
+// The stored value of a + b for two stored values (zero, or magnitudes in
+// [2^-128, 2^127) with 40 significant bits) or infinities, as
+// storedOrInfinity(Wide(a) + Wide(b)) gives it, computed in doubles: the
+// folds of the searches run at the speed of plain double additions, and the
+// wider type (10-byte loads and stores here, software elsewhere) is not
+// needed at all.
+//
+// Why it is the same: let v = a + b exactly, x = the wider sum (v rounded to
+// 64 bits, ties to even) and s = a + b in doubles (v rounded to 53 bits).
+// 1. If x is no 40-bit midpoint it lies strictly between two midpoints
+//    m1 < x < m2 (midpoints have 41 bits: doubles and wider numbers alike).
+//    Rounding is monotone, so m1 < v < m2 (v = m1 would give x = m1), and
+//    m1 <= s <= m2. Then s is either a midpoint, or strictly between the
+//    same two and rounds to the same 40-bit value as x.
+// 2. If x is a midpoint m, then |v - m| is at most half a 64-bit unit, 2^-12
+//    of a 53-bit unit, and m is a double, so s = m as well. Contrapositive of 2 with 1: when s is no midpoint, rounding s
+//    (as storedOrInfinity rounds d) gives the stored sum of x.
+// 3. When s is a midpoint m, the error e = v - s is a double (two-sum), and
+//    |e| is at most half a 53-bit unit of s. x = m exactly when |e| is at
+//    most half a 64-bit unit, 2^-12 of a 53-bit unit (a tie at 64 bits goes
+//    to m, whose 64-bit significand ends in zeros: even): x is a tie, which
+//    rounds away from zero. Otherwise x lies on e's side of m: away from
+//    zero when e has the sign of s, else towards zero.
+// Examples: 1 + 2^-40 (a 40-bit midpoint, e = 0): 1 + 2^-39, away from
+// zero. (1 + 2^-40) + (-2^-70): s is the midpoint, e = -2^-70, within half a
+// 64-bit unit (2^-64): the wider sum is the tie itself, 1 + 2^-39.
+// (1 + 2^-40) + (-2^-60): e = -2^-60, more than 2^-64: x lies below the
+// midpoint, 1. An infinity stays one (its low bits are zero: no midpoint),
+// and a sum from 2^127 on is an infinity of its sign.
+inline double storedSumOrInfinity(double a, double b) {
+    const double s = a + b;
+    const auto bits = bitCast<std::uint64_t>(s);
+    const std::uint64_t sign = bits & kSignBit;
+    const std::uint64_t magnitude = bits ^ sign;
+    bool towardZero = false;
+    if ((magnitude & kBelowFortyBits) == kHalfOfForty) [[unlikely]] {
+        const double bPart = s - a;  // two-sum: v = s + e exactly
+        const double e = (a - (s - bPart)) + (b - bPart);
+        // Half a 64-bit unit of s: 2^-64 of its binade's power of two; s
+        // here lies at or above 2^-167 (a nonzero sum of stored values).
+        const double halfWiderUnit = bitCast<double>(((magnitude >> 52) - 64) << 52);
+        towardZero = std::fabs(e) > halfWiderUnit && std::signbit(e) != std::signbit(s);
+    }
+    const std::uint64_t rounded = (magnitude + (towardZero ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
+    const std::uint64_t exponent = rounded >> 52;
+    if (exponent < kSmallestDoubleExponent) return 0;
+    if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;
+    return bitCast<double>(rounded | sign);
+}
+
 // The stored value of x; FloatOverflowError where storing overflows.
 //   1 + 2^-41            -> 1               (below the halfway point)
 //   1 + 2^-40            -> 1 + 2^-39       (a tie: away from zero)
