@@ -39,7 +39,7 @@ namespace quorvane::engine {
 //    cache at every probe (engine/reach.h: 40 amounts, 564-712 ms for a
 //    mid-range target against 252-276 ms for 0.01). The exact test then
 //    tests only the low ranks inside the window (engine/exact_window.cpp)
-//    and builds no exact table, and from 36 entries the halves are even
+//    and builds no exact table, and from 20 entries the halves are even
 //    (engine/reach.h, lowEntriesWithReach).
 //
 // 5. Small ranges. Where the walk over the combinations of the range is the
@@ -99,8 +99,29 @@ Listing::Step Listing::next() {
         if (overflow_) return {Step::Kind::Overflow, *std::exchange(overflow_, std::nullopt)};
         if (checkpoint_) return {Step::Kind::Checkpoint, *std::exchange(checkpoint_, std::nullopt)};
         if (nextHigh_ < 0) return {Step::Kind::End, 0};
+        if (reach_ && !passUnreached()) {
+            // No pattern of the block reaches: its lowest is a checkpoint, as
+            // scanHighPattern reports it.
+            const std::int64_t blockLowest = nextHigh_ + 1;
+            if (blockLowest != 0) {
+                return {Step::Kind::Checkpoint, combinationOf(static_cast<std::uint32_t>(blockLowest), 0, lowCount_)};
+            }
+            continue;
+        }
         scanHighPattern(static_cast<std::uint32_t>(nextHigh_--));
     }
+}
+
+// The high patterns that reach no match (4) are passed over a block at a
+// time, down to the lowest of the current block of 16: nextHigh_ becomes the
+// highest that reaches (true) or, when none does, the pattern below the
+// block (false). 40 amounts leave about one high pattern in a thousand, and a
+// scan of each of the others cost more than the sweep that found them.
+bool Listing::passUnreached() {
+    const auto blockLowest = static_cast<std::uint64_t>(nextHigh_) & ~std::uint64_t{kCheckpointMask};
+    const std::int64_t reaching = reach_->highestReachingIn(blockLowest, static_cast<std::uint64_t>(nextHigh_));
+    nextHigh_ = reaching >= 0 ? reaching : static_cast<std::int64_t>(blockLowest) - 1;
+    return reaching >= 0;
 }
 
 void Listing::scanHighPattern(std::uint32_t high) {

@@ -45,6 +45,7 @@ public:
 
 private:
     void scanHighPattern(std::uint32_t high);
+    bool passUnreached();
     Step nextOfWalk();
 
     const Problem problem_;

@@ -1,5 +1,7 @@
 #include "engine/reach.h"
 
+#include "engine/merge.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -58,25 +60,13 @@ MatchWindow matchWindow(const Problem& problem) {
 std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries) {
     std::vector<PatternSum> sums(std::size_t{1} << entries.size());
     sums[0] = {0, 0};
-    std::size_t count = 1;
-    // As the low table is built (the merge runs from the back within the one
-    // vector): the sums with entry t are the old ones plus v_t, in the same order.
+    // As the low table is built (engine/merge.h): the sums with entry t are
+    // the old ones plus v_t, in the same order.
     for (std::size_t t = 0; t < entries.size(); ++t) {
         const auto value = static_cast<double>(entries[t]);
         const std::uint32_t bit = std::uint32_t{1} << t;
-        std::size_t oldLeft = count;
-        std::size_t newLeft = count;
-        for (std::size_t out = 2 * count; newLeft > 0;) {
-            --out;
-            const double next = sums[newLeft - 1].sum + value;
-            if (oldLeft > 0 && sums[oldLeft - 1].sum > next) {
-                sums[out] = sums[--oldLeft];
-            } else {
-                sums[out] = {next, sums[newLeft - 1].pattern | bit};
-                --newLeft;
-            }
-        }
-        count *= 2;
+        mergeWithMade(sums.data(), std::size_t{1} << t,
+                      [&](const PatternSum& p) { return PatternSum{p.sum + value, p.pattern | bit}; });
     }
     return sums;
 }
@@ -94,7 +84,7 @@ int lowEntriesWithReach(const Problem& problem) {
     const int n = problem.size();
     const bool thinned = problem.binaryTest && !rangeNarrows(problem.items, n) &&
                          !OverflowPossible(problem.entries, problem.target);
-    return thinned && n >= 36 ? n / 2 : lowEntriesFor(n);
+    return thinned && n >= 20 ? n / 2 : lowEntriesFor(n);
 }
 
 std::uint64_t HighReach::count() const {

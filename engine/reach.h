@@ -18,6 +18,7 @@
 // 564-712 ms. A sweep reads both halves once, in order, as the plain
 // meet-in-the-middle does, whatever the target.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,10 +50,12 @@ MatchWindow matchWindow(const Problem& problem);
 // doubles, ascending: built one entry at a time, each step one merge of the
 // sums so far with the same sums plus the entry (sorted alike).
 //   entries 20, 30 -> (0, 0), (20, 1), (30, 2), (50, 3)
+#pragma pack(push, 4)  // 12 bytes, as the split's low table (engine/split.h)
 struct PatternSum {
     double sum;
     std::uint32_t pattern;
 };
+#pragma pack(pop)
 std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries);
 
 // The high patterns (bit i: entry i of `highEntries`) for which some sum of
@@ -83,6 +86,16 @@ public:
     }
 
     bool reaches(std::uint64_t pattern) const { return (bits_[pattern >> 6] >> (pattern & 63)) & 1; }
+    // The highest pattern in [from, to] that reaches, or -1 when none does;
+    // from and to lie in one aligned block of 64 patterns.
+    //   patterns 1 and 2 reach: [0, 3] -> 2;  [3, 3] -> -1
+    std::int64_t highestReachingIn(std::uint64_t from, std::uint64_t to) const {
+        const std::uint64_t word = bits_[to >> 6];
+        const std::uint64_t upTo = (to & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << ((to & 63) + 1)) - 1;
+        const std::uint64_t within = word & upTo & (~std::uint64_t{0} << (from & 63));
+        if (within == 0) return -1;
+        return static_cast<std::int64_t>((to & ~std::uint64_t{63}) + 63 - static_cast<std::uint64_t>(std::countl_zero(within)));
+    }
     // How many patterns reach the window.
     std::uint64_t count() const;
 
@@ -91,15 +104,16 @@ private:
 };
 
 // The split's low entries for a search that reach will thin out (the 48-bit
-// test on, no range of entry counts, no overflow possible) over 36 entries
+// test on, no range of entry counts, no overflow possible) over 20 entries
 // or more: half of them. With almost every high pattern passed over, a
 // search per high pattern no longer outweighs the bigger table (the reason
 // for n/2 + 1, engine/split.h), and the tables are the run's cost: 40
-// amounts need 16 MiB for the low sums and 16 MiB for the high sums, where 21
-// low entries took 32 + 8 MiB (measured: 10,400 page faults against 8,400,
-// at about 14 us each). Otherwise lowEntriesFor(n).
+// amounts need 12 MiB for the low sums and 12 MiB for the high sums, where 21
+// low entries took 24 + 6 MiB; 32 amounts took 690 page faults against 816.
+// Below 20 entries the whole search takes microseconds. Otherwise
+// lowEntriesFor(n).
 //   40 entries, reach applies -> 20      40 entries, --items=2..5 -> 21
-//   30 entries                -> 16 (lowEntriesFor)
+//   30 entries, reach applies -> 15      19 entries -> 10 (lowEntriesFor)
 int lowEntriesWithReach(const Problem& problem);
 
 // The reach of the split's high patterns, where passing some over is sound:

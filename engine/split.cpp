@@ -1,5 +1,7 @@
 #include "engine/split.h"
 
+#include "engine/merge.h"
+
 namespace quorvane::engine {
 
 // ---------------------------------------------------------------------------
@@ -68,33 +70,18 @@ namespace quorvane::engine {
 // The table is built sorted, one entry at a time: the sums of the patterns
 // that include entry t are store(x + v_t) over the sums x of the patterns of
 // entries 0..t-1, in the same order, because the step is non-decreasing (2);
-// one merge of the two sorted lists gives the sorted list with entry t. Every
-// pattern's sum is its fold in list order, its highest entry last. The merge
-// runs from the back within the one table: the next place written, i + j + 1,
-// lies above both the next old sum i and the sum j that the next new one is
-// made from.
+// one merge of the two sorted lists (engine/merge.h) gives the sorted list
+// with entry t. Every pattern's sum is its fold in list order, its highest
+// entry last.
 std::vector<LowPartial> buildLowTable(const std::vector<Wide>& entries, int lowCount) {
     std::vector<LowPartial> table(std::size_t{1} << lowCount);
     table[0] = {0, 0};
-    std::size_t count = 1;
     for (std::size_t t = 0; t < static_cast<std::size_t>(lowCount); ++t) {
         const auto entry = static_cast<double>(entries[t]);
-        const auto withEntry = [&](const LowPartial& p) {
-            return LowPartial{storedSumOrInfinity(p.sum, entry), p.pattern | (std::uint32_t{1} << t)};
-        };
-        std::size_t oldLeft = count;  // old sums not yet placed: table[0 .. oldLeft)
-        std::size_t newLeft = count;  // new sums not yet placed: made from table[0 .. newLeft)
-        LowPartial next = withEntry(table[newLeft - 1]);
-        for (std::size_t out = 2 * count; newLeft > 0;) {
-            --out;
-            if (oldLeft > 0 && table[oldLeft - 1].sum > next.sum) {
-                table[out] = table[--oldLeft];
-            } else {
-                table[out] = next;
-                if (--newLeft > 0) next = withEntry(table[newLeft - 1]);
-            }
-        }
-        count *= 2;  // the old sums left over are already in place
+        const std::uint32_t bit = std::uint32_t{1} << t;
+        mergeWithMade(table.data(), std::size_t{1} << t, [&](const LowPartial& p) {
+            return LowPartial{storedSumOrInfinity(p.sum, entry), p.pattern | bit};
+        });
     }
     return table;
 }

@@ -83,10 +83,15 @@ std::size_t firstTrue(std::size_t lo, std::size_t hi, std::size_t guess, Predica
 
 // One low pattern and its partial sum. A stored amount is exact as a double
 // (40 of its 53 significand bits, 2^-128..2^127 inside its normal range).
+// Packed to 12 bytes: the tables are the search's memory, and every fresh
+// page of it is a fault (40 amounts: 2^20 of these, 12 MiB instead of 16).
+#pragma pack(push, 4)
 struct LowPartial {
     double sum;
     std::uint32_t pattern;
 };
+#pragma pack(pop)
+static_assert(sizeof(LowPartial) == 12);
 
 // The partial sums of all 2^lowCount patterns of the first lowCount entries,
 // ascending (equal sums side by side), each the fold of its entries in list

@@ -56,7 +56,9 @@ TEST(Issue25_LowEntriesWithReach, HeaderExamples) {
     EXPECT_EQ(lowEntriesWithReach(problem), 21);  // one table per entry count: no reach
     problem.items = {};
     problem.entries.assign(30, 1000.5L);
-    EXPECT_EQ(lowEntriesWithReach(problem), 16);
+    EXPECT_EQ(lowEntriesWithReach(problem), 15);
+    problem.entries.assign(19, 1000.5L);
+    EXPECT_EQ(lowEntriesWithReach(problem), 10);
     problem.entries.assign(40, 5E36L);  // an overflow is possible: no reach
     EXPECT_EQ(lowEntriesWithReach(problem), 21);
 }
