@@ -72,6 +72,23 @@ TEST(HighReach, HeaderExample) {
     EXPECT_TRUE(reach.reaches(2));
     EXPECT_FALSE(reach.reaches(3));
     EXPECT_EQ(reach.count(), 2U);
+    EXPECT_EQ(reach.highestReachingIn(0, 3), 2);
+    EXPECT_EQ(reach.highestReachingIn(0, 1), 1);
+    EXPECT_EQ(reach.highestReachingIn(3, 3), -1);
+    EXPECT_EQ(reach.highestReachingIn(0, 0), -1);
+}
+
+// The highest reaching pattern of a block, at both ends of a 64-bit word.
+TEST(HighReach, HighestReachingInABlockAtTheWordsEnds) {
+    const std::vector<double> low = {0};
+    std::vector<Wide> high(7);
+    for (std::size_t i = 0; i < high.size(); ++i) high[i] = static_cast<Wide>(std::uint64_t{1} << i);
+    // Patterns 63 (sum 63) and 64 (sum 64) reach the window [63, 64]; none else does.
+    const HighReach reach(low.size(), [&](std::size_t r) { return low[r]; }, high, {63 - 1e-6, 64 + 1e-6});
+    EXPECT_EQ(reach.highestReachingIn(48, 63), 63);
+    EXPECT_EQ(reach.highestReachingIn(48, 62), -1);
+    EXPECT_EQ(reach.highestReachingIn(64, 79), 64);
+    EXPECT_EQ(reach.highestReachingIn(65, 79), -1);
 }
 
 // Random lists split as the split search splits them (the low half the
