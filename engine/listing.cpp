@@ -30,6 +30,9 @@ namespace quorvane::engine {
 // 3. Checkpoints. After every 16th high pattern (high % 16 == 0, high > 0)
 //    every combination from high * 2^m up has been tested, so a caller may
 //    handle events there with the run's state after combination high * 2^m.
+//    Where reach passes over whole blocks of 16 in a row (4), only the last
+//    of them has its checkpoint: passing a block over takes a few
+//    nanoseconds, and a caller reads its clock at every checkpoint.
 //
 // 4. Reach. Where no overflow is possible and one table holds every low
 //    pattern, a high pattern that cannot bring any low sum into the window
@@ -100,9 +103,11 @@ Listing::Step Listing::next() {
         if (checkpoint_) return {Step::Kind::Checkpoint, *std::exchange(checkpoint_, std::nullopt)};
         if (nextHigh_ < 0) return {Step::Kind::End, 0};
         if (reach_ && !passUnreached()) {
-            // No pattern of the block reaches: its lowest is a checkpoint, as
-            // scanHighPattern reports it.
-            const std::int64_t blockLowest = nextHigh_ + 1;
+            // No pattern of the block reaches, nor of the blocks below it up
+            // to one that does: the lowest of the last such block is the
+            // checkpoint, as scanHighPattern would report it there (3).
+            std::int64_t blockLowest = nextHigh_ + 1;
+            while (nextHigh_ >= 0 && !passUnreached()) blockLowest = nextHigh_ + 1;
             if (blockLowest != 0) {
                 return {Step::Kind::Checkpoint, combinationOf(static_cast<std::uint32_t>(blockLowest), 0, lowCount_)};
             }
@@ -115,8 +120,9 @@ Listing::Step Listing::next() {
 // The high patterns that reach no match (4) are passed over a block at a
 // time, down to the lowest of the current block of 16: nextHigh_ becomes the
 // highest that reaches (true) or, when none does, the pattern below the
-// block (false). 40 amounts leave about one high pattern in a thousand, and a
-// scan of each of the others cost more than the sweep that found them.
+// block (false). 40 amounts leave about one high pattern in a thousand, and
+// a scan of each of the others, with a checkpoint every 16, cost more than
+// the sweep that found them.
 bool Listing::passUnreached() {
     const auto blockLowest = static_cast<std::uint64_t>(nextHigh_) & ~std::uint64_t{kCheckpointMask};
     const std::int64_t reaching = reach_->highestReachingIn(blockLowest, static_cast<std::uint64_t>(nextHigh_));

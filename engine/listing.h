@@ -32,7 +32,8 @@ public:
     };
 
     // For a problem of 1 to 40 entries. Checkpoints come after every 16th
-    // high pattern of the split (a few microseconds of work each), or every
+    // high pattern of the split (a few microseconds of work each; of a run
+    // of blocks that cannot match, only after the last), or every
     // 4096 steps of the walk over small combinations where that walk is the
     // smaller work (engine/enumerate.h: --items=2..5 over 40 amounts).
     //   10, 20, 30, target 30: Match 4, Match 3, End

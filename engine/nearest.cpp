@@ -8,6 +8,7 @@
 
 #include "amount/errors.h"
 #include "engine/exact_split.h"
+#include "engine/merge.h"
 #include "engine/reach.h"
 #include "engine/split.h"
 
@@ -158,30 +159,22 @@ Wide storedDifferenceOf(const Problem& problem, std::int64_t k) {
 }
 
 // The exact sum of every pattern of some entries (bit i: entry i), ascending:
-// built as the split's table, one merge from the back per entry.
+// built as the split's table (engine/merge.h), packed to 12 bytes as it is.
+#pragma pack(push, 4)
 struct ExactSum {
     std::int64_t sum;
     std::uint32_t pattern;
 };
+#pragma pack(pop)
 
 std::vector<ExactSum> sortedExactSums(const std::vector<std::int64_t>& entries, std::size_t first, std::size_t count) {
     std::vector<ExactSum> sums(std::size_t{1} << count);
     sums[0] = {0, 0};
-    for (std::size_t t = 0, have = 1; t < count; ++t, have *= 2) {
+    for (std::size_t t = 0; t < count; ++t) {
         const std::int64_t value = entries[first + t];
         const std::uint32_t bit = std::uint32_t{1} << t;
-        std::size_t oldLeft = have;
-        std::size_t newLeft = have;
-        for (std::size_t out = 2 * have; newLeft > 0;) {
-            --out;
-            const std::int64_t next = sums[newLeft - 1].sum + value;
-            if (oldLeft > 0 && sums[oldLeft - 1].sum > next) {
-                sums[out] = sums[--oldLeft];
-            } else {
-                sums[out] = {next, sums[newLeft - 1].pattern | bit};
-                --newLeft;
-            }
-        }
+        mergeWithMade(sums.data(), std::size_t{1} << t,
+                      [&](const ExactSum& p) { return ExactSum{p.sum + value, p.pattern | bit}; });
     }
     return sums;
 }
