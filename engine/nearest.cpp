@@ -54,9 +54,21 @@ namespace quorvane::engine {
 //    its nearest low ranks on both sides to a heap of distances alone, each
 //    side ending at the first rank no nearer than the farthest kept. That
 //    heap ends holding the `count` smallest distances, the largest being D.
-//    A second such pass marks the high patterns that come within D, and
-//    only those are walked as in 2, in the run's order.
-//    Why (measured, 40 amounts of whole even cents, --nearest=10 against
+//    The same pass marks each high pattern whose nearest combination comes
+//    within the farthest kept at its turn, which is never below D: every
+//    pattern within D is marked, and only the marked are walked as in 2, in
+//    the run's order.
+//
+// 5. Settled. The walk goes through the high patterns descending, so every
+//    combination of a later pattern comes after every one kept. Once the
+//    keeper is full, its farthest at D and holding all the combinations
+//    nearer than D (the sweep counts them), a later combination is either
+//    farther than D, or at D and tested after all those kept: none can
+//    enter, and the walk ends. With whole even cents and an odd target
+//    every nearest combination is one cent away, nearly every high pattern
+//    has one, and the walk used to make a binary search in each.
+//
+//    Why the sweep (measured, 40 amounts of whole even cents, --nearest=10 against
 //    the full search): walking every one of the 2^19 high patterns made a
 //    binary search in a table of 2^21 exact sums for each (its last probes
 //    cache misses, as in engine/reach.h) and a 48-bit search besides that
@@ -89,17 +101,26 @@ class Keeper {
 public:
     Keeper(std::size_t count, int lowCount) : count_(count), lowCount_(lowCount) {}
 
+    // From here on the keeper counts the kept combinations nearer than `distance`.
+    void countNearerThan(Distance distance) { threshold_ = std::move(distance); }
+    // Whether the keeper is full, its farthest at `farthest`, and `nearer`
+    // of its combinations nearer than the threshold.
+    bool holds(std::size_t nearer, const Distance& farthest) const {
+        return kept_.size() == count_ && nearer_ == nearer && kept_.top().distance == farthest;
+    }
+
     // Offers a candidate of high pattern `high`; false when this side of the
     // walk can end.
     bool offer(NearCandidate<Distance> candidate, std::uint32_t high) {
         if (candidate.k == 0) return true;  // the empty combination is not tested
         if (kept_.size() < count_) {
-            kept_.push(std::move(candidate));
+            keep(std::move(candidate));
             return true;
         }
         if (Nearer<Distance>()(candidate, kept_.top())) {
+            if (threshold_ && kept_.top().distance < *threshold_) --nearer_;
             kept_.pop();
-            kept_.push(std::move(candidate));
+            keep(std::move(candidate));
             return true;
         }
         // Farther ranks on this side are no nearer. An equally near one can
@@ -118,9 +139,16 @@ public:
     }
 
 private:
+    void keep(NearCandidate<Distance> candidate) {
+        if (threshold_ && candidate.distance < *threshold_) ++nearer_;
+        kept_.push(std::move(candidate));
+    }
+
     std::size_t count_;
     int lowCount_;
     std::priority_queue<NearCandidate<Distance>, std::vector<NearCandidate<Distance>>, Nearer<Distance>> kept_;
+    std::optional<Distance> threshold_;
+    std::size_t nearer_ = 0;
 };
 
 // Raises the overflow where any combination of the high pattern overflows.
@@ -202,9 +230,23 @@ public:
         }
     }
 
-    // The `count`-th smallest distance |L + H - T| over every combination
-    // but the empty one; none when there are fewer combinations.
-    std::optional<std::int64_t> countthDistance(std::size_t count) const {
+    // One pass: one bit per high pattern, whether its nearest combination
+    // (the empty one left out) lies within the `count`-th smallest distance
+    // |L + H - T| of the combinations swept before it, or fewer than `count`
+    // had been swept. That distance only shrinks as the sweep goes on and
+    // ends as D, so every high pattern with a combination within D is
+    // marked, and a few beyond it that the walk then passes through for
+    // nothing (about count * ln(2^20) of 2^20 for 40 amounts, where the
+    // distances are spread evenly). A second pass to mark exactly those
+    // within D read both halves again: 40 amounts took 1.75 times the full
+    // search, where the goal is 1.5.
+    struct NearPatterns {
+        std::vector<bool> marks;
+        std::optional<std::int64_t> distance;  // D; none with fewer than `count` combinations
+        std::size_t nearer = 0;                // how many combinations lie nearer than D
+    };
+    NearPatterns nearPatterns(std::size_t count) const {
+        std::vector<bool> marks(high_.size(), false);
         std::priority_queue<std::int64_t> kept;  // the farthest on top
         const auto offer = [&](std::int64_t distance, bool empty) {
             if (empty) return true;
@@ -218,27 +260,24 @@ public:
             return true;
         };
         sweep([&](std::uint32_t high, std::int64_t turnSum, std::size_t turn) {
+            std::size_t up = turn;
+            while (up < low_.size() && isEmpty(high, up)) ++up;
+            std::size_t down = turn;
+            while (down > 0 && isEmpty(high, down - 1)) --down;
+            const bool within = kept.size() < count ||
+                                (up < low_.size() && low_[up].sum - turnSum <= kept.top()) ||
+                                (down > 0 && turnSum - low_[down - 1].sum <= kept.top());
+            marks[high] = within;
             for (std::size_t r = turn; r < low_.size() && offer(low_[r].sum - turnSum, isEmpty(high, r)); ++r) {
             }
             for (std::size_t r = turn; r-- > 0 && offer(turnSum - low_[r].sum, isEmpty(high, r));) {
             }
         });
-        if (kept.size() < count) return std::nullopt;
-        return kept.top();
-    }
-
-    // One bit per high pattern: whether a combination of it lies within `distance`.
-    std::vector<bool> within(std::int64_t distance) const {
-        std::vector<bool> marks(high_.size(), false);
-        sweep([&](std::uint32_t high, std::int64_t turnSum, std::size_t turn) {
-            std::size_t up = turn;
-            while (up < low_.size() && isEmpty(high, up)) ++up;
-            std::size_t down = turn;
-            while (down > 0 && isEmpty(high, down - 1)) --down;
-            marks[high] = (up < low_.size() && low_[up].sum - turnSum <= distance) ||
-                          (down > 0 && turnSum - low_[down - 1].sum <= distance);
-        });
-        return marks;
+        if (kept.size() < count) return {std::move(marks), std::nullopt, 0};
+        const std::int64_t distance = kept.top();
+        std::size_t nearer = 0;
+        for (; !kept.empty(); kept.pop()) nearer += kept.top() < distance ? 1U : 0U;
+        return {std::move(marks), distance, nearer};
     }
 
     // The walk of 2 over one high pattern: `offer(low pattern, S - T)` from
@@ -281,16 +320,17 @@ bool sweepApplies(const Problem& problem) {
 std::vector<NearCombination> nearestBySweep(const Problem& problem, std::size_t count) {
     const int lowCount = lowEntriesWithReach(problem);  // as the count before it splits
     const ExactSweep sweep(problem, lowCount);
-    const std::optional<std::int64_t> distance = sweep.countthDistance(count);
-    const std::vector<bool> marks = distance ? sweep.within(*distance) : std::vector<bool>(sweep.highPatterns(), true);
+    const ExactSweep::NearPatterns candidates = sweep.nearPatterns(count);
     Keeper<BigInt> keeper(count, lowCount);
+    if (candidates.distance) keeper.countNearerThan(BigInt(*candidates.distance));
     for (std::uint32_t high = static_cast<std::uint32_t>(sweep.highPatterns()); high-- > 0;) {
-        if (!marks[high]) continue;  // nothing of it among the nearest (3)
+        if (!candidates.marks[high]) continue;  // nothing of it among the nearest (3)
         sweep.walkFromTarget(high, [&](std::uint32_t low, std::int64_t difference) {
             const std::int64_t k = combinationOf(high, low, lowCount);
             const BigInt exact(difference);
             return keeper.offer({BigInt(abs(exact)), k, NearCombination{k, 0, exact}}, high);
         });
+        if (candidates.distance && keeper.holds(candidates.nearer, BigInt(*candidates.distance))) break;  // settled (5)
     }
     std::vector<NearCombination> nearest = keeper.nearestFirst();
     if (problem.binaryTest) {

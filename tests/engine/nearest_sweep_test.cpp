@@ -28,7 +28,9 @@ struct Exhaustive {
 
 // Lists of the kinds that tie (a few distinct amounts, whole numbers), that
 // do not (cents), and signed ones whose sums cross zero, with targets a
-// combination meets and targets none meets.
+// combination meets and targets none meets; and even cents with an odd
+// target, where every nearest combination is one cent away and the walk
+// ends as soon as the keeper holds the run's first of them.
 TEST(Issue25_NearestSweep, SameAsEveryCombinationSorted) {
     setDecimalSeparator(".");
     std::mt19937 random(2525);
@@ -36,13 +38,17 @@ TEST(Issue25_NearestSweep, SameAsEveryCombinationSorted) {
     int ties = 0;
     for (int run = 0; run < 300; ++run) {
         const int n = static_cast<int>(pick(1, 13));
-        const long kind = pick(0, 3);
+        const long kind = pick(0, 4);
         std::vector<std::string> texts;
         for (int i = 0; i < n; ++i) {
-            const long cents = kind == 0 ? pick(1, 99999) : kind == 1 ? pick(-5000, 5000) : kind == 2 ? 100 * pick(1, 3) : 1000;
+            const long cents = kind == 0   ? pick(1, 99999)
+                               : kind == 1 ? pick(-5000, 5000)
+                               : kind == 2 ? 100 * pick(1, 3)
+                               : kind == 3 ? 1000
+                                           : 2 * pick(1, 2000);
             texts.push_back(centsText(cents));
         }
-        const std::string target = centsText(pick(-2000, 20000));
+        const std::string target = centsText(kind == 4 ? 2 * pick(0, 10000) + 1 : pick(-2000, 20000));
         Problem problem = problemOfTexts(texts, target, "0", {}, true);
         problem.binaryTest = run % 3 != 0;
         const auto count = static_cast<std::size_t>(pick(1, 12));
