@@ -2,7 +2,8 @@
 # Byte-for-byte: quorvane-cli of this tree against quorvane-cli of an earlier
 # commit, on random runs (standard output, standard error and exit status of
 # each must be the same). The earlier program is built from `git archive` of
-# that commit into BUILD/compare-base, with the same compiler cache.
+# that commit into BUILD/compare-base (with the compiler cache where there is
+# one), the program alone.
 #
 #   bash bench/compare_outputs.sh BASE-COMMIT [--runs N] [--seed S] [BUILD]
 #
@@ -31,7 +32,10 @@ if [ "$(cat "$work/commit" 2>/dev/null)" != "$(git rev-parse "$base")" ]; then
   git archive "$base" | tar -x -C "$work/src"
   git rev-parse "$base" >"$work/commit"
 fi
-cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_TESTS=OFF \
+  -DQUORVANE_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$work/build" --target quorvane-cli -j2 >/dev/null
 
 python3 - "$build/cli/quorvane-cli" "$work/build/cli/quorvane-cli" "$runs" "$seed" <<'PY'
