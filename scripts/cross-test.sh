@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the amount and core libraries with their tests for arm64 (run under
-# qemu-user) and for WebAssembly (run under node), and runs them: the same
-# tests, the same bit patterns as on x86-64. Installs what it needs that is
+# Builds the amount and core libraries with their tests, and the engine's
+# stored sum in doubles with its test against the wider type computed in
+# software, for arm64 (run under qemu-user) and for WebAssembly (run under
+# node), and runs them: the same tests, the same bit patterns as on x86-64. Installs what it needs that is
 # missing (g++-aarch64-linux-gnu, qemu-user, emscripten, nodejs, Boost's
 # headers; with sudo when
 # not root). Builds into build-cross/ (GoogleTest too, from Debian's sources in
@@ -30,7 +31,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 optimise=-DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 project_options=(-DCMAKE_BUILD_TYPE=Release "$optimise" -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_CLI=OFF
                  -DQUORVANE_BUILD_BENCH=OFF)
-test_targets=(amount_tests core_tests)
+test_targets=(amount_tests core_tests store_tests)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
@@ -81,6 +82,7 @@ run_arm64() {
   side_by_side "$run $dir/project/tests/amount/amount_tests --gtest_brief=1 --gtest_filter=-$own" \
     "$run $dir/project/tests/core/core_tests --gtest_brief=1"
   $run "$dir/project/tests/amount/amount_tests" --gtest_brief=1 --gtest_filter="$own"
+  $run "$dir/project/tests/engine/store_tests" --gtest_brief=1
 }
 
 run_wasm() {
@@ -98,6 +100,7 @@ run_wasm() {
   local run="node --no-experimental-fetch"
   side_by_side "$run $dir/project/tests/amount/amount_tests.js --gtest_brief=1" \
     "$run $dir/project/tests/core/core_tests.js --gtest_brief=1"
+  $run "$dir/project/tests/engine/store_tests.js" --gtest_brief=1
 }
 
 for target in "${targets[@]}"; do
