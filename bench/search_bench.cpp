@@ -23,6 +23,7 @@
 //                matches) or 131 (1,019,122 matches), every match written to a
 //                stream that discards it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,16 @@
 namespace {
 
 using namespace quorvane;
+
+// The allocation settings of quorvane-cli (cli/main.cpp): the memory a search
+// frees is kept for the next one. Without them glibc gives a search's tables
+// back and faults them in again at the next: 32 amounts (two tables of
+// 768 KiB) took 2.2 ms a search instead of 1.4.
+const bool kKeepsFreedMemory = [] {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
 
 // A window that shows nothing, has no pending events and always answers Yes.
 class NullWindow : public WindowOperations {
