@@ -21,8 +21,11 @@ template <class Entry, class Made>
 void mergeWithMade(Entry* data, std::size_t count, Made made) {
     std::size_t old = count;
     std::size_t fresh = count;
+    // The next made one is made once, when its turn comes: for the split's
+    // table each is a stored addition, and about half the steps place an
+    // old one.
+    Entry next = made(data[fresh - 1]);
     while (old > 0) {
-        const Entry next = made(data[fresh - 1]);
         const Entry last = data[old - 1];
         if (last.sum > next.sum) {
             data[old + fresh - 1] = last;
@@ -30,9 +33,11 @@ void mergeWithMade(Entry* data, std::size_t count, Made made) {
         } else {
             data[old + fresh - 1] = next;
             if (--fresh == 0) return;  // the old ones left are already in place
+            next = made(data[fresh - 1]);
         }
     }
-    for (; fresh > 0; --fresh) data[fresh - 1] = made(data[fresh - 1]);
+    data[fresh - 1] = next;  // made from the very place it goes to
+    for (--fresh; fresh > 0; --fresh) data[fresh - 1] = made(data[fresh - 1]);
 }
 
 }  // namespace quorvane::engine

@@ -9,6 +9,7 @@
 #include "amount/errors.h"
 #include "engine/exact_split.h"
 #include "engine/merge.h"
+#include "engine/table_memory.h"
 #include "engine/reach.h"
 #include "engine/split.h"
 
@@ -196,7 +197,7 @@ struct ExactSum {
 #pragma pack(pop)
 
 std::vector<ExactSum> sortedExactSums(const std::vector<std::int64_t>& entries, std::size_t first, std::size_t count) {
-    std::vector<ExactSum> sums(std::size_t{1} << count);
+    std::vector<ExactSum> sums = freshTable<ExactSum>(std::size_t{1} << count);
     sums[0] = {0, 0};
     for (std::size_t t = 0; t < count; ++t) {
         const std::int64_t value = entries[first + t];

@@ -1,6 +1,7 @@
 #include "engine/reach.h"
 
 #include "engine/merge.h"
+#include "engine/table_memory.h"
 
 #include <algorithm>
 #include <bit>
@@ -58,7 +59,7 @@ MatchWindow matchWindow(const Problem& problem) {
 }
 
 std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries) {
-    std::vector<PatternSum> sums(std::size_t{1} << entries.size());
+    std::vector<PatternSum> sums = freshTable<PatternSum>(std::size_t{1} << entries.size());
     sums[0] = {0, 0};
     // As the low table is built (engine/merge.h): the sums with entry t are
     // the old ones plus v_t, in the same order.

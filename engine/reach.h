@@ -85,12 +85,12 @@ public:
         }
     }
 
-    bool reaches(std::uint64_t pattern) const { return (bits_[pattern >> 6] >> (pattern & 63)) & 1; }
+    bool reaches(std::uint64_t pattern) const { return (bits_[static_cast<std::size_t>(pattern >> 6)] >> (pattern & 63)) & 1; }
     // The highest pattern in [from, to] that reaches, or -1 when none does;
     // from and to lie in one aligned block of 64 patterns.
     //   patterns 1 and 2 reach: [0, 3] -> 2;  [3, 3] -> -1
     std::int64_t highestReachingIn(std::uint64_t from, std::uint64_t to) const {
-        const std::uint64_t word = bits_[to >> 6];
+        const std::uint64_t word = bits_[static_cast<std::size_t>(to >> 6)];
         const std::uint64_t upTo = (to & 63) == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << ((to & 63) + 1)) - 1;
         const std::uint64_t within = word & upTo & (~std::uint64_t{0} << (from & 63));
         if (within == 0) return -1;

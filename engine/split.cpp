@@ -1,6 +1,7 @@
 #include "engine/split.h"
 
 #include "engine/merge.h"
+#include "engine/table_memory.h"
 
 namespace quorvane::engine {
 
@@ -74,7 +75,7 @@ namespace quorvane::engine {
 // with entry t. Every pattern's sum is its fold in list order, its highest
 // entry last.
 std::vector<LowPartial> buildLowTable(const std::vector<Wide>& entries, int lowCount) {
-    std::vector<LowPartial> table(std::size_t{1} << lowCount);
+    std::vector<LowPartial> table = freshTable<LowPartial>(std::size_t{1} << lowCount);
     table[0] = {0, 0};
     for (std::size_t t = 0; t < static_cast<std::size_t>(lowCount); ++t) {
         const auto entry = static_cast<double>(entries[t]);
