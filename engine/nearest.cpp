@@ -191,6 +191,10 @@ Wide storedDifferenceOf(const Problem& problem, std::int64_t k) {
 // built as the split's table (engine/merge.h), packed to 12 bytes as it is.
 #pragma pack(push, 4)
 struct ExactSum {
+    // Left unset where a table is made: every entry is written before it is
+    // read, and zeroing the table first took 5 % of a search over 40 amounts.
+    ExactSum() {}
+    ExactSum(std::int64_t s, std::uint32_t p) : sum(s), pattern(p) {}
     std::int64_t sum;
     std::uint32_t pattern;
 };
@@ -260,7 +264,18 @@ public:
             kept.push(distance);
             return true;
         };
+        const std::size_t size = low_.size();
         sweep([&](std::uint32_t high, std::int64_t turnSum, std::size_t turn) {
+            if (high != 0 && kept.size() == count) {
+                // The usual case, in a few comparisons: no empty combination
+                // here, and where neither nearest rank is nearer than the
+                // farthest kept, both sides' first offers would fail.
+                const std::int64_t farthest = kept.top();
+                const std::int64_t above = turn < size ? low_[turn].sum - turnSum : INT64_MAX;
+                const std::int64_t below = turn > 0 ? turnSum - low_[turn - 1].sum : INT64_MAX;
+                marks[high] = std::min(above, below) <= farthest;
+                if (above >= farthest && below >= farthest) return;
+            }
             std::size_t up = turn;
             while (up < low_.size() && isEmpty(high, up)) ++up;
             std::size_t down = turn;

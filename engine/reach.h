@@ -52,6 +52,10 @@ MatchWindow matchWindow(const Problem& problem);
 //   entries 20, 30 -> (0, 0), (20, 1), (30, 2), (50, 3)
 #pragma pack(push, 4)  // 12 bytes, as the split's low table (engine/split.h)
 struct PatternSum {
+    // Left unset where a table is made: every entry is written before it is
+    // read, and zeroing the table first took 5 % of a search over 40 amounts.
+    PatternSum() {}
+    PatternSum(double s, std::uint32_t p) : sum(s), pattern(p) {}
     double sum;
     std::uint32_t pattern;
 };

@@ -87,6 +87,10 @@ std::size_t firstTrue(std::size_t lo, std::size_t hi, std::size_t guess, Predica
 // page of it is a fault (40 amounts: 2^20 of these, 12 MiB instead of 16).
 #pragma pack(push, 4)
 struct LowPartial {
+    // Left unset where a table is made: every entry is written before it is
+    // read, and zeroing the table first took 5 % of a search over 40 amounts.
+    LowPartial() {}
+    LowPartial(double s, std::uint32_t p) : sum(s), pattern(p) {}
     double sum;
     std::uint32_t pattern;
 };
