@@ -85,6 +85,8 @@ std::size_t firstTrue(std::size_t lo, std::size_t hi, std::size_t guess, Predica
 // (40 of its 53 significand bits, 2^-128..2^127 inside its normal range).
 // Packed to 12 bytes: the tables are the search's memory, and every fresh
 // page of it is a fault (40 amounts: 2^20 of these, 12 MiB instead of 16).
+// The sum is then not aligned for a double: read it by value, never bind a
+// reference to it (std::min, std::max or a test's EXPECT_EQ would).
 #pragma pack(push, 4)
 struct LowPartial {
     // Left unset where a table is made: every entry is written before it is

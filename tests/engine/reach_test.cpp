@@ -42,7 +42,8 @@ TEST(SortedPatternSums, HeaderExample) {
     ASSERT_EQ(sums.size(), 4U);
     const std::pair<double, std::uint32_t> expected[] = {{0, 0}, {20, 1}, {30, 2}, {50, 3}};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(sums[i].sum, expected[i].first);
+        const double sum = sums[i].sum;  // a copy: the packed member is not aligned for a reference
+        EXPECT_EQ(sum, expected[i].first);
         EXPECT_EQ(sums[i].pattern, expected[i].second);
     }
 }
