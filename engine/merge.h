@@ -9,13 +9,14 @@ namespace quorvane::engine {
 // data[0 .. count) is sorted by `.sum`; made(p) is p with the next entry
 // added, non-decreasing in p.sum, so the made ones come out sorted in the
 // same order. Afterwards data[0 .. 2 count) holds both, sorted, a made one
-// after an old one of an equal sum. The merge runs from the back: the next
-// place written, old + made - 1, lies above both the next old entry (old - 1)
-// and the entry the next made one comes from (made - 1), or on it once the
-// old ones are all placed, and that one is read before it is written.
+// after an old one of an equal sum. The merge runs from the back: with `old`
+// old entries and `fresh` made ones still to place, the next place written,
+// old + fresh - 1, lies above both the next old entry (old - 1) and the entry
+// the next made one comes from (fresh - 1), or on that one once the old ones
+// are all placed, and it is read before it is written.
 // The pick is a branch: the lists interleave in long runs, and a select by
 // masks (no branch to mispredict, but every load waiting on the last
-// comparison) made 40 amounts' two tables of 2^20 sums take 60 % longer.
+// comparison) made a search over 40 amounts take 60 % longer (41 to 65 ms).
 //   sums 0, 10 with the entry 5: 0, 5, 10, 15;  0, 5 with 5: 0, 5, 5, 10
 template <class Entry, class Made>
 void mergeWithMade(Entry* data, std::size_t count, Made made) {

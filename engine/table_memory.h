@@ -14,8 +14,8 @@ namespace quorvane::engine {
 
 // Asks the kernel to back the whole 2 MiB pieces of [data, data + bytes)
 // with huge pages where it can (Linux; nothing elsewhere): one fault per
-// 2 MiB instead of 512. 40 amounts: two tables of 12 MiB, 6,200 page faults
-// and a third of the search's time before.
+// 2 MiB instead of 512. 40 amounts: two tables of 12 MiB; the search took
+// 6,350 page faults and 56 ms before, 1,250 and 38 ms after.
 inline void adviseHugePages(void* data, std::size_t bytes) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
