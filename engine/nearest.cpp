@@ -59,6 +59,12 @@ namespace quorvane::engine {
 //    within the farthest kept at its turn, which is never below D: every
 //    pattern within D is marked, and only the marked are walked as in 2, in
 //    the run's order.
+//    Why the sweep (measured, 40 amounts of whole even cents, --nearest=10 against
+//    the full search): walking every one of the 2^19 high patterns made a
+//    binary search in a table of 2^21 exact sums for each (its last probes
+//    cache misses, as in engine/reach.h) and a 48-bit search besides that
+//    only looked for an overflow none could raise; with the exact table
+//    (80 MiB) and the split's (32 MiB) built, it took 2.95x the full search.
 //
 // 5. Settled. The walk goes through the high patterns descending, so every
 //    combination of a later pattern comes after every one kept. Once the
@@ -68,13 +74,6 @@ namespace quorvane::engine {
 //    enter, and the walk ends. With whole even cents and an odd target
 //    every nearest combination is one cent away, nearly every high pattern
 //    has one, and the walk used to make a binary search in each.
-//
-//    Why the sweep (measured, 40 amounts of whole even cents, --nearest=10 against
-//    the full search): walking every one of the 2^19 high patterns made a
-//    binary search in a table of 2^21 exact sums for each (its last probes
-//    cache misses, as in engine/reach.h) and a 48-bit search besides that
-//    only looked for an overflow none could raise; with the exact table
-//    (80 MiB) and the split's (32 MiB) built, it took 2.95x the full search.
 // ---------------------------------------------------------------------------
 
 namespace {
