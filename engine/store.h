@@ -75,8 +75,9 @@ inline double storedOrInfinity(Wide x) {
 //    m1 <= s <= m2. Then s is either a midpoint, or strictly between the
 //    same two and rounds to the same 40-bit value as x.
 // 2. If x is a midpoint m, then |v - m| is at most half a 64-bit unit, 2^-12
-//    of a 53-bit unit, and m is a double, so s = m as well. Contrapositive of 2 with 1: when s is no midpoint, rounding s
-//    (as storedOrInfinity rounds d) gives the stored sum of x.
+//    of a 53-bit unit, and m is a double, so s = m as well. So when s is no
+//    midpoint, neither is x (2), and rounding s as storedOrInfinity rounds
+//    d gives the stored sum of x (1).
 // 3. When s is a midpoint m, the error e = v - s is a double (two-sum), and
 //    |e| is at most half a 53-bit unit of s. x = m exactly when |e| is at
 //    most half a 64-bit unit, 2^-12 of a 53-bit unit (a tie at 64 bits goes
@@ -84,9 +85,9 @@ inline double storedOrInfinity(Wide x) {
 //    rounds away from zero. Otherwise x lies on e's side of m: away from
 //    zero when e has the sign of s, else towards zero.
 // Examples: 1 + 2^-40 (a 40-bit midpoint, e = 0): 1 + 2^-39, away from
-// zero. (1 + 2^-40) + (-2^-70): s is the midpoint, e = -2^-70, within half a
-// 64-bit unit (2^-64): the wider sum is the tie itself, 1 + 2^-39.
-// (1 + 2^-40) + (-2^-60): e = -2^-60, more than 2^-64: x lies below the
+// zero. 1 + (2^-40 - 2^-70): s is the midpoint 1 + 2^-40, e = -2^-70, within
+// half a 64-bit unit (2^-64): the wider sum is the tie itself, 1 + 2^-39.
+// 1 + (2^-40 - 2^-60): e = -2^-60, more than 2^-64: x lies below the
 // midpoint, 1. An infinity stays one (its low bits are zero: no midpoint),
 // and a sum from 2^127 on is an infinity of its sign.
 inline double storedSumOrInfinity(double a, double b) {
