@@ -1,10 +1,31 @@
 #pragma once
-// One step of building a sorted table of partial sums: the sums so far, and
-// the same sums with one more entry, merged into one sorted list in place.
+// The sorted tables of partial sums: their entries, and one step of building
+// one, the sums so far and the same sums with one more entry merged into one
+// sorted list in place.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quorvane::engine {
+
+// An entry of the sorted tables: a pattern (bit i: entry i of its half) and
+// its sum. Packed to 12 bytes: the tables are the search's memory, and every
+// fresh page of it is a fault (40 amounts: 2^20 entries a half, 12 MiB
+// instead of 16). The sum is then not aligned for its type: read it by
+// value, never bind a reference to it (std::min, std::max or a test's
+// EXPECT_EQ would). A default entry is left unset: every entry of a table
+// is written before it is read, and zeroing a table first took 5 % of a
+// search over 40 amounts.
+#pragma pack(push, 4)
+template <class Sum>
+struct SumEntry {
+    SumEntry() {}
+    SumEntry(Sum s, std::uint32_t p) : sum(s), pattern(p) {}
+    Sum sum;
+    std::uint32_t pattern;
+};
+#pragma pack(pop)
+static_assert(sizeof(SumEntry<double>) == 12 && sizeof(SumEntry<std::int64_t>) == 12);
 
 // data[0 .. count) is sorted by `.sum`; made(p) is p with the next entry
 // added, non-decreasing in p.sum, so the made ones come out sorted in the

@@ -187,17 +187,8 @@ Wide storedDifferenceOf(const Problem& problem, std::int64_t k) {
 }
 
 // The exact sum of every pattern of some entries (bit i: entry i), ascending:
-// built as the split's table (engine/merge.h), packed to 12 bytes as it is.
-#pragma pack(push, 4)
-struct ExactSum {
-    // Left unset where a table is made: every entry is written before it is
-    // read, and zeroing the table first took 5 % of a search over 40 amounts.
-    ExactSum() {}
-    ExactSum(std::int64_t s, std::uint32_t p) : sum(s), pattern(p) {}
-    std::int64_t sum;
-    std::uint32_t pattern;
-};
-#pragma pack(pop)
+// built as the split's table (engine/merge.h).
+using ExactSum = SumEntry<std::int64_t>;
 
 std::vector<ExactSum> sortedExactSums(const std::vector<std::int64_t>& entries, std::size_t first, std::size_t count) {
     std::vector<ExactSum> sums = freshTable<ExactSum>(std::size_t{1} << count);

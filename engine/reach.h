@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "amount/real48.h"
+#include "engine/merge.h"
 #include "engine/problem.h"
 #include "engine/split.h"
 
@@ -50,16 +51,7 @@ MatchWindow matchWindow(const Problem& problem);
 // doubles, ascending: built one entry at a time, each step one merge of the
 // sums so far with the same sums plus the entry (sorted alike).
 //   entries 20, 30 -> (0, 0), (20, 1), (30, 2), (50, 3)
-#pragma pack(push, 4)  // 12 bytes, as the split's low table (engine/split.h)
-struct PatternSum {
-    // Left unset where a table is made: every entry is written before it is
-    // read, and zeroing the table first took 5 % of a search over 40 amounts.
-    PatternSum() {}
-    PatternSum(double s, std::uint32_t p) : sum(s), pattern(p) {}
-    double sum;
-    std::uint32_t pattern;
-};
-#pragma pack(pop)
+using PatternSum = SumEntry<double>;
 std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries);
 
 // The high patterns (bit i: entry i of `highEntries`) for which some sum of

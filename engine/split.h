@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "amount/real48.h"
+#include "engine/merge.h"
 #include "engine/problem.h"
 #include "engine/store.h"
 
@@ -83,21 +84,7 @@ std::size_t firstTrue(std::size_t lo, std::size_t hi, std::size_t guess, Predica
 
 // One low pattern and its partial sum. A stored amount is exact as a double
 // (40 of its 53 significand bits, 2^-128..2^127 inside its normal range).
-// Packed to 12 bytes: the tables are the search's memory, and every fresh
-// page of it is a fault (40 amounts: 2^20 of these, 12 MiB instead of 16).
-// The sum is then not aligned for a double: read it by value, never bind a
-// reference to it (std::min, std::max or a test's EXPECT_EQ would).
-#pragma pack(push, 4)
-struct LowPartial {
-    // Left unset where a table is made: every entry is written before it is
-    // read, and zeroing the table first took 5 % of a search over 40 amounts.
-    LowPartial() {}
-    LowPartial(double s, std::uint32_t p) : sum(s), pattern(p) {}
-    double sum;
-    std::uint32_t pattern;
-};
-#pragma pack(pop)
-static_assert(sizeof(LowPartial) == 12);
+using LowPartial = SumEntry<double>;
 
 // The partial sums of all 2^lowCount patterns of the first lowCount entries,
 // ascending (equal sums side by side), each the fold of its entries in list

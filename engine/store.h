@@ -44,6 +44,21 @@ constexpr std::uint64_t kHalfOfForty = 0x1000;
 constexpr std::uint64_t kSmallestDoubleExponent = 1023 - 128;  // 2^-128
 constexpr std::uint64_t kOverflowDoubleExponent = 1023 + 127;  // 2^127
 
+// Whether the double's bits lie on a 40-bit midpoint (the only place where
+// the way it rounds depends on more than its own bits).
+inline bool onMidpoint(std::uint64_t magnitude) { return (magnitude & kBelowFortyBits) == kHalfOfForty; }
+
+// The double of sign `sign` and magnitude bits `magnitude` rounded to 40 bits
+// (away from zero at a midpoint unless `towardZero`), then to the stored
+// range: zero below 2^-128, an infinity of its sign from 2^127.
+inline double storedOfBits(std::uint64_t sign, std::uint64_t magnitude, bool towardZero) {
+    const std::uint64_t rounded = (magnitude + (towardZero ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
+    const std::uint64_t exponent = rounded >> 52;
+    if (exponent < kSmallestDoubleExponent) return 0;  // zero too
+    if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;  // also infinities and NaNs
+    return bitCast<double>(rounded | sign);
+}
+
 // The stored value of x, or an infinity of x's sign where storing x overflows
 // (so an infinity stays one through further additions).
 inline double storedOrInfinity(Wide x) {
@@ -51,13 +66,8 @@ inline double storedOrInfinity(Wide x) {
     const auto bits = bitCast<std::uint64_t>(nearest);
     const std::uint64_t sign = bits & kSignBit;
     const std::uint64_t magnitude = bits ^ sign;
-    const bool belowMidpoint =
-        (magnitude & kBelowFortyBits) == kHalfOfForty && abs(x) < abs(static_cast<Wide>(nearest));
-    const std::uint64_t rounded = (magnitude + (belowMidpoint ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
-    const std::uint64_t exponent = rounded >> 52;
-    if (exponent < kSmallestDoubleExponent) return 0;  // zero too
-    if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;  // also infinities and NaNs
-    return bitCast<double>(rounded | sign);
+    const bool belowMidpoint = onMidpoint(magnitude) && abs(x) < abs(static_cast<Wide>(nearest));
+    return storedOfBits(sign, magnitude, belowMidpoint);
 }
 
 // The stored value of a + b for two stored values (zero, or magnitudes in
@@ -96,7 +106,7 @@ inline double storedSumOrInfinity(double a, double b) {
     const std::uint64_t sign = bits & kSignBit;
     const std::uint64_t magnitude = bits ^ sign;
     bool towardZero = false;
-    if ((magnitude & kBelowFortyBits) == kHalfOfForty) [[unlikely]] {
+    if (onMidpoint(magnitude)) [[unlikely]] {
         const double bPart = s - a;  // two-sum: v = s + e exactly
         const double e = (a - (s - bPart)) + (b - bPart);
         // Half a 64-bit unit of s: 2^-64 of its binade's power of two; s
@@ -104,11 +114,7 @@ inline double storedSumOrInfinity(double a, double b) {
         const double halfWiderUnit = bitCast<double>(((magnitude >> 52) - 64) << 52);
         towardZero = std::fabs(e) > halfWiderUnit && std::signbit(e) != std::signbit(s);
     }
-    const std::uint64_t rounded = (magnitude + (towardZero ? 0 : kHalfOfForty)) & ~kBelowFortyBits;
-    const std::uint64_t exponent = rounded >> 52;
-    if (exponent < kSmallestDoubleExponent) return 0;
-    if (exponent >= kOverflowDoubleExponent) return sign ? -HUGE_VAL : HUGE_VAL;
-    return bitCast<double>(rounded | sign);
+    return storedOfBits(sign, magnitude, towardZero);
 }
 
 // The stored value of x; FloatOverflowError where storing overflows.

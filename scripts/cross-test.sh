@@ -2,11 +2,11 @@
 # Builds the amount and core libraries with their tests, and the engine's
 # stored sum in doubles with its test against the wider type computed in
 # software, for arm64 (run under qemu-user) and for WebAssembly (run under
-# node), and runs them: the same tests, the same bit patterns as on x86-64. Installs what it needs that is
-# missing (g++-aarch64-linux-gnu, qemu-user, emscripten, nodejs, Boost's
-# headers; with sudo when
-# not root). Builds into build-cross/ (GoogleTest too, from Debian's sources in
-# /usr/src/googletest, with each cross compiler).
+# node), and runs them: the same tests, the same bit patterns as on x86-64.
+# Installs what it needs that is missing (g++-aarch64-linux-gnu, qemu-user,
+# emscripten, nodejs, Boost's headers; with sudo when not root). Builds into
+# build-cross/ (GoogleTest too, from Debian's sources in /usr/src/googletest,
+# with each cross compiler).
 #   bash scripts/cross-test.sh            both targets
 #   bash scripts/cross-test.sh arm64      one of them (arm64 or wasm)
 set -euo pipefail

@@ -19,15 +19,12 @@
 #include "core/engine.h"
 #include "engine/exact.h"
 #include "tests/engine/run_scenario.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::enginetest {
 namespace {
 
-// gtest prints a row's name in place of its index.
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
+using testsupport::rowName;
 
 #ifdef QUORVANE_LONG_TESTS
 // 1,000 cases a family, nearly seven times the short sweeps: at 2,000 the

@@ -21,15 +21,12 @@
 #include "tests/engine/run_scenario.h"
 #include "tests/support/recording_window.h"
 #include "tests/support/sanitizers.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::enginetest {
 namespace {
 
-// gtest prints a row's name in place of its index.
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
+using testsupport::rowName;
 
 constexpr std::int32_t kThirtyTotal = 1073741823;
 const std::string kSeparator = "-----";

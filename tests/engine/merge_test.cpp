@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "engine/merge.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::engine {
 namespace {
 
-struct Sum {
-    double sum;
-    std::uint32_t pattern;
-};
+using Sum = SumEntry<double>;
 
 struct MergeCase {
     std::string name;
@@ -33,7 +31,8 @@ TEST_P(MergeExamples, SortedInPlace) {
     mergeWithMade(data.data(), c.sums.size(), [&](const Sum& p) { return Sum{p.sum + c.entry, p.pattern | 256U}; });
     ASSERT_EQ(data.size(), c.merged.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
-        EXPECT_EQ(data[i].sum, c.merged[i].first) << "place " << i;
+        const double sum = data[i].sum;  // a copy: the packed member is not aligned for a reference
+        EXPECT_EQ(sum, c.merged[i].first) << "place " << i;
         EXPECT_EQ(data[i].pattern, c.merged[i].second) << "place " << i;
     }
 }
@@ -46,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"MadeAllAbove", {0, 1, 2}, 100, {{0, 0}, {1, 1}, {2, 2}, {100, 256}, {101, 257}, {102, 258}}},
         MergeCase{"MadeAllBelow", {0, 1, 2}, -100, {{-100, 256}, {-99, 257}, {-98, 258}, {0, 0}, {1, 1}, {2, 2}}},
         MergeCase{"OneSum", {0}, 0, {{0, 0}, {0, 256}}}),
-    [](const ::testing::TestParamInfo<MergeCase>& row) { return row.param.name; });
+    testsupport::rowName<MergeCase>);
 
 }  // namespace
 }  // namespace quorvane::engine

@@ -12,6 +12,7 @@
 
 #include "amount/wide.h"
 #include "engine/store.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ std::uint64_t bitsOf(double value) {
 
 double wideSum(double a, double b) { return storedOrInfinity(static_cast<Wide>(a) + static_cast<Wide>(b)); }
 
-// gtest prints a row's name in place of its index.
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
+using quorvane::testsupport::rowName;
 
 struct SumCase {
     std::string name;
