@@ -15,6 +15,7 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "engine/exact.h"
+#include "engine/listing.h"
 #include "engine/problem.h"
 #include "engine/reach.h"
 #include "tests/engine/problem_of_texts.h"
@@ -150,6 +151,57 @@ TEST(HighReach, FindsEveryHighPatternWithAMatch) {
         }
     }
     EXPECT_GT(patternsWithMatches, 300);
+}
+
+// The listing over 40 amounts passes over the blocks of high patterns that
+// cannot match with one checkpoint for each run of them: its steps still come
+// in the run's order (every checkpoint k says all from k up were tested, so
+// every later match lies below it), each checkpoint at the start of a block
+// of 16 high patterns, and far fewer checkpoints than blocks.
+TEST(Issue25_ListingPassesOverUnreachedBlocks, StepsInTheRunsOrder) {
+    setDecimalSeparator(".");
+    std::vector<std::string> texts;
+    long total = 0;
+    for (long i = 0; i < 40; ++i) {
+        const long cents = 2 * (617 + (4567 * i) % 99991);  // even cents: every total is even
+        texts.push_back(centsText(cents));
+        total += cents;
+    }
+    const long planted = 2 * (617 + (4567 * 0) % 99991) + 2 * (617 + (4567 * 25) % 99991) +
+                         2 * (617 + (4567 * 39) % 99991);  // entries 0, 25 and 39
+    const std::int64_t plantedK = (std::int64_t{1} << 39) | (std::int64_t{1} << 25) | 1;
+    struct Row {
+        long target;
+        bool matches;
+    };
+    for (const Row row : {Row{total / 2 + 1 - (total / 2) % 2, false}, Row{planted, true}}) {
+        Listing listing(problemOfTexts(texts, centsText(row.target), "0", {}, true));
+        ASSERT_EQ(listing.lowCount(), 20);
+        const std::int64_t block = std::int64_t{16} << 20;
+        std::int64_t last = std::int64_t{1} << 40;
+        std::int64_t checkpoints = 0;
+        bool plantedFound = false;
+        for (Listing::Step step = listing.next(); step.kind != Listing::Step::Kind::End; step = listing.next()) {
+            ASSERT_NE(step.kind, Listing::Step::Kind::Overflow);
+            ASSERT_LT(step.k, last);
+            last = step.k;
+            if (step.kind == Listing::Step::Kind::Checkpoint) {
+                EXPECT_EQ(step.k % block, 0) << step.k;
+                EXPECT_GT(step.k, 0);
+                ++checkpoints;
+            } else {
+                EXPECT_TRUE(row.matches) << "a match where none can be: " << step.k;
+                plantedFound = plantedFound || step.k == plantedK;
+            }
+        }
+        EXPECT_EQ(plantedFound, row.matches);
+        // An odd target: no total of even cents comes near it, no high
+        // pattern reaches, and the one run of blocks goes down to the last,
+        // which has no checkpoint. With the planted target some blocks reach.
+        if (row.matches) EXPECT_GT(checkpoints, 0);
+        else EXPECT_EQ(checkpoints, 0);
+        EXPECT_LT(checkpoints, (std::int64_t{1} << 20) / 16 / 4);  // of 65,536 blocks
+    }
 }
 
 }  // namespace
