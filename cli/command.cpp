@@ -128,7 +128,7 @@ SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& wind
         io.out.flush();
         io.err.flush();
         ImmediateExitScope immediate;
-        return run1Click(state, window, &SearchCount);
+        return run1Click(state, window, kind == RunKind::Nearest ? &SearchCountAndNearest : &SearchCount);
     }
     window.stopSearchWhen(state, [&io] { return signalOf(io) != 0; });
     progress.start();
@@ -145,13 +145,6 @@ SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& wind
     progress.onFirstDraw(nullptr);
     progress.finish();
     return result;
-}
-
-std::vector<NearCombination> nearestOf(const ReconcileState& state, std::int64_t count, const Streams& io) {
-    io.out.flush();
-    io.err.flush();
-    ImmediateExitScope immediate;
-    return NearestCombinations(state, state.RunEntryCount, count);
 }
 
 // Past 40 amounts: the search over reachable totals (cli/long_run.h). The
@@ -215,8 +208,9 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         writer->setEntries(std::move(entries));
 
         // --count and --nearest count the matches (and meet any overflow)
-        // without listing them; --nearest then looks for the nearest.
+        // without listing them; --nearest finds the nearest beside the count.
         const RunKind kind = runKindOf(options);
+        if (kind == RunKind::Nearest) state.NearestWanted = *options.nearest;
         SearchResult result = runSearch(kind, state, window, progress, io);
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (window.outputFailed()) return messages.writeFailure();
@@ -233,7 +227,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         }
         if (kind == RunKind::Nearest) {
             std::int64_t number = 0;
-            for (const NearCombination& near : nearestOf(state, *options.nearest, io)) {
+            for (const NearCombination& near : state.NearestFound) {
                 if (signalOf(io) != 0 || !io.out) break;
                 writer->writeMatch(io.out, nearMatchOf(state, feeder.added(), near, ++number));
             }

@@ -228,17 +228,36 @@ engine::Problem ProblemOf(const ReconcileState& state, std::int32_t n) {
 
 Wide StoreWide(Wide x) { return engine::storeWide(x); }
 
-std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count) {
-    if (count <= 0 || !isWholeSearch(n, (std::int64_t{1} << std::clamp(n, 0, kLongestList)) - 1)) return {};
+namespace {
+
+// Whether the nearest combinations are looked for at all: some asked for
+// over a whole search of 1 to 40 entries.
+bool nearestSearched(std::int32_t n, std::int64_t count) {
+    return count > 0 && isWholeSearch(n, (std::int64_t{1} << std::clamp(n, 0, kLongestList)) - 1);
+}
+
+void requireCanonicalTarget(const ReconcileState& state) {
     if (!isCanonical(state.TargetSum)) throw std::invalid_argument("NearestCombinations: a target of non-canonical bits");
-    const engine::Problem problem = ProblemOf(state, n);
+}
+
+std::vector<NearCombination> nearestOfEngine(const ReconcileState& state, const engine::Problem& problem,
+                                             const std::vector<engine::NearCombination>& found) {
     std::vector<NearCombination> nearest;
-    for (const engine::NearCombination& near : engine::NearestCombinations(problem, static_cast<std::size_t>(count))) {
+    for (const engine::NearCombination& near : found) {
         NearCombination combination{near.k, Real48::fromWide(near.storedDifference), std::nullopt};
         if (state.ExactTest) combination.ExactDifference = exactDifferenceOf(problem, near);
         nearest.push_back(std::move(combination));
     }
     return nearest;
+}
+
+}  // namespace
+
+std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count) {
+    if (!nearestSearched(n, count)) return {};
+    requireCanonicalTarget(state);
+    const engine::Problem problem = ProblemOf(state, n);
+    return nearestOfEngine(state, problem, engine::NearestCombinations(problem, static_cast<std::size_t>(count)));
 }
 
 bool CombinationMatches(const ReconcileState& state, std::int32_t n, std::int64_t k) {
@@ -275,6 +294,26 @@ SearchResult SearchCount(ReconcileState& state, WindowOperations& /*window*/, st
     SearchResult result;
     result.Matches = usual && isCanonical(state.TargetSum) ? engine::CountMatches(ProblemOf(state, n))
                                                            : countLiterally(state, n, total);
+    result.Tried = total;
+    result.AnyMatch = result.Matches > 0;
+    return result;
+}
+
+SearchResult SearchCountAndNearest(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                                   std::int64_t total) {
+    state.NearestFound.clear();
+    const bool usual = isWholeSearch(n, total) && isCanonical(state.TargetSum);
+    if (!usual || !nearestSearched(n, state.NearestWanted)) {
+        const SearchResult result = SearchCount(state, window, n, total);
+        state.NearestFound = NearestCombinations(state, n, state.NearestWanted);
+        return result;
+    }
+    const engine::Problem problem = ProblemOf(state, n);
+    const engine::CountWithNearest found =
+        engine::CountMatchesWithNearest(problem, static_cast<std::size_t>(state.NearestWanted));
+    state.NearestFound = nearestOfEngine(state, problem, found.nearest);
+    SearchResult result;
+    result.Matches = found.matches;
     result.Tried = total;
     result.AnyMatch = result.Matches > 0;
     return result;

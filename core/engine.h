@@ -70,15 +70,6 @@ SearchResult SearchSplit(ReconcileState& state, WindowOperations& window, std::i
 SearchResult SearchCount(ReconcileState& state, WindowOperations& window, std::int32_t n,
                          std::int64_t total);
 
-// One of the combinations nearest to the target: its number, its stored
-// difference from the target (sum - target, as the run stores it) and, with
-// ExactTest on, its exact difference (the exact total minus the exact target).
-struct NearCombination {
-    std::int64_t K = 0;
-    Real48 Difference;
-    std::optional<ExactDecimal> ExactDifference;
-};
-
 // The `count` combinations (K from 1 to 2^n - 1, of LeastItems..MostItems
 // entries) whose differences from the target (the exact ones with ExactTest
 // on, else the stored ones) are smallest in magnitude, whether or not they lie within the variance: nearest first, and
@@ -92,6 +83,16 @@ struct NearCombination {
 //     exactly +0.01), K = 2 (20, -10; K = 5, 10 + 30.01, is +10.01)
 //   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
 std::vector<NearCombination> NearestCombinations(const ReconcileState& state, std::int32_t n, std::int64_t count);
+
+// The counting loop that also finds the NearestWanted nearest combinations
+// (a SearchLoop): its result is SearchCount's, and NearestFound is left
+// holding NearestCombinations(state, n, NearestWanted), nothing when
+// NearestWanted <= 0. Where the count's sorted tables serve the nearest
+// (engine/count.h) they are built once for both. An overflow throws before
+// NearestFound is filled.
+//   10, 20, 30.01, target 30, NearestWanted 2: 1 match; K = 3 (0), K = 4 (+0.01)
+SearchResult SearchCountAndNearest(ReconcileState& state, WindowOperations& window, std::int32_t n,
+                                   std::int64_t total);
 
 // Whether combination k of the first n entries matches by the run's tests:
 // its total added in list order with rounding after every addition equals

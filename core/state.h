@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "amount/exact_decimal.h"
 #include "amount/real48.h"
@@ -16,6 +18,15 @@ inline constexpr int kSlotCount = 51;      // slots 0..50 of the value and flag 
 inline constexpr int kMaxEntries = 30;     // the numbers list holds at most 30 entries
 inline constexpr int kLongestList = 40;    // the most a raised limit allows (quorvane-cli --limit)
 inline constexpr int kHexDigitSlots = 11;  // slots 0..10 of the hexadecimal digit buffer
+
+// One of the combinations nearest to the target: its number, its stored
+// difference from the target (sum - target, as the run stores it) and, with
+// ExactTest on, its exact difference (the exact total minus the exact target).
+struct NearCombination {
+    std::int64_t K = 0;
+    Real48 Difference;
+    std::optional<ExactDecimal> ExactDifference;
+};
 
 struct ReconcileState {
     // Slot i: the value of entry i as last loaded by a run.
@@ -74,6 +85,12 @@ struct ReconcileState {
     // shown, for a window that reads no totals); -1 when none.
     std::int64_t UnbuiltFlags = -1;
     std::int64_t UnshownTotal = -1;
+
+    // quorvane-cli --nearest: how many of the nearest combinations the
+    // counting loop that finds them (SearchCountAndNearest) is asked for, and
+    // those it found in its last run, nearest first.
+    std::int64_t NearestWanted = 0;
+    std::vector<NearCombination> NearestFound;
 };
 
 // The program's one reconciliation state, living as long as the program.

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "engine/exact_halves.h"
 #include "engine/exact_split.h"
 #include "engine/exact_window.h"
+#include "engine/nearest.h"
 #include "engine/split.h"
 
 namespace quorvane::engine {
@@ -38,17 +40,15 @@ namespace quorvane::engine {
 //    so any overflow raises the error.
 // ---------------------------------------------------------------------------
 
-std::int64_t CountMatches(const Problem& problem) {
-    if (enumerationPays(problem)) return countSmallCombinations(problem);
+namespace {
+
+constexpr std::int64_t kExactInDoubles = std::int64_t{1} << 52;
+
+// The count over tables built beforehand: the split (none without the
+// 48-bit test) and the reach of its high patterns (none where every one is
+// searched).
+std::int64_t countOver(const Problem& problem, int lowCount, const Split* split, const std::optional<HighReach>& reach) {
     const int n = problem.size();
-    const int lowCount = lowEntriesWithReach(problem);
-    const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
-    std::optional<Split> split;
-    std::optional<HighReach> reach;
-    if (problem.binaryTest) {
-        split.emplace(problem, lowCount, overflowPossible);
-        reach = splitReach(problem, *split, overflowPossible);
-    }
     std::unique_ptr<ExactMatches> exact;
     if (problem.exact && reach) exact = makeExactInWindow(problem, *split->wholeTable(), lowCount, matchWindow(problem));
     else if (problem.exact) exact = makeExactSide(problem, lowCount);
@@ -79,6 +79,47 @@ std::int64_t CountMatches(const Problem& problem) {
         if (emptyMatches && emptyInTables) --count;
     }
     return count;
+}
+
+// Where the count's own tables serve the nearest's sweep: the count splits
+// with reach (the 48-bit test on, no range, no overflow possible) after the
+// same low entries as the sweep, so its low table and high sums are the
+// sweep's two halves in plain sums, close enough to round to exact ones;
+// with a target below 2^52 units the sweep's differences are exact in doubles.
+bool countTablesServeNearest(const Problem& problem) {
+    return !enumerationPays(problem) && problem.binaryTest && nearestSweepApplies(problem) &&
+           plainSumsRoundToUnits(problem) && abs(problem.exact->target) < BigInt(kExactInDoubles);
+}
+
+}  // namespace
+
+std::int64_t CountMatches(const Problem& problem) {
+    if (enumerationPays(problem)) return countSmallCombinations(problem);
+    const int lowCount = lowEntriesWithReach(problem);
+    const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
+    std::optional<Split> split;
+    std::optional<HighReach> reach;
+    if (problem.binaryTest) {
+        split.emplace(problem, lowCount, overflowPossible);
+        reach = splitReach(problem, *split, overflowPossible);
+    }
+    return countOver(problem, lowCount, split ? &*split : nullptr, reach);
+}
+
+CountWithNearest CountMatchesWithNearest(const Problem& problem, std::size_t nearestCount) {
+    if (nearestCount == 0 || !countTablesServeNearest(problem)) {
+        const std::int64_t matches = CountMatches(problem);
+        return {matches, NearestCombinations(problem, nearestCount)};
+    }
+    const int lowCount = lowEntriesWithReach(problem);
+    std::optional<Split> split(std::in_place, problem, lowCount, false);
+    std::vector<PatternSum> highSums = splitHighSums(problem, *split);
+    const std::optional<HighReach> reach = splitReach(problem, *split, false, highSums);
+    const std::int64_t matches = countOver(problem, lowCount, &*split, reach);
+    std::vector<LowPartial> low = split->releaseWholeTable();
+    split.reset();
+    ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(low), std::move(highSums));
+    return {matches, NearestCombinations(problem, nearestCount, std::move(halves))};
 }
 
 }  // namespace quorvane::engine

@@ -2,8 +2,11 @@
 // Counting: the number of combinations the listing walk would report if
 // every one were taken, without listing them.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "engine/nearest.h"
 #include "engine/problem.h"
 
 namespace quorvane::engine {
@@ -19,5 +22,17 @@ namespace quorvane::engine {
 //   10.10, 20.20, 30.30, target 30.30:      2 with the exact test (30.30; 10.10 + 20.20), 1 without
 //   1E38, -1E38, 1E38, target 0:            FloatOverflowError (K = 5 overflows)
 std::int64_t CountMatches(const Problem& problem);
+
+// The count and the `nearestCount` nearest combinations (engine/nearest.h),
+// the same as CountMatches and NearestCombinations one after the other;
+// where the count splits the list with reach and the plain sums round to
+// units (engine/exact_halves.h), the nearest take the count's two sorted
+// tables instead of building their own.
+//   10, 20, 30.01, target 30, 2 nearest: 1 match (10 + 20); K = 3 (0), K = 4 (+0.01)
+struct CountWithNearest {
+    std::int64_t matches = 0;
+    std::vector<NearCombination> nearest;
+};
+CountWithNearest CountMatchesWithNearest(const Problem& problem, std::size_t nearestCount);
 
 }  // namespace quorvane::engine

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <queue>
 
 #include "amount/errors.h"
+#include "engine/exact_halves.h"
 #include "engine/exact_split.h"
 #include "engine/merge.h"
-#include "engine/table_memory.h"
 #include "engine/reach.h"
 #include "engine/split.h"
 
@@ -74,6 +75,14 @@ namespace quorvane::engine {
 //    enter, and the walk ends. With whole even cents and an odd target
 //    every nearest combination is one cent away, nearly every high pattern
 //    has one, and the walk used to make a binary search in each.
+//
+// 6. The halves. quorvane-cli counts the matches before it lists the
+//    nearest, and where that count splits the list with reach its two
+//    sorted tables are the sweep's halves in plain sums. Where those round
+//    to units (engine/exact_halves.cpp) the sweep takes them, rounded in
+//    place, instead of merging its own: at 40 amounts the merges were 73
+//    of the 147 million instructions of the nearest's own work, the
+//    rounding is 17 million.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -186,40 +195,28 @@ Wide storedDifferenceOf(const Problem& problem, std::int64_t k) {
     return storedSumOrInfinity(sum, -static_cast<double>(problem.target));
 }
 
-// The exact sum of every pattern of some entries (bit i: entry i), ascending:
-// built as the split's table (engine/merge.h).
-using ExactSum = SumEntry<std::int64_t>;
-
-std::vector<ExactSum> sortedExactSums(const std::vector<std::int64_t>& entries, std::size_t first, std::size_t count) {
-    std::vector<ExactSum> sums = freshTable<ExactSum>(std::size_t{1} << count);
-    sums[0] = {0, 0};
-    for (std::size_t t = 0; t < count; ++t) {
-        const std::int64_t value = entries[first + t];
-        const std::uint32_t bit = std::uint32_t{1} << t;
-        mergeWithMade(sums.data(), std::size_t{1} << t,
-                      [&](const ExactSum& p) { return ExactSum{p.sum + value, p.pattern | bit}; });
-    }
-    return sums;
-}
-
 // The split's two halves as exact sums, and the sweep over them (4).
+template <class Half>
 class ExactSweep {
 public:
-    ExactSweep(const Problem& problem, int lowCount) : lowCount_(lowCount) {
+    // Sums, differences and distances in units, exact in this type.
+    using Units = typename Half::Units;
+
+    ExactSweep(const Problem& problem, int lowCount, ExactHalves<Half> halves)
+        : lowCount_(lowCount), low_(std::move(halves.low)), high_(std::move(halves.high)) {
         for (const BigInt& entry : problem.exact->entries) entries_.push_back(entry.convert_to<std::int64_t>());
         target_ = problem.exact->target.convert_to<std::int64_t>();
-        const auto low = static_cast<std::size_t>(lowCount);
-        low_ = sortedExactSums(entries_, 0, low);
-        high_ = sortedExactSums(entries_, low, entries_.size() - low);
     }
 
     // The high patterns ascending by sum, each with `visit(high, turnSum,
     // turn)`: turnSum = T - H and turn the first low rank at or above it.
     template <class Visit>
     void sweep(Visit visit) const {
+        const auto target = static_cast<Units>(target_);
         std::size_t turn = low_.size();
-        for (const ExactSum& high : high_) {
-            const std::int64_t turnSum = target_ - high.sum;
+        for (std::size_t rank = 0; rank < high_.size(); ++rank) {
+            const auto high = high_[rank];
+            const Units turnSum = target - high.sum;
             while (turn > 0 && low_[turn - 1].sum >= turnSum) --turn;
             visit(high.pattern, turnSum, turn);
         }
@@ -242,8 +239,8 @@ public:
     };
     NearPatterns nearPatterns(std::size_t count) const {
         std::vector<bool> marks(high_.size(), false);
-        std::priority_queue<std::int64_t> kept;  // the farthest on top
-        const auto offer = [&](std::int64_t distance, bool empty) {
+        std::priority_queue<Units> kept;  // the farthest on top
+        const auto offer = [&](Units distance, bool empty) {
             if (empty) return true;
             if (kept.size() < count) {
                 kept.push(distance);
@@ -255,16 +252,21 @@ public:
             return true;
         };
         const std::size_t size = low_.size();
-        sweep([&](std::uint32_t high, std::int64_t turnSum, std::size_t turn) {
+        constexpr Units kNone = std::numeric_limits<Units>::max();
+        sweep([&](std::uint32_t high, Units turnSum, std::size_t turn) {
             if (high != 0 && kept.size() == count) {
                 // The usual case, in a few comparisons: no empty combination
                 // here, and where neither nearest rank is nearer than the
                 // farthest kept, both sides' first offers would fail.
-                const std::int64_t farthest = kept.top();
-                const std::int64_t above = turn < size ? low_[turn].sum - turnSum : INT64_MAX;
-                const std::int64_t below = turn > 0 ? turnSum - low_[turn - 1].sum : INT64_MAX;
-                marks[high] = std::min(above, below) <= farthest;
-                if (above >= farthest && below >= farthest) return;
+                const Units farthest = kept.top();
+                const Units above = turn < size ? low_[turn].sum - turnSum : kNone;
+                const Units below = turn > 0 ? turnSum - low_[turn - 1].sum : kNone;
+                if (above >= farthest && below >= farthest) {
+                    // Unmarked unless one is exactly as near (marks start false).
+                    if (above == farthest || below == farthest) marks[high] = true;
+                    return;
+                }
+                marks[high] = true;  // one side is nearer than the farthest kept
             }
             std::size_t up = turn;
             while (up < low_.size() && isEmpty(high, up)) ++up;
@@ -280,27 +282,31 @@ public:
             }
         });
         if (kept.size() < count) return {std::move(marks), std::nullopt, 0};
-        const std::int64_t distance = kept.top();
+        const Units distance = kept.top();
         std::size_t nearer = 0;
         for (; !kept.empty(); kept.pop()) nearer += kept.top() < distance ? 1U : 0U;
-        return {std::move(marks), distance, nearer};
+        return {std::move(marks), static_cast<std::int64_t>(distance), nearer};
     }
 
     // The walk of 2 over one high pattern: `offer(low pattern, S - T)` from
     // its turn outward, upward, then downward, each side while it returns true.
     template <class Offer>
     void walkFromTarget(std::uint32_t high, Offer offer) const {
-        std::int64_t turnSum = target_;
+        std::int64_t turnUnits = target_;
         for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
-            turnSum -= entries_[static_cast<std::size_t>(lowCount_ + std::countr_zero(bits))];
+            turnUnits -= entries_[static_cast<std::size_t>(lowCount_ + std::countr_zero(bits))];
         }
-        const auto turn = static_cast<std::size_t>(
-            std::lower_bound(low_.begin(), low_.end(), turnSum,
-                             [](const ExactSum& p, std::int64_t key) { return p.sum < key; }) -
-            low_.begin());
-        for (std::size_t r = turn; r < low_.size() && offer(low_[r].pattern, low_[r].sum - turnSum); ++r) {
+        const auto turnSum = static_cast<Units>(turnUnits);
+        const auto difference = [&](std::size_t r) { return static_cast<std::int64_t>(low_[r].sum - turnSum); };
+        std::size_t turn = 0;  // the first rank at or above turnSum
+        for (std::size_t end = low_.size(); turn < end;) {
+            const std::size_t mid = turn + (end - turn) / 2;
+            if (low_[mid].sum < turnSum) turn = mid + 1;
+            else end = mid;
         }
-        for (std::size_t r = turn; r-- > 0 && offer(low_[r].pattern, low_[r].sum - turnSum);) {
+        for (std::size_t r = turn; r < low_.size() && offer(low_[r].pattern, difference(r)); ++r) {
+        }
+        for (std::size_t r = turn; r-- > 0 && offer(low_[r].pattern, difference(r));) {
         }
     }
 
@@ -312,21 +318,15 @@ private:
     int lowCount_;
     std::vector<std::int64_t> entries_;
     std::int64_t target_ = 0;
-    std::vector<ExactSum> low_;
-    std::vector<ExactSum> high_;
+    Half low_;
+    Half high_;
 };
 
-// Where the sweep applies (4): every exact value within 64 bits, no overflow
-// for the 48-bit test to raise, every entry count.
-bool sweepApplies(const Problem& problem) {
-    return problem.exact && problem.exact->small && !rangeNarrows(problem.items, problem.size()) &&
-           !(problem.binaryTest && OverflowPossible(problem.entries, problem.target));
-}
-
-std::vector<NearCombination> nearestBySweep(const Problem& problem, std::size_t count) {
+template <class Half>
+std::vector<NearCombination> nearestBySweep(const Problem& problem, std::size_t count, ExactHalves<Half> halves) {
     const int lowCount = lowEntriesWithReach(problem);  // as the count before it splits
-    const ExactSweep sweep(problem, lowCount);
-    const ExactSweep::NearPatterns candidates = sweep.nearPatterns(count);
+    const ExactSweep<Half> sweep(problem, lowCount, std::move(halves));
+    const typename ExactSweep<Half>::NearPatterns candidates = sweep.nearPatterns(count);
     Keeper<BigInt> keeper(count, lowCount);
     if (candidates.distance) keeper.countNearerThan(BigInt(*candidates.distance));
     for (std::uint32_t high = static_cast<std::uint32_t>(sweep.highPatterns()); high-- > 0;) {
@@ -376,9 +376,23 @@ std::size_t NearestBytesPerCombination() {
     return 2 * heapEntry + 2 * sizeof(NearCombination);
 }
 
+bool nearestSweepApplies(const Problem& problem) {
+    return problem.size() >= 1 && problem.size() <= kSplitEntryLimit && problem.exact && problem.exact->small &&
+           !rangeNarrows(problem.items, problem.size()) &&
+           !(problem.binaryTest && OverflowPossible(problem.entries, problem.target));
+}
+
+std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count,
+                                                ExactHalves<PlainHalfInUnits> halves) {
+    if (count == 0) return {};
+    return nearestBySweep(problem, count, std::move(halves));
+}
+
 std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count) {
     if (count == 0 || problem.size() < 1 || problem.size() > kSplitEntryLimit) return {};
-    if (sweepApplies(problem)) return nearestBySweep(problem, count);
+    if (nearestSweepApplies(problem)) {
+        return nearestBySweep(problem, count, exactHalvesOf(problem, lowEntriesWithReach(problem)));
+    }
     if (problem.exact) return nearestByExact(problem, count);
     const Split split(problem, lowEntriesFor(problem.size()), OverflowPossible(problem.entries, problem.target));
     return nearestByStored(split, count);

@@ -8,6 +8,7 @@
 
 #include "amount/real48.h"
 #include "engine/exact.h"
+#include "engine/exact_halves.h"
 #include "engine/problem.h"
 
 namespace quorvane::engine {
@@ -32,6 +33,18 @@ struct NearCombination {
 //     K = 2 (-10; K = 5, 10 + 30.01, is +10.01)
 //   1, 1, target 1, count 2: K = 2 then K = 1 (both 0: the run's order)
 std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count);
+
+// Whether the nearest are found by one sweep over the split's two halves in
+// exact units (engine/nearest.cpp, 4): 1 to 40 entries, small exact units,
+// no range of entry counts, and no overflow for the 48-bit test to raise.
+//   10, 20, 30.01, target 30 -> true;  the same with --items=1..2 -> false
+bool nearestSweepApplies(const Problem& problem);
+
+// The same nearest combinations where the sweep applies, from a count's
+// tables read in units (engine/exact_halves.h), split after
+// lowEntriesWithReach(problem) entries: a count passes its tables on.
+std::vector<NearCombination> NearestCombinations(const Problem& problem, std::size_t count,
+                                                ExactHalves<PlainHalfInUnits> halves);
 
 // The most memory one of the `count` kept combinations takes at its worst:
 // its entry in the bounded heap and in the result, each in a vector that may

@@ -72,13 +72,29 @@ std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries) {
     return sums;
 }
 
+namespace {
+
+bool reachApplies(const Problem& problem, const Split& split, bool overflowPossible) {
+    return split.wholeTable() && !overflowPossible && problem.binaryTest;
+}
+
+}  // namespace
+
+std::vector<PatternSum> splitHighSums(const Problem& problem, const Split& split) {
+    return sortedPatternSums(std::span<const Wide>(problem.entries.data() + split.lowCount(),
+                                                   static_cast<std::size_t>(split.highCount())));
+}
+
+std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible,
+                                    std::span<const PatternSum> highSums) {
+    if (!reachApplies(problem, split, overflowPossible)) return std::nullopt;
+    const std::vector<LowPartial>& low = *split.wholeTable();
+    return HighReach(low.size(), [&](std::size_t rank) { return low[rank].sum; }, highSums, matchWindow(problem));
+}
+
 std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible) {
-    const std::vector<LowPartial>* low = split.wholeTable();
-    if (!low || overflowPossible || !problem.binaryTest) return std::nullopt;
-    const std::span<const Wide> highEntries(problem.entries.data() + split.lowCount(),
-                                            static_cast<std::size_t>(split.highCount()));
-    return HighReach(low->size(), [&](std::size_t rank) { return (*low)[rank].sum; }, highEntries,
-                     matchWindow(problem));
+    if (!reachApplies(problem, split, overflowPossible)) return std::nullopt;
+    return splitReach(problem, split, overflowPossible, splitHighSums(problem, split));
 }
 
 int lowEntriesWithReach(const Problem& problem) {

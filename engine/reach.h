@@ -54,10 +54,10 @@ MatchWindow matchWindow(const Problem& problem);
 using PatternSum = SumEntry<double>;
 std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries);
 
-// The high patterns (bit i: entry i of `highEntries`) for which some sum of
+// The high patterns (bit i: entry i of the high half) for which some sum of
 // the low table (ascending, `lowSize` ranks, `sumAt(rank)` the plain value
-// of each) plus the plain sum of the pattern's entries lies in the window:
-// one bit per pattern. Every pattern with a match in the split is among them
+// of each) plus the pattern's plain sum (`high`, the high half's
+// sortedPatternSums) lies in the window: one bit per pattern. Every pattern with a match in the split is among them
 // (reach.cpp, 3). One sweep: the high sums ascending against the low ranks
 // descending, each read once.
 //   low sums 0, 10, high entries 20, 30, window about 30:
@@ -66,8 +66,7 @@ std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries);
 class HighReach {
 public:
     template <class SumAt>
-    HighReach(std::size_t lowSize, SumAt sumAt, std::span<const Wide> highEntries, MatchWindow window) {
-        const std::vector<PatternSum> high = sortedPatternSums(highEntries);
+    HighReach(std::size_t lowSize, SumAt sumAt, std::span<const PatternSum> high, MatchWindow window) {
         bits_.assign((high.size() + 63) / 64, 0);
         // first: the first low rank at or above window.low - sum, for the
         // high sums ascending (so it only moves down).
@@ -117,5 +116,11 @@ int lowEntriesWithReach(const Problem& problem);
 // counts), and no overflow possible (the run must meet the first overflow
 // wherever it lies). None otherwise: then every high pattern is searched.
 std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible);
+// The same from the high half's sums (splitHighSums), which the caller keeps.
+std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible,
+                                    std::span<const PatternSum> highSums);
+// The plain sums of the split's high patterns, ascending (sortedPatternSums
+// of the entries after the low ones).
+std::vector<PatternSum> splitHighSums(const Problem& problem, const Split& split);
 
 }  // namespace quorvane::engine

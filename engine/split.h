@@ -141,6 +141,9 @@ public:
     // The sorted low partial sums of every low pattern, when one table holds
     // them all (no range of entry counts); none otherwise.
     const std::vector<LowPartial>* wholeTable() const { return byCount_ ? nullptr : &tables_[0].sums; }
+    // Hands the whole table over where one holds them all, leaving it empty
+    // (the split is then done with); an empty table otherwise.
+    std::vector<LowPartial> releaseWholeTable() { return byCount_ ? std::vector<LowPartial>{} : std::move(tables_[0].sums); }
 
     HighPatternRanks scan(std::uint32_t high, std::size_t tableIndex) const;
 

@@ -329,6 +329,48 @@ TEST(NearestCombinations, Issue13_TargetMissedByOneCent) {
     EXPECT_EQ(formatAmount(near100[0].Difference), "-0.01");
 }
 
+// The counting loop that finds the nearest as well: its header example, and
+// thirty amounts of even cents (where the count's own tables serve the
+// nearest) against the nearest found alone; nothing kept from an earlier run.
+TEST(NearestCombinations, Issue25_BesideTheCount) {
+    support::RecordingWindow window;
+    ReconcileState state;
+    loadTexts(state, {"10", "20", "30.01"}, "30");
+    state.RunEntryCount = 3;
+    state.NearestWanted = 2;
+    SearchResult result = SearchCountAndNearest(state, window, 3, 7);
+    EXPECT_EQ(result.Matches, 1);
+    EXPECT_EQ(result.Tried, 7);
+    ASSERT_EQ(state.NearestFound.size(), 2U);
+    EXPECT_EQ(state.NearestFound[0].K, 3);
+    EXPECT_EQ(formatExactDecimal(*state.NearestFound[0].ExactDifference, "."), "0.00");
+    EXPECT_EQ(state.NearestFound[1].K, 4);
+    EXPECT_EQ(formatExactDecimal(*state.NearestFound[1].ExactDifference, "."), "0.01");
+
+    Texts evenCents;
+    for (std::size_t i = 0; i < 30; ++i) evenCents.push_back(std::to_string(2 * (i + 1)) + "." + std::to_string(10 + 2 * i));
+    for (const char* target : {"100.01", "3.01", "240.00"}) {
+        loadTexts(state, evenCents, target);
+        state.RunEntryCount = 30;
+        state.NearestWanted = 6;
+        const std::int64_t total = (std::int64_t{1} << 30) - 1;
+        result = SearchCountAndNearest(state, window, 30, total);
+        EXPECT_EQ(result.Matches, SearchCount(state, window, 30, total).Matches) << target;
+        const std::vector<NearCombination> alone = NearestCombinations(state, 30, 6);
+        ASSERT_EQ(state.NearestFound.size(), alone.size()) << target;
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(state.NearestFound[i].K, alone[i].K) << target << ", place " << i;
+            EXPECT_EQ(state.NearestFound[i].Difference, alone[i].Difference) << target << ", place " << i;
+            EXPECT_EQ(formatExactDecimal(*state.NearestFound[i].ExactDifference, "."),
+                      formatExactDecimal(*alone[i].ExactDifference, "."))
+                << target << ", place " << i;
+        }
+    }
+    state.NearestWanted = 0;
+    SearchCountAndNearest(state, window, 30, (std::int64_t{1} << 30) - 1);
+    EXPECT_TRUE(state.NearestFound.empty());
+}
+
 // ---- Thirty entries with known answers (the literal run would take hours) --------
 
 Texts powersOfTwo() {

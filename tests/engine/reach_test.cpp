@@ -68,7 +68,7 @@ TEST(Issue25_LowEntriesWithReach, HeaderExamples) {
 TEST(HighReach, HeaderExample) {
     const std::vector<double> low = {0, 10};
     const std::vector<Wide> high = {20, 30};
-    const HighReach reach(low.size(), [&](std::size_t r) { return low[r]; }, high, {30 - 1e-6, 30 + 1e-6});
+    const HighReach reach(low.size(), [&](std::size_t r) { return low[r]; }, sortedPatternSums(high), {30 - 1e-6, 30 + 1e-6});
     EXPECT_FALSE(reach.reaches(0));
     EXPECT_TRUE(reach.reaches(1));
     EXPECT_TRUE(reach.reaches(2));
@@ -86,7 +86,7 @@ TEST(HighReach, HighestReachingInABlockAtTheWordsEnds) {
     std::vector<Wide> high(7);
     for (std::size_t i = 0; i < high.size(); ++i) high[i] = static_cast<Wide>(std::uint64_t{1} << i);
     // Patterns 63 (sum 63) and 64 (sum 64) reach the window [63, 64]; none else does.
-    const HighReach reach(low.size(), [&](std::size_t r) { return low[r]; }, high, {63 - 1e-6, 64 + 1e-6});
+    const HighReach reach(low.size(), [&](std::size_t r) { return low[r]; }, sortedPatternSums(high), {63 - 1e-6, 64 + 1e-6});
     EXPECT_EQ(reach.highestReachingIn(48, 63), 63);
     EXPECT_EQ(reach.highestReachingIn(48, 62), -1);
     EXPECT_EQ(reach.highestReachingIn(64, 79), 64);
@@ -124,7 +124,7 @@ TEST(HighReach, FindsEveryHighPatternWithAMatch) {
         const std::vector<Wide> highEntries(problem.entries.begin() + lowCount, problem.entries.end());
         const std::vector<PatternSum> low = sortedPatternSums(lowEntries);
         const MatchWindow window = matchWindow(problem);
-        const HighReach reach(low.size(), [&](std::size_t r) { return low[r].sum; }, highEntries, window);
+        const HighReach reach(low.size(), [&](std::size_t r) { return low[r].sum; }, sortedPatternSums(highEntries), window);
 
         const Real48 target48 = Real48::fromWide(problem.target), variance48 = Real48::fromWide(problem.variance);
         for (std::uint32_t high = 0; high < (std::uint32_t{1} << highEntries.size()); ++high) {
