@@ -19,6 +19,8 @@
 //                the odd cent half-way between the smallest pair and the
 //                largest five.
 //   Nearest:     the ten combinations nearest to the NoMatch target.
+//   CountAndNearest: the count and those ten as --nearest=10 finds them, the
+//                count's tables serving the nearest.
 //   Cli_Output:  quorvane-cli in-process over 1..30, the target 90 (103,399
 //                matches) or 131 (1,019,122 matches), every match written to a
 //                stream that discards it.
@@ -180,6 +182,15 @@ void BM_Engine_Nearest(benchmark::State& bench) {
     bench.counters["listed"] = static_cast<double>(found);
 }
 
+void BM_Engine_CountAndNearest(benchmark::State& bench) {
+    const int n = static_cast<int>(bench.range(0));
+    ReconcileState state = loadedState(Kind::NoMatch, n);
+    state.NearestWanted = 10;
+    NullWindow window;
+    for (auto _ : bench) SearchCountAndNearest(state, window, n, (std::int64_t{1} << n) - 1);
+    bench.counters["listed"] = static_cast<double>(state.NearestFound.size());
+}
+
 // A stream that takes every character and keeps none.
 class DiscardingBuffer : public std::streambuf {
 protected:
@@ -258,6 +269,7 @@ BENCHMARK(BM_Engine_NoMatchItems2To5)->Arg(30)->Arg(40)->Unit(benchmark::kMillis
 BENCHMARK(BM_Walk_NoMatchItems2To5)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_NoMatchItems2To5Mid)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine_Nearest)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_CountAndNearest)->Arg(30)->Arg(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cli_Output)->Arg(90)->Arg(131)->Unit(benchmark::kMillisecond);
 
 }  // namespace
