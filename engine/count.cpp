@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "amount/errors.h"
+#include "engine/binary_window.h"
 #include "engine/exact_halves.h"
 #include "engine/exact_split.h"
 #include "engine/exact_window.h"
@@ -44,32 +45,48 @@ namespace {
 
 constexpr std::int64_t kExactInDoubles = std::int64_t{1} << 52;
 
-// The count over tables built beforehand: the split (none without the
-// 48-bit test) and the reach of its high patterns (none where every one is
-// searched).
-std::int64_t countOver(const Problem& problem, int lowCount, const Split* split, const std::optional<HighReach>& reach) {
+// The tables a count works over: the split (none without the 48-bit test,
+// or where windows stand in for it until one is crowded), the windows of
+// the plain low table (none: the split serves), and the reach of the high
+// patterns (none where every one is searched).
+struct CountTables {
+    std::optional<Split> split;
+    std::optional<BinaryInWindow> windows;
+    std::optional<HighReach> reach;
+};
+
+// The 48-bit matches of one high pattern: appended to `patterns` where
+// `wanted` (or found in windows), counted either way.
+std::int64_t binaryMatchesOf(const Problem& problem, int lowCount, CountTables& tables, std::uint32_t high,
+                             std::vector<std::uint32_t>& patterns, bool wanted) {
+    if (tables.windows && !tables.split) {
+        if (tables.windows->appendMatches(high, patterns, BinaryInWindow::kRankLimit)) {
+            return static_cast<std::int64_t>(patterns.size());
+        }
+        tables.split.emplace(problem, lowCount, false);  // a crowded window (engine/listing.cpp, 6)
+    }
+    if (!tables.split) return 0;
+    std::int64_t count = 0;
+    const auto [firstTable, endTable] = tables.split->tablesFor(high);
+    for (std::size_t table = firstTable; table < endTable; ++table) {
+        const HighPatternRanks ranks = tables.split->scan(high, table);
+        if (ranks.overflowPattern >= 0) throw FloatOverflowError();
+        count += static_cast<std::int64_t>(ranks.end - ranks.first);
+        if (!wanted) continue;
+        for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) patterns.push_back(tables.split->patternAt(table, rank));
+    }
+    return count;
+}
+
+// The count over the tables, `exact` the exact test's side (none without it).
+std::int64_t countOver(const Problem& problem, int lowCount, CountTables& tables, const ExactMatches* exact) {
     const int n = problem.size();
-    std::unique_ptr<ExactMatches> exact;
-    if (problem.exact && reach) exact = makeExactInWindow(problem, *split->wholeTable(), lowCount, matchWindow(problem));
-    else if (problem.exact) exact = makeExactSide(problem, lowCount);
     std::vector<std::uint32_t> binaryMatches;
     std::int64_t count = 0;
     for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {
-        if (reach && !reach->reaches(high)) continue;  // no match there (engine/reach.cpp, 3)
+        if (tables.reach && !tables.reach->reaches(high)) continue;  // no match there (engine/reach.cpp, 3)
         binaryMatches.clear();
-        std::int64_t binaryCount = 0;
-        if (split) {
-            const auto [firstTable, endTable] = split->tablesFor(high);
-            for (std::size_t table = firstTable; table < endTable; ++table) {
-                const HighPatternRanks ranks = split->scan(high, table);
-                if (ranks.overflowPattern >= 0) throw FloatOverflowError();
-                binaryCount += static_cast<std::int64_t>(ranks.end - ranks.first);
-                if (!exact && high != 0) continue;
-                for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
-                    binaryMatches.push_back(split->patternAt(table, rank));
-                }
-            }
-        }
+        const std::int64_t binaryCount = binaryMatchesOf(problem, lowCount, tables, high, binaryMatches, exact || high == 0);
         count += exact ? exact->countUnion(high, binaryMatches) : binaryCount;
         if (high != 0) continue;
         const bool emptyMatches = (exact && exact->matches(0, 0)) ||
@@ -81,10 +98,29 @@ std::int64_t countOver(const Problem& problem, int lowCount, const Split* split,
     return count;
 }
 
+// The count where reach applies, over the plain low table of the halves it
+// swept: none reaching, no match; a few, their windows (engine/listing.cpp,
+// 6); else the split. The plain low table must outlive the count.
+std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach, const std::vector<PatternSum>& plainLow) {
+    if (reach.count() == 0) return 0;  // no match anywhere (engine/listing.cpp, 4)
+    CountTables tables;
+    const MatchWindow window = matchWindow(problem);
+    std::unique_ptr<ExactMatches> exact;
+    if (windowsPay(reach.count(), plainLow.size())) {
+        tables.windows.emplace(problem, plainLow, lowCount, window);
+        if (problem.exact) exact = makeExactInWindow(problem, plainLow, lowCount, window);
+    } else {
+        tables.split.emplace(problem, lowCount, false);
+        if (problem.exact) exact = makeExactInWindow(problem, *tables.split->wholeTable(), lowCount, window);
+    }
+    tables.reach = std::move(reach);
+    return countOver(problem, lowCount, tables, exact.get());
+}
+
 // Where the count's own tables serve the nearest's sweep: the count splits
 // with reach (the 48-bit test on, no range, no overflow possible) after the
-// same low entries as the sweep, so its low table and high sums are the
-// sweep's two halves in plain sums, close enough to round to exact ones;
+// same low entries as the sweep, so the plain halves its reach sweeps are
+// the nearest sweep's two halves, close enough to round to exact ones;
 // with a target below 2^52 units the sweep's differences are exact in doubles.
 bool countTablesServeNearest(const Problem& problem) {
     return !enumerationPays(problem) && problem.binaryTest && nearestSweepApplies(problem) &&
@@ -97,13 +133,14 @@ std::int64_t CountMatches(const Problem& problem) {
     if (enumerationPays(problem)) return countSmallCombinations(problem);
     const int lowCount = lowEntriesWithReach(problem);
     const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
-    std::optional<Split> split;
-    std::optional<HighReach> reach;
-    if (problem.binaryTest) {
-        split.emplace(problem, lowCount, overflowPossible);
-        reach = splitReach(problem, *split, overflowPossible);
+    if (reachApplies(problem, overflowPossible)) {
+        const PlainHalves halves = plainHalves(problem, lowCount);
+        return countReaching(problem, lowCount, plainReach(problem, halves), halves.low);
     }
-    return countOver(problem, lowCount, split ? &*split : nullptr, reach);
+    CountTables tables;
+    if (problem.binaryTest) tables.split.emplace(problem, lowCount, overflowPossible);
+    const std::unique_ptr<ExactMatches> exact = problem.exact ? makeExactSide(problem, lowCount) : nullptr;
+    return countOver(problem, lowCount, tables, exact.get());
 }
 
 CountWithNearest CountMatchesWithNearest(const Problem& problem, std::size_t nearestCount) {
@@ -112,13 +149,9 @@ CountWithNearest CountMatchesWithNearest(const Problem& problem, std::size_t nea
         return {matches, NearestCombinations(problem, nearestCount)};
     }
     const int lowCount = lowEntriesWithReach(problem);
-    std::optional<Split> split(std::in_place, problem, lowCount, false);
-    std::vector<PatternSum> highSums = splitHighSums(problem, *split);
-    const std::optional<HighReach> reach = splitReach(problem, *split, false, highSums);
-    const std::int64_t matches = countOver(problem, lowCount, &*split, reach);
-    std::vector<LowPartial> low = split->releaseWholeTable();
-    split.reset();
-    ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(low), std::move(highSums));
+    PlainHalves plain = plainHalves(problem, lowCount);
+    const std::int64_t matches = countReaching(problem, lowCount, plainReach(problem, plain), plain.low);
+    ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(plain.low), std::move(plain.high));
     return {matches, NearestCombinations(problem, nearestCount, std::move(halves))};
 }
 

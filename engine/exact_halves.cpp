@@ -93,7 +93,7 @@ bool plainSumsRoundToUnits(const Problem& problem) {
     return 0x1p-30 * magnitude + 0x1p-98 <= unit;
 }
 
-ExactHalves<PlainHalfInUnits> exactHalvesOfPlain(const Problem& problem, std::vector<LowPartial> low,
+ExactHalves<PlainHalfInUnits> exactHalvesOfPlain(const Problem& problem, std::vector<PatternSum> low,
                                                  std::vector<PatternSum> high) {
     const std::int64_t exponent = problem.exact->unitExponent;
     return {PlainHalfInUnits(std::move(low), exponent), PlainHalfInUnits(std::move(high), exponent)};

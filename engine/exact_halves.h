@@ -32,7 +32,7 @@ private:
     std::vector<ExactSum> sums_;
 };
 
-// A half kept as a count built it, its plain sums (ascending) rounded in
+// A half of plain sums as a count built them (ascending), rounded in
 // place to whole units where plainSumsRoundToUnits holds: each is then a
 // whole number below 2^31 + 1, held exactly in its double, and the table
 // needs no memory of its own (a fresh table of 12 MiB a half cost more in
@@ -77,13 +77,12 @@ ExactHalves<ExactHalf> exactHalvesOf(const Problem& problem, int lowCount);
 //   no exact units                                            -> false
 bool plainSumsRoundToUnits(const Problem& problem);
 
-// The halves of a count's tables where plainSumsRoundToUnits holds: `low`
-// the split's whole low table (the stored folds of the first lowCount
-// entries, ascending), `high` the plain sums of the other entries'
-// patterns, ascending.
+// The halves of a count's tables where plainSumsRoundToUnits holds: the
+// plain sums of the patterns of the first lowCount entries and of the
+// others, each ascending (engine/reach.h, plainHalves), rounded in place.
 //   low sums 0, 10.1 (pattern 1), high 0, 20.2 (pattern 1), unit 0.1 ->
 //     low (0, 0), (101, 1); high (0, 0), (202, 1)
-ExactHalves<PlainHalfInUnits> exactHalvesOfPlain(const Problem& problem, std::vector<LowPartial> low,
+ExactHalves<PlainHalfInUnits> exactHalvesOfPlain(const Problem& problem, std::vector<PatternSum> low,
                                                  std::vector<PatternSum> high);
 
 }  // namespace quorvane::engine

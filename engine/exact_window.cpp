@@ -12,7 +12,8 @@ namespace quorvane::engine {
 //
 // 1. The ranks. A combination of the high pattern with plain sum H (its
 //    stored entries added in doubles in list order) and of the low pattern
-//    at rank r of the split's table (its stored fold L_r) that matches by
+//    at rank r of the split's table (its stored fold L_r; or of the plain
+//    low table, its plain sum, as the sweep itself takes it) that matches by
 //    either test has window.low - H <= L_r <= window.high - H, computed in
 //    doubles: that is the argument of the sweep (engine/reach.cpp, 1 to 3),
 //    which decides per high pattern whether any rank satisfies it; here the
@@ -79,18 +80,12 @@ private:
     // Offers the pattern of every rank in the window (1) that matches exactly.
     template <class Visit>
     void forEachMatch(std::uint32_t high, Visit visit) const {
-        double plain = 0;  // added as the sweep adds it (engine/reach.h, sortedPatternSums)
-        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
-            plain += highPlain_[static_cast<std::size_t>(std::countr_zero(bits))];
-        }
-        const double from = window_.low - plain;
-        const double to = window_.high - plain;
-        auto at = std::lower_bound(low_.begin(), low_.end(), from,
-                                   [](const LowPartial& p, double key) { return p.sum < key; });
-        if (at == low_.end() || at->sum > to) return;
+        const RankRange ranks = windowRanks(low_, highPlain_, high, window_);
+        if (ranks.first == ranks.end) return;
         const Number h = highLessTarget(high);
-        for (; at != low_.end() && at->sum <= to; ++at) {
-            if (matchesWith(h, at->pattern)) visit(at->pattern);
+        for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
+            const std::uint32_t pattern = low_[rank].pattern;
+            if (matchesWith(h, pattern)) visit(pattern);
         }
     }
 

@@ -18,8 +18,9 @@ namespace quorvane::engine {
 
 // The exact side for a split whose high patterns reach passes over (the
 // 48-bit test on, one table of every low pattern, no overflow possible):
-// `low` is the split's whole table, split after `lowCount` entries, and
-// `window` the problem's match window. The table must outlive it.
+// `low` is the split's whole table or the plain low table (engine/reach.h,
+// plainHalves), split after `lowCount` entries, and `window` the problem's
+// match window. The table must outlive it.
 //   10.10, 20.20 (low), 5 (high), target 35.30, variance 0:
 //     high 1 (plain sum 5): the ranks with sums in about [30.30, 30.30] hold
 //     pattern 3 (10.10 + 20.20, stored 2^-35 away from 30.30, inside the

@@ -43,13 +43,25 @@ namespace quorvane::engine {
 //    mid-range target against 252-276 ms for 0.01). The exact test then
 //    tests only the low ranks inside the window (engine/exact_window.cpp)
 //    and builds no exact table, and from 20 entries the halves are even
-//    (engine/reach.h, lowEntriesWithReach).
+//    (engine/reach.h, lowEntriesWithReach). The sweep runs over the plain
+//    sums of both halves, before the table of stored sums: where no high
+//    pattern reaches, the run has no match and that table is not built.
+//    Building it was 64 of the 141 million instructions of a search over
+//    40 amounts without a match, the plain sums of a half take 37 million.
 //
 // 5. Small ranges. Where the walk over the combinations of the range is the
 //    smaller work (engine/enumerate.h), it lists the matches instead of the
 //    split, in the same order (engine/enumerate.cpp, 1), with a checkpoint
 //    every 4096 of its steps: every combination from the checkpoint up has
 //    been tested.
+//
+// 6. Windows. Where reach lets only a few high patterns through (at most
+//    one per 256 low ranks, engine/binary_window.h), the 48-bit matches of
+//    each are found among the ranks of the plain low table inside its
+//    window, each combination folded and tested as the run tests it
+//    (engine/binary_window.cpp), and the table of stored sums is not built.
+//    A window of more than 4,096 ranks builds that table after all, and
+//    the split serves from that pattern on: the same matches either way.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -67,10 +79,19 @@ Listing::Listing(Problem problem)
         return;
     }
     const bool overflowPossible = OverflowPossible(problem_.entries, problem_.target);
-    if (problem_.binaryTest) {
-        split_.emplace(problem_, lowCount_, overflowPossible);
-        reach_ = splitReach(problem_, *split_, overflowPossible);
+    if (reachApplies(problem_, overflowPossible)) {
+        PlainHalves halves = plainHalves(problem_, lowCount_);
+        reach_ = plainReach(problem_, halves);
+        if (reach_->count() == 0) return;  // no match anywhere: no table is needed (4)
+        if (windowsPay(reach_->count(), halves.low.size())) {
+            // A few high patterns reach: their windows in the plain table (6).
+            plainLow_ = std::move(halves.low);
+            binaryWindow_.emplace(problem_, plainLow_, lowCount_, matchWindow(problem_));
+            if (problem_.exact) exact_ = makeExactInWindow(problem_, plainLow_, lowCount_, matchWindow(problem_));
+            return;
+        }
     }
+    if (problem_.binaryTest) split_.emplace(problem_, lowCount_, overflowPossible);
     if (!problem_.exact) return;
     // Where reach passes over the high patterns, the exact test needs no table of its own (4).
     if (reach_) exact_ = makeExactInWindow(problem_, *split_->wholeTable(), lowCount_, matchWindow(problem_));
@@ -136,6 +157,10 @@ void Listing::scanHighPattern(std::uint32_t high) {
     pendingAt_ = 0;
     std::int64_t overflowPattern = -1;
     const bool reachable = !reach_ || reach_->reaches(high);  // engine/reach.cpp, 3
+    if (binaryWindow_ && !split_ && reachable &&
+        !binaryWindow_->appendMatches(high, pending_, BinaryInWindow::kRankLimit)) {
+        split_.emplace(problem_, lowCount_, false);  // a crowded window: the table pays from here on (6)
+    }
     if (split_ && reachable) {
         const auto [firstTable, endTable] = split_->tablesFor(high);
         for (std::size_t table = firstTable; table < endTable; ++table) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/enumerate.h"
+#include "engine/binary_window.h"
 #include "engine/exact_split.h"
 #include "engine/problem.h"
 #include "engine/reach.h"
@@ -52,8 +53,10 @@ private:
     const Problem problem_;
     const int lowCount_;
     std::optional<SmallCombinations> walk_; // the walk over small combinations, where it pays
-    std::optional<Split> split_;           // the 48-bit test; none when it is off
+    std::optional<Split> split_;           // the 48-bit test's tables; none when it is off or not needed
     std::optional<HighReach> reach_;       // the high patterns that can match; none: all
+    std::vector<PatternSum> plainLow_;     // the plain low table, where windows stand in for the split
+    std::optional<BinaryInWindow> binaryWindow_;  // the 48-bit test in windows of plainLow_
     std::unique_ptr<ExactMatches> exact_;  // the exact test; none when it is off
     std::int64_t nextHigh_;                // the next high pattern to scan; -1 when done
     std::uint32_t currentHigh_ = 0;

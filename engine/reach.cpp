@@ -72,29 +72,35 @@ std::vector<PatternSum> sortedPatternSums(std::span<const Wide> entries) {
     return sums;
 }
 
-namespace {
-
-bool reachApplies(const Problem& problem, const Split& split, bool overflowPossible) {
-    return split.wholeTable() && !overflowPossible && problem.binaryTest;
+RankRange windowRanks(std::span<const SumEntry<double>> low, std::span<const double> highEntries, std::uint32_t high,
+                      MatchWindow window) {
+    double plain = 0;  // added as sortedPatternSums adds it
+    for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
+        plain += highEntries[static_cast<std::size_t>(std::countr_zero(bits))];
+    }
+    const double from = window.low - plain;
+    const double to = window.high - plain;
+    const auto first = static_cast<std::size_t>(
+        std::lower_bound(low.begin(), low.end(), from, [](const SumEntry<double>& p, double key) { return p.sum < key; }) -
+        low.begin());
+    std::size_t end = first;
+    while (end < low.size() && low[end].sum <= to) ++end;
+    return {first, end};
 }
 
-}  // namespace
-
-std::vector<PatternSum> splitHighSums(const Problem& problem, const Split& split) {
-    return sortedPatternSums(std::span<const Wide>(problem.entries.data() + split.lowCount(),
-                                                   static_cast<std::size_t>(split.highCount())));
+bool reachApplies(const Problem& problem, bool overflowPossible) {
+    return problem.binaryTest && !rangeNarrows(problem.items, problem.size()) && !overflowPossible;
 }
 
-std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible,
-                                    std::span<const PatternSum> highSums) {
-    if (!reachApplies(problem, split, overflowPossible)) return std::nullopt;
-    const std::vector<LowPartial>& low = *split.wholeTable();
-    return HighReach(low.size(), [&](std::size_t rank) { return low[rank].sum; }, highSums, matchWindow(problem));
+PlainHalves plainHalves(const Problem& problem, int lowCount) {
+    const std::span<const Wide> entries(problem.entries);
+    const auto low = static_cast<std::size_t>(lowCount);
+    return {sortedPatternSums(entries.first(low)), sortedPatternSums(entries.subspan(low))};
 }
 
-std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible) {
-    if (!reachApplies(problem, split, overflowPossible)) return std::nullopt;
-    return splitReach(problem, split, overflowPossible, splitHighSums(problem, split));
+HighReach plainReach(const Problem& problem, const PlainHalves& halves) {
+    const std::vector<PatternSum>& low = halves.low;
+    return HighReach(low.size(), [&](std::size_t rank) { return low[rank].sum; }, halves.high, matchWindow(problem));
 }
 
 int lowEntriesWithReach(const Problem& problem) {

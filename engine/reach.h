@@ -111,16 +111,40 @@ private:
 //   30 entries, reach applies -> 15      19 entries -> 10 (lowEntriesFor)
 int lowEntriesWithReach(const Problem& problem);
 
-// The reach of the split's high patterns, where passing some over is sound:
-// the 48-bit test on with one table of every low pattern (no range of entry
-// counts), and no overflow possible (the run must meet the first overflow
-// wherever it lies). None otherwise: then every high pattern is searched.
-std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible);
-// The same from the high half's sums (splitHighSums), which the caller keeps.
-std::optional<HighReach> splitReach(const Problem& problem, const Split& split, bool overflowPossible,
-                                    std::span<const PatternSum> highSums);
-// The plain sums of the split's high patterns, ascending (sortedPatternSums
-// of the entries after the low ones).
-std::vector<PatternSum> splitHighSums(const Problem& problem, const Split& split);
+// Whether passing high patterns over is sound for a split of the problem:
+// the 48-bit test on, no range of entry counts (one table of every low
+// pattern) and no overflow possible (the run must meet the first overflow
+// wherever it lies). Otherwise every high pattern is searched.
+//   10, 20, 30, target 30 -> true;  --items=1..2 -> false;  1E38, -1E38 -> false
+bool reachApplies(const Problem& problem, bool overflowPossible);
+
+// The ranks of an ascending plain low table (or of the split's table of
+// stored folds) that bring a high pattern into the window: window.low - H
+// <= sum <= window.high - H in doubles, H the pattern's plain sum (its
+// entries `highEntries` added in doubles in list order, as sortedPatternSums
+// adds them). One run of ranks, [first, end); empty where none.
+//   low sums 0, 10, 20, high entries 20, 30, window about 30:
+//     pattern 1 (20): ranks [1, 2) (10);  pattern 3 (50): none, [0, 0)
+struct RankRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+RankRange windowRanks(std::span<const SumEntry<double>> low, std::span<const double> highEntries, std::uint32_t high,
+                      MatchWindow window);
+
+// The two halves of the split in plain sums, each ascending
+// (sortedPatternSums of the first lowCount entries and of the others).
+struct PlainHalves {
+    std::vector<PatternSum> low;
+    std::vector<PatternSum> high;
+};
+PlainHalves plainHalves(const Problem& problem, int lowCount);
+
+// The reach of the split's high patterns from its plain halves, before any
+// table of stored sums is built (reach.cpp, 3): where no high pattern
+// reaches, the search has no match and needs no table at all.
+//   10, 20, 30 split after 2, target 30 -> patterns 0 (10 + 20) and 1 (30)
+//   the same, target 100 -> none
+HighReach plainReach(const Problem& problem, const PlainHalves& halves);
 
 }  // namespace quorvane::engine
