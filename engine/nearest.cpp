@@ -77,8 +77,8 @@ namespace quorvane::engine {
 //    has one, and the walk used to make a binary search in each.
 //
 // 6. The halves. quorvane-cli counts the matches before it lists the
-//    nearest, and where that count splits the list with reach its two
-//    sorted tables are the sweep's halves in plain sums. Where those round
+//    nearest, and where that count splits the list with reach, the plain
+//    halves its reach sweeps (engine/reach.h) are the sweep's. Where those round
 //    to units (engine/exact_halves.cpp) the sweep takes them, rounded in
 //    place, instead of merging its own: at 40 amounts the merges were 73
 //    of the 147 million instructions of the nearest's own work, the
