@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/row_name.h"
 #include "ui/pictures.h"
 
 namespace quorvane::app::testing {
@@ -65,7 +66,7 @@ TEST_P(ScalableIcon, Issue14_MatchesTheDrawnIcon) {
 
 INSTANTIATE_TEST_SUITE_P(IconSizes, ScalableIcon,
                          ::testing::Values(Row{"px48", 48}, Row{"px128", 128}, Row{"px256", 256}),
-                         [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+                         quorvane::testsupport::rowName<Row>);
 
 }  // namespace
 }  // namespace quorvane::app::testing

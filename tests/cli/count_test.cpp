@@ -11,6 +11,7 @@
 #include "cli/command.h"
 #include "core/state.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"ElevenEntriesTakeTheSplit", {"--sum=6", "--variance=1"},
                   {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, "Matches: 12\nStatus: Success\n", 0},
         CountCase{"OverflowFailsAsTheListingRun", {"--sum=0"}, {kTenTo38, "-" + kTenTo38, kTenTo38}, "", 2}),
-    [](const ::testing::TestParamInfo<CountCase>& row) { return row.param.name; });
+    quorvane::testsupport::rowName<CountCase>);
 
 TEST(CountOption, Issue12_OverflowCountsNothing) {
     const ProgramRun run = runCommand({"--sum=0", "--count", kTenTo38, "-" + kTenTo38, kTenTo38});

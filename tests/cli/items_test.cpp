@@ -12,6 +12,7 @@
 #include "cli/command.h"
 #include "core/state.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemsCase{"UpToTwo", "..2", "1.00\n5.00\n-----\n2.00\n4.00\n-----\n", "2"},
                       ItemsCase{"Everything", "1..40", "1.00\n5.00\n-----\n2.00\n4.00\n-----\n1.00\n2.00\n3.00\n-----\n", "3"},
                       ItemsCase{"Singles", "1..1", "", "0"}),
-    [](const ::testing::TestParamInfo<ItemsCase>& row) { return row.param.name; });
+    quorvane::testsupport::rowName<ItemsCase>);
 
 // The combinations of other counts are passed over: the summary counts them
 // as tried, in the run's order.

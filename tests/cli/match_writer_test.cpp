@@ -1,5 +1,6 @@
 // The three output forms of a match and of the summary, byte for byte.
 #include "cli/match_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"CountCsv", OutputFormat::Csv, RunKind::Count, "matches,status\n\"1\",\"Success\"\n"},
         KindCase{"CountJson", OutputFormat::Json, RunKind::Count,
                  "{\"summary\":true,\"status\":\"Success\",\"matches\":1}\n"}),
-    [](const ::testing::TestParamInfo<KindCase>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<KindCase>);
 
 }  // namespace
 
@@ -157,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, Issue25_WriteListed,
                                          FormCase{"TextWithRows", OutputFormat::Text, true},
                                          FormCase{"Csv", OutputFormat::Csv, false},
                                          FormCase{"Json", OutputFormat::Json, false}),
-                         [](const testing::TestParamInfo<FormCase>& row) { return std::string(row.param.name); });
+                         quorvane::testsupport::rowName<FormCase>);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -58,6 +59,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"--nearest\" and \"--max\" cannot be given together"},
         UsageCase{"NearestWithCount", {"--sum=1", "--nearest=2", "--count", "1"},
                   "\"--nearest\" and \"--count\" cannot be given together"}),
-    [](const ::testing::TestParamInfo<UsageCase>& row) { return row.param.name; });
+    quorvane::testsupport::rowName<UsageCase>);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cli/command.h"
 #include "core/state.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/row_name.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "1.00\nDifference: 0.00\nMatches: yes\n-----\nTotal: 1.00\nStatus: Success\n", 0},
         NearestCase{"HonoursItems", {"--sum=30", "--nearest=1", "--items=1..1"}, {"10", "20", "30.01"},
                     "30.01\nDifference: 0.01\nMatches: no\n-----\nTotal: 60.01\nStatus: Solution Not Found\n", 1}),
-    [](const ::testing::TestParamInfo<NearestCase>& row) { return row.param.name; });
+    quorvane::testsupport::rowName<NearestCase>);
 
 TEST(Issue13_Nearest, AnOverflowFailsAsTheListingRun) {
     const std::string big = std::string(1, '1').append(38, '0');

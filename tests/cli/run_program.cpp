@@ -15,6 +15,7 @@
 
 #include "cli/command.h"
 #include "core/state.h"
+#include "tests/support/row_name.h"
 
 #ifndef QUORVANE_CLI_PROGRAM
 #error "QUORVANE_CLI_PROGRAM must name the built quorvane-cli"
@@ -162,7 +163,7 @@ std::string summary(const std::string& total, const std::string& combinationTota
 
 void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.name; }
 
-std::string processCaseName(const ::testing::TestParamInfo<ProcessCase>& row) { return row.param.name; }
+std::string processCaseName(const ::testing::TestParamInfo<ProcessCase>& row) { return testsupport::rowName(row); }
 
 void expectRunAsCase(const ProcessCase& c) {
     const ProgramRun run = runProgram(c.args, c.input);

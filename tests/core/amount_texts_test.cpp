@@ -10,6 +10,7 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/amount_texts.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane {
 namespace {
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(HeaderExamples, KeptTexts,
                                            TextCase{"StoredBelowTheTie", "2.675", "2.67"},
                                            TextCase{"NegativeZeroText", "-0.004", "-0.00"},
                                            TextCase{"GeneralFormat", "12500000000", "1.25E10"}),
-                         [](const ::testing::TestParamInfo<TextCase>& row) { return row.param.name; });
+                         quorvane::testsupport::rowName<TextCase>);
 
 TEST(KeptTexts, Issue12_SeparatorChangeFormatsAnew) {
     AmountTexts texts;

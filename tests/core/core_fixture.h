@@ -11,6 +11,7 @@
 #include "core/search.h"
 #include "core/state.h"
 #include "tests/support/recording_window.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane {
 
@@ -55,9 +56,6 @@ public:
 };
 
 // gtest prints a row's name in place of its index.
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row>& info) {
-    return info.param.name;
-}
+using testsupport::rowName;
 
 }  // namespace quorvane

@@ -17,10 +17,11 @@
 #include "amount/text.h"
 #include "engine/count.h"
 #include "engine/enumerate.h"
-#include "engine/listing.h"
 #include "engine/exact.h"
+#include "engine/listing.h"
 #include "engine/problem.h"
 #include "tests/engine/problem_of_texts.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::engine {
 namespace {
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WalkCase{"EmptyRange", {"1", "2", "3"}, "3", "0", {3, 2}, false, {}},
                     WalkCase{"TinyAmountsBesideLargeOnes", {"2.95E-39", "1", "1E30", "-1E30"}, "3E-39", "0", {1, 2},
                              false, {1}}),
-    [](const testing::TestParamInfo<WalkCase>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<WalkCase>);
 
 TEST(CountSmallCombinations, HeaderExample) {
     EXPECT_EQ(countSmallCombinations(problemOfTexts({"1", "1", "1", "1", "1", "1"}, "3", "0", {3, 3})), 20);

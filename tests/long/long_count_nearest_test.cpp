@@ -5,6 +5,7 @@
 #include "engine/long_listing.h"
 #include "engine/long_nearest.h"
 #include "tests/long/long_problem.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::engine {
 namespace {
@@ -42,7 +43,7 @@ TEST_P(Issue19_LongCount, BothWaysCountWhatTheBruteForceLists) {
     EXPECT_EQ(countLong(problem), expected);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Issue19_LongCount, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LongCase>& row) { return row.param.name; });
+                         quorvane::testsupport::rowName<LongCase>);
 
 std::string shownNear(const std::vector<LongNear>& all) {
     std::string text;
@@ -59,7 +60,7 @@ TEST_P(Issue19_LongNearest, TheNearestInTheBruteForcesOrder) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Issue19_LongNearest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LongCase>& row) { return row.param.name; });
+                         quorvane::testsupport::rowName<LongCase>);
 
 TEST(Issue19_LongNearestExamples, TiesAndSignsAsTheHeaderSays) {
     EXPECT_EQ(shownNear(nearestLong(problemOf({"a", {"10", "20", "30.01"}, "30"}), 3)),

@@ -8,6 +8,7 @@
 
 #include "engine/long_listing.h"
 #include "tests/long/long_problem.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::engine {
 namespace {
@@ -54,7 +55,7 @@ const LongCase kCases[] = {
     {"CommonDivisorNegativeWindow", {"-0.03", "0.06", "-0.09", "0.3"}, "-0.05", "0.02"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Issue19_LongListing, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LongCase>& row) { return row.param.name; });
+                         quorvane::testsupport::rowName<LongCase>);
 
 // Random lists of 1 to 14 amounts with up to three decimals, both signs,
 // targets near a random subset's total.
@@ -94,7 +95,7 @@ std::vector<LongCase> randomCases() {
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Random, Issue19_LongListing, ::testing::ValuesIn(randomCases()),
-                         [](const ::testing::TestParamInfo<LongCase>& row) { return row.param.name; });
+                         quorvane::testsupport::rowName<LongCase>);
 
 // Many amounts: the order of the first matches over 200 ones, target 2:
 // the combination of the two highest entries first, then 197 and 199, ...
@@ -147,7 +148,7 @@ const Refusal kRefusals[] = {
      "the amounts span 1.0E32 units of 0.01; at most 4.6E18 can be searched"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Issue19_LongRefusal, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<Refusal>& row) { return row.param.name; });
+                         quorvane::testsupport::rowName<Refusal>);
 
 TEST(Issue19_LongTerms, TheCommonDivisorExamples) {
     const auto reduced = [](std::vector<std::int64_t> amounts, std::int64_t low, std::int64_t high) {

@@ -13,6 +13,7 @@
 #include "engine/long_nearest.h"
 #include "engine/nearest.h"
 #include "tests/long/long_problem.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::engine {
 namespace {
@@ -92,7 +93,7 @@ TEST_P(Issue19_LongAgainstSplit, SameMatchesOrderCountAndNearest) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Random, Issue19_LongAgainstSplit, ::testing::ValuesIn(splitCases()),
-                         [](const ::testing::TestParamInfo<LongCase>& row) { return row.param.name; });
+                         quorvane::testsupport::rowName<LongCase>);
 
 }  // namespace
 }  // namespace quorvane::engine

@@ -20,6 +20,7 @@
 #include "statement/long_candidates.h"
 #include "statement/search_candidates.h"
 #include "tests/statement/brute_force.h"
+#include "tests/support/row_name.h"
 
 namespace quorvane::statementtest {
 namespace {
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Amounts in cents, sums in tenths of a cent: another unit, each alone.
                       SharingCase{"OtherUnits", repeated(50, "0.01"), {"0.02", "0.025"}, false, 1},
                       SharingCase{"OneSum", repeated(50, "1"), {"3"}, false, 1}),
-    [](const ::testing::TestParamInfo<SharingCase>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<SharingCase>);
 
 TEST(Issue20_PastFortyAmounts, TotalsTooWideToHoldAreRefusedForThatSum) {
     // Amounts of 10^12 at both ends: the rows between reach every total up to

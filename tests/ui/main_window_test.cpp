@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "amount/text.h"
+#include "tests/support/row_name.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/captions.h"
 #include "ui/error_handler.h"
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fixture.addByEnter(QStringLiteral("5"));
                    },
                    Reply::Enter, "Success achieved, click the Clear button."}),
-    [](const ::testing::TestParamInfo<MessageRow>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<MessageRow>);
 
 // ---- A run ----------------------------------------------------------------------
 
@@ -330,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunRow{"YesByAltY", {Reply::AltY, Reply::AltY}, 2, "7 of 7", kBothMatches},
                       RunRow{"CloseBoxGoesOnAsForYes", {Reply::CloseBox, Reply::CloseBox}, 2, "7 of 7", kBothMatches},
                       RunRow{"YesThenNo", {Reply::Enter, Reply::Escape}, 2, "4 of 7", kBothMatches}),
-    [](const ::testing::TestParamInfo<RunRow>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<RunRow>);
 
 // A new user's statement: 1337.30 + 618.24 is 1955.54 as written, though in
 // 48 bits the sum of the two misses the stored 1955.54 by a unit in the last

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/row_name.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/amount_paste.h"
 #include "ui/list_copy.h"
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                      paste->trigger();
                      menu->close();
                  }}),
-    [](const ::testing::TestParamInfo<PasteWay>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<PasteWay>);
 
 TEST_F(Bookkeeping, PastedLinesLeftOutAreListedInOneBox) {
     addByEnter(QStringLiteral("4"));
@@ -336,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuRow{"NumbersCopyAll", false, 1, kCopyAllAction, "1608.5\n-3\n27"},
                       MenuRow{"ResultsCopy", true, 1, kCopyAction, "1608.50\n-3.00\n-----"},
                       MenuRow{"ResultsCopyAll", true, -1, kCopyAllAction, "1608.50\n-3.00\n-----"}),
-    [](const ::testing::TestParamInfo<MenuRow>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<MenuRow>);
 
 TEST_F(Bookkeeping, AnEmptyListCopiesNothing) {
     clipboard().setText(QStringLiteral("before"));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "amount/text.h"
+#include "tests/support/row_name.h"
 #include "tests/support/sanitizers.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/column_choice.h"
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(SpreadsheetPaste, Issue24_PasteMemory,
                                            HugePaste{"TwoColumns", hugeTwoColumns, 30, false},
                                            HugePaste{"OneRow", hugeRow, 30, false},
                                            HugePaste{"OneColumnHeldAsText", hugeColumn, 30, true}),
-                         [](const ::testing::TestParamInfo<HugePaste>& row) { return std::string(row.param.name); });
+                         quorvane::testsupport::rowName<HugePaste>);
 
 }  // namespace
 }  // namespace quorvane::ui::testing

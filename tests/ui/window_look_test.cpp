@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 
+#include "tests/support/row_name.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/palette.h"
 
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "quorvane_ui_tests"},
         BoxRow{"About", [](UiTest& test) { test.form->About1->trigger(); }, "About"}),
-    [](const ::testing::TestParamInfo<BoxRow>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<BoxRow>);
 
 // ---- Every caption shows whole ----------------------------------------------------
 

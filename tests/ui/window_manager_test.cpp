@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "tests/support/row_name.h"
 #include "tests/ui/modal_answerer.h"
 #include "ui/about.h"
 #include "ui/error_handler.h"
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                    test.form->About1->trigger();  // the same box, shown again
                },
                [] { return QStringLiteral("About"); }, 2}),
-    [](const ::testing::TestParamInfo<BoxRow>& row) { return std::string(row.param.name); });
+    quorvane::testsupport::rowName<BoxRow>);
 
 }  // namespace
 }  // namespace quorvane::ui::testing
