@@ -100,8 +100,11 @@ std::int64_t countOver(const Problem& problem, int lowCount, CountTables& tables
 
 // The count where reach applies, over the plain low table of the halves it
 // swept: none reaching, no match; a few, their windows (engine/listing.cpp,
-// 6); else the split. The plain low table must outlive the count.
-std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach, const std::vector<PatternSum>& plainLow) {
+// 6); else the split. The plain low table must outlive the count; where
+// the split serves and `keepPlain` is false it is freed first, and the
+// split's table takes its memory (no fresh pages).
+std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach, std::vector<PatternSum>& plainLow,
+                           bool keepPlain) {
     if (reach.count() == 0) return 0;  // no match anywhere (engine/listing.cpp, 4)
     CountTables tables;
     const MatchWindow window = matchWindow(problem);
@@ -110,6 +113,7 @@ std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach
         tables.windows.emplace(problem, plainLow, lowCount, window);
         if (problem.exact) exact = makeExactInWindow(problem, plainLow, lowCount, window);
     } else {
+        if (!keepPlain) plainLow = std::vector<PatternSum>();
         tables.split.emplace(problem, lowCount, false);
         if (problem.exact) exact = makeExactInWindow(problem, *tables.split->wholeTable(), lowCount, window);
     }
@@ -134,8 +138,10 @@ std::int64_t CountMatches(const Problem& problem) {
     const int lowCount = lowEntriesWithReach(problem);
     const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
     if (reachApplies(problem, overflowPossible)) {
-        const PlainHalves halves = plainHalves(problem, lowCount);
-        return countReaching(problem, lowCount, plainReach(problem, halves), halves.low);
+        PlainHalves halves = plainHalves(problem, lowCount);
+        HighReach reach = plainReach(problem, halves);
+        halves.high = std::vector<PatternSum>();  // swept: its memory serves the tables to come
+        return countReaching(problem, lowCount, std::move(reach), halves.low, false);
     }
     CountTables tables;
     if (problem.binaryTest) tables.split.emplace(problem, lowCount, overflowPossible);
@@ -150,7 +156,7 @@ CountWithNearest CountMatchesWithNearest(const Problem& problem, std::size_t nea
     }
     const int lowCount = lowEntriesWithReach(problem);
     PlainHalves plain = plainHalves(problem, lowCount);
-    const std::int64_t matches = countReaching(problem, lowCount, plainReach(problem, plain), plain.low);
+    const std::int64_t matches = countReaching(problem, lowCount, plainReach(problem, plain), plain.low, true);
     ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(plain.low), std::move(plain.high));
     return {matches, NearestCombinations(problem, nearestCount, std::move(halves))};
 }
