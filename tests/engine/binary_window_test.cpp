@@ -41,7 +41,8 @@ TEST(Issue25_PlainReach, HeaderExamples) {
     const PlainHalves halves = plainHalves(problem, 2);
     ASSERT_EQ(halves.low.size(), 4U);
     ASSERT_EQ(halves.high.size(), 2U);
-    EXPECT_EQ(halves.low[3].sum, 30.0);
+    const double lowSum = halves.low[3].sum;  // by value: the packed sum is not aligned for a reference
+    EXPECT_EQ(lowSum, 30.0);
     const HighReach reach = plainReach(problem, halves);
     EXPECT_TRUE(reach.reaches(0));
     EXPECT_TRUE(reach.reaches(1));
