@@ -10,6 +10,7 @@
 
 #include "amount/errors.h"
 #include "engine/binary_window.h"
+#include "engine/exact_count.h"
 #include "engine/exact_halves.h"
 #include "engine/exact_split.h"
 #include "engine/exact_window.h"
@@ -135,6 +136,7 @@ bool countTablesServeNearest(const Problem& problem) {
 
 std::int64_t CountMatches(const Problem& problem) {
     if (enumerationPays(problem)) return countSmallCombinations(problem);
+    if (exactCountApplies(problem)) return exactCount(problem);  // engine/exact_count.cpp
     const int lowCount = lowEntriesWithReach(problem);
     const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
     if (reachApplies(problem, overflowPossible)) {
@@ -156,6 +158,11 @@ CountWithNearest CountMatchesWithNearest(const Problem& problem, std::size_t nea
     }
     const int lowCount = lowEntriesWithReach(problem);
     PlainHalves plain = plainHalves(problem, lowCount);
+    if (exactCountApplies(problem)) {
+        ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(plain.low), std::move(plain.high));
+        const std::int64_t matches = exactCount(problem, halves);
+        return {matches, NearestCombinations(problem, nearestCount, std::move(halves))};
+    }
     const std::int64_t matches = countReaching(problem, lowCount, plainReach(problem, plain), plain.low, true);
     ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(plain.low), std::move(plain.high));
     return {matches, NearestCombinations(problem, nearestCount, std::move(halves))};
