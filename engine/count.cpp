@@ -136,15 +136,19 @@ bool countTablesServeNearest(const Problem& problem) {
 
 std::int64_t CountMatches(const Problem& problem) {
     if (enumerationPays(problem)) return countSmallCombinations(problem);
-    if (exactCountApplies(problem)) return exactCount(problem);  // engine/exact_count.cpp
     const int lowCount = lowEntriesWithReach(problem);
     const bool overflowPossible = OverflowPossible(problem.entries, problem.target);
     if (reachApplies(problem, overflowPossible)) {
         PlainHalves halves = plainHalves(problem, lowCount);
         HighReach reach = plainReach(problem, halves);
+        if (reach.count() == 0) return 0;  // no match anywhere (engine/listing.cpp, 4)
+        if (exactCountApplies(problem)) {  // engine/exact_count.cpp
+            return exactCount(problem, exactHalvesOfPlain(problem, std::move(halves.low), std::move(halves.high)));
+        }
         halves.high = std::vector<PatternSum>();  // swept: its memory serves the tables to come
         return countReaching(problem, lowCount, std::move(reach), halves.low, false);
     }
+    if (exactCountApplies(problem)) return exactCount(problem);  // the exact test alone
     CountTables tables;
     if (problem.binaryTest) tables.split.emplace(problem, lowCount, overflowPossible);
     const std::unique_ptr<ExactMatches> exact = problem.exact ? makeExactSide(problem, lowCount) : nullptr;
@@ -158,13 +162,11 @@ CountWithNearest CountMatchesWithNearest(const Problem& problem, std::size_t nea
     }
     const int lowCount = lowEntriesWithReach(problem);
     PlainHalves plain = plainHalves(problem, lowCount);
-    if (exactCountApplies(problem)) {
-        ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(plain.low), std::move(plain.high));
-        const std::int64_t matches = exactCount(problem, halves);
-        return {matches, NearestCombinations(problem, nearestCount, std::move(halves))};
-    }
-    const std::int64_t matches = countReaching(problem, lowCount, plainReach(problem, plain), plain.low, true);
+    HighReach reach = plainReach(problem, plain);
+    const bool exactCounts = reach.count() > 0 && exactCountApplies(problem);
+    std::int64_t matches = exactCounts ? 0 : countReaching(problem, lowCount, std::move(reach), plain.low, true);
     ExactHalves<PlainHalfInUnits> halves = exactHalvesOfPlain(problem, std::move(plain.low), std::move(plain.high));
+    if (exactCounts) matches = exactCount(problem, halves);
     return {matches, NearestCombinations(problem, nearestCount, std::move(halves))};
 }
 
