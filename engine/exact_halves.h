@@ -35,8 +35,8 @@ private:
 // A half of plain sums as a count built them (ascending), rounded in
 // place to whole units where plainSumsRoundToUnits holds: each is then a
 // whole number below 2^31 + 1, held exactly in its double, and the table
-// needs no memory of its own (a fresh table of 12 MiB a half cost more in
-// page faults at 40 amounts than the merge that builds one). With a target
+// needs no memory of its own (converted into a fresh table of 12 MiB a half
+// at 40 amounts, the page faults took what the merge it replaces had). With a target
 // below 2^52 units every sum, difference and distance of the sweep is exact
 // in doubles too.
 //   plain sums 0, 10.1 (pattern 1), unit 0.1 -> (0, 0), (101, 1)
