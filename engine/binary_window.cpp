@@ -40,13 +40,7 @@ bool BinaryInWindow::appendMatches(std::uint32_t high, std::vector<std::uint32_t
     if (ranks.end - ranks.first > limit) return false;
     for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) {
         const std::uint32_t low = low_[rank].pattern;
-        double sum = 0;
-        for (std::uint32_t bits = low; bits != 0; bits &= bits - 1) {
-            sum = storedSumOrInfinity(sum, entries_[static_cast<std::size_t>(std::countr_zero(bits))]);
-        }
-        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
-            sum = storedSumOrInfinity(sum, entries_[static_cast<std::size_t>(lowCount_ + std::countr_zero(bits))]);
-        }
+        const double sum = storedFoldOf(entries_, static_cast<std::uint64_t>(combinationOf(high, low, lowCount_)));
         if (test_.matches(sum)) patterns.push_back(low);
     }
     return true;

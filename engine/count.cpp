@@ -44,8 +44,6 @@ namespace quorvane::engine {
 
 namespace {
 
-constexpr std::int64_t kExactInDoubles = std::int64_t{1} << 52;
-
 // The tables a count works over: the split (none without the 48-bit test,
 // or where windows stand in for it until one is crowded), the windows of
 // the plain low table (none: the split serves), and the reach of the high
@@ -129,7 +127,7 @@ std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach
 // with a target below 2^52 units the sweep's differences are exact in doubles.
 bool countTablesServeNearest(const Problem& problem) {
     return !enumerationPays(problem) && problem.binaryTest && nearestSweepApplies(problem) &&
-           plainSumsRoundToUnits(problem) && abs(problem.exact->target) < BigInt(kExactInDoubles);
+           plainSumsRoundToUnits(problem) && abs(problem.exact->target) < BigInt(kUnitsExactInDoubles);
 }
 
 }  // namespace

@@ -42,25 +42,15 @@ namespace quorvane::engine {
 //    union: 10.5 s, and --nearest=3, which counts first, 13.9 s.
 // ---------------------------------------------------------------------------
 
-namespace {
-
-double magnitudeOf(const Problem& problem) {
-    double magnitude = std::fabs(static_cast<double>(problem.target)) + std::fabs(static_cast<double>(problem.variance));
-    for (const Wide v : problem.entries) magnitude += std::fabs(static_cast<double>(v));
-    return magnitude;
-}
-
-}  // namespace
-
 bool exactCountApplies(const Problem& problem) {
     if (!problem.exact || !problem.exact->small || rangeNarrows(problem.items, problem.size())) return false;
     if (problem.size() < 1 || problem.size() > kSplitEntryLimit) return false;
     if (problem.binaryTest && OverflowPossible(problem.entries, problem.target)) return false;
-    if (!plainSumsRoundToUnits(problem)) return false;  // the unit's range, and W of the entries alone
-    const double unit = std::pow(10.0, static_cast<double>(problem.exact->unitExponent));
-    if (0x1p-30 * magnitudeOf(problem) + 0x1p-98 > unit) return false;
-    return abs(problem.exact->target) < BigInt(std::int64_t{1} << 52) &&
-           abs(problem.exact->variance) < BigInt(std::int64_t{1} << 52);
+    // W with the target and the variance is at least the entries' own, so
+    // the plain sums round to units as well (3).
+    if (!withinQuarterUnit(problem, magnitudeOf(problem))) return false;
+    return abs(problem.exact->target) < BigInt(kUnitsExactInDoubles) &&
+           abs(problem.exact->variance) < BigInt(kUnitsExactInDoubles);
 }
 
 std::int64_t exactCount(const Problem& problem, const ExactHalves<PlainHalfInUnits>& halves) {

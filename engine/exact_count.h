@@ -12,7 +12,7 @@
 
 namespace quorvane::engine {
 
-// Whether the exact count holds: small exact units of 10^-22 to 1, every
+// Whether the exact count holds: small exact units of 10^-22 to 10^22, every
 // entry count (no range), no overflow for the 48-bit test to meet, and
 // 2^-30 W + 2^-98 at most one unit, W the sum of the stored magnitudes of
 // the entries, the target and the variance; the target and the variance

@@ -83,14 +83,18 @@ PlainHalfInUnits::PlainHalfInUnits(std::vector<SumEntry<double>> sums, std::int6
     }
 }
 
-bool plainSumsRoundToUnits(const Problem& problem) {
+bool withinQuarterUnit(const Problem& problem, double magnitude) {
     if (!problem.exact || !problem.exact->small) return false;
     const std::int64_t exponent = problem.exact->unitExponent;
     if (exponent < -kExactPowerLimit || exponent > kExactPowerLimit) return false;
-    double magnitude = 0;
-    for (const Wide v : problem.entries) magnitude += std::fabs(static_cast<double>(v));
     const double unit = exponent < 0 ? 1 / powerOfTen(-exponent) : powerOfTen(exponent);
     return 0x1p-30 * magnitude + 0x1p-98 <= unit;
+}
+
+bool plainSumsRoundToUnits(const Problem& problem) {
+    double magnitude = 0;
+    for (const Wide v : problem.entries) magnitude += std::fabs(static_cast<double>(v));
+    return withinQuarterUnit(problem, magnitude);
 }
 
 ExactHalves<PlainHalfInUnits> exactHalvesOfPlain(const Problem& problem, std::vector<PatternSum> low,

@@ -76,6 +76,14 @@ ExactHalves<ExactHalf> exactHalvesOf(const Problem& problem, int lowCount);
 //   an amount of 23 decimals (unit 10^-23)                    -> false (10^23 is no exact double)
 //   no exact units                                            -> false
 bool plainSumsRoundToUnits(const Problem& problem);
+// The same test for another W (`magnitude`): small exact units of 10^-22 to
+// 10^22 and 2^-30 W + 2^-98 at most one unit.
+//   unit 0.01, W 40,000 -> true;  W 11,000,001 -> false
+bool withinQuarterUnit(const Problem& problem, double magnitude);
+
+// Whole numbers of units below this are exact in doubles, and so are their
+// sums and differences.
+inline constexpr std::int64_t kUnitsExactInDoubles = std::int64_t{1} << 52;
 
 // The halves of a count's tables where plainSumsRoundToUnits holds: the
 // plain sums of the patterns of the first lowCount entries and of the

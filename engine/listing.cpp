@@ -187,12 +187,7 @@ void Listing::scanHighPattern(std::uint32_t high) {
 
 bool CombinationMatches(const Problem& problem, std::uint64_t k) {
     if (problem.binaryTest) {
-        double sum = 0;
-        for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
-            const auto entry = static_cast<double>(problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
-            sum = storedSumOrInfinity(sum, entry);
-        }
-        if (MatchTest(problem.target, problem.variance).matches(sum)) return true;
+        if (MatchTest(problem.target, problem.variance).matches(storedFoldOf(problem.entries, k))) return true;
     }
     return problem.exact && ExactTest(*problem.exact).matches(k);
 }

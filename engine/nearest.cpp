@@ -187,12 +187,8 @@ std::vector<NearCombination> nearestByStored(const Split& split, std::size_t cou
 // The stored difference of combination k: its entries folded in list order,
 // rounding after every addition, then the difference rounded.
 Wide storedDifferenceOf(const Problem& problem, std::int64_t k) {
-    double sum = 0;
-    for (auto bits = static_cast<std::uint64_t>(k); bits != 0; bits &= bits - 1) {
-        const auto entry = static_cast<double>(problem.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
-        sum = storedSumOrInfinity(sum, entry);
-    }
-    return storedSumOrInfinity(sum, -static_cast<double>(problem.target));
+    return storedSumOrInfinity(storedFoldOf(problem.entries, static_cast<std::uint64_t>(k)),
+                               -static_cast<double>(problem.target));
 }
 
 // The split's two halves as exact sums, and the sweep over them (4).

@@ -50,10 +50,14 @@ namespace quorvane::engine {
 //    window does not bound.)
 // ---------------------------------------------------------------------------
 
-MatchWindow matchWindow(const Problem& problem) {
+double magnitudeOf(const Problem& problem) {
     double magnitude = std::fabs(static_cast<double>(problem.target)) + std::fabs(static_cast<double>(problem.variance));
     for (const Wide v : problem.entries) magnitude += std::fabs(static_cast<double>(v));
-    const double margin = 0x1p-30 * magnitude + 0x1p-100;
+    return magnitude;
+}
+
+MatchWindow matchWindow(const Problem& problem) {
+    const double margin = 0x1p-30 * magnitudeOf(problem) + 0x1p-100;
     const double reach = std::max(static_cast<double>(problem.variance), 0.0) + margin;
     return {static_cast<double>(problem.target) - reach, static_cast<double>(problem.target) + reach};
 }

@@ -38,6 +38,11 @@ struct MatchWindow {
     double high = 0;
 };
 
+// W, the sum of the magnitudes of the stored entries, the target and the
+// variance, in doubles.
+//   entries 10, -20, target 30, variance 0.5 -> 60.5
+double magnitudeOf(const Problem& problem);
+
 // The window of a problem: the target less and plus the variance (none when
 // it is negative) and a margin of 2^-30 W + 2^-100, W the sum of the
 // magnitudes of the entries, the target and the variance.

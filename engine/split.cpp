@@ -144,11 +144,7 @@ HighPatternRanks Split::scan(std::uint32_t high, std::size_t tableIndex) const {
 }
 
 bool Split::matches(std::uint32_t high, std::uint32_t low) const {
-    double sum = 0;
-    const auto k = static_cast<std::uint64_t>(combinationOf(high, low, lowCount_));
-    for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
-        sum = storedSumOrInfinity(sum, static_cast<double>(entries_[static_cast<std::size_t>(std::countr_zero(bits))]));
-    }
+    const double sum = storedFoldOf(entries_, static_cast<std::uint64_t>(combinationOf(high, low, lowCount_)));
     return test_.matches(sum);  // an overflowing sum matches neither edge's way
 }
 

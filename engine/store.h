@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "amount/errors.h"
@@ -115,6 +116,22 @@ inline double storedSumOrInfinity(double a, double b) {
         towardZero = std::fabs(e) > halfWiderUnit && std::signbit(e) != std::signbit(s);
     }
     return storedOfBits(sign, magnitude, towardZero);
+}
+
+// The stored sum of combination k of `entries` (bit i: entry i, each a
+// stored value): its entries added in list order from 0, rounding after
+// every addition, as the run adds them; an infinity where one overflows.
+//   entries 10, 20, 30: k = 5 -> 40;  k = 0 -> 0
+//   entries 1E38, 1E38: k = 3 -> infinity
+//   entries 1, 2^-40, 2^-40: k = 7 -> 1 + 2^-38 (each addition a tie,
+//     rounded away from zero; the real sum is 1 + 2^-39)
+template <class Entries>
+double storedFoldOf(const Entries& entries, std::uint64_t k) {
+    double sum = 0;
+    for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
+        sum = storedSumOrInfinity(sum, static_cast<double>(entries[static_cast<std::size_t>(std::countr_zero(bits))]));
+    }
+    return sum;
 }
 
 // The stored value of x; FloatOverflowError where storing overflows.

@@ -51,6 +51,14 @@ Entries entriesOf(const auto& half) {
     return entries;
 }
 
+TEST(Issue25_ExactHalves, WithinQuarterUnitHeaderExamples) {
+    setDecimalSeparator(".");
+    const Problem cents = problemOfTexts({"1000.01"}, "1", "0", {}, true);  // unit 0.01
+    EXPECT_TRUE(withinQuarterUnit(cents, 40000));
+    EXPECT_FALSE(withinQuarterUnit(cents, 11000001));
+    EXPECT_FALSE(withinQuarterUnit(problemOfTexts({"1000.01"}, "1", "0", {}, false), 1));  // no exact units
+}
+
 TEST(Issue25_ExactHalves, MergedHeaderExample) {
     setDecimalSeparator(".");
     const Problem problem = problemOfTexts({"10.10", "20.20", "30.30"}, "30.30", "0", {}, true);

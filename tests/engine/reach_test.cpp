@@ -37,6 +37,14 @@ TEST(MatchWindow, HeaderExamples) {
     EXPECT_EQ(matchWindow(problem).low, 30 - (0.5 + 0x1p-30 * 60.5 + 0x1p-100));
 }
 
+TEST(MagnitudeOf, HeaderExample) {
+    Problem problem;
+    problem.entries = {10, -20};
+    problem.target = 30;
+    problem.variance = 0.5;
+    EXPECT_EQ(magnitudeOf(problem), 60.5);
+}
+
 TEST(SortedPatternSums, HeaderExample) {
     const std::vector<Wide> entries = {20, 30};
     const std::vector<PatternSum> sums = sortedPatternSums(entries);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "amount/wide.h"
 #include "engine/store.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using quorvane::Wide;
+using quorvane::engine::storedFoldOf;
 using quorvane::engine::storedOrInfinity;
 using quorvane::engine::storedSumOrInfinity;
 
@@ -73,6 +75,22 @@ double storedValue(std::mt19937_64& random, int exponent) {
 // half a 64-bit unit (2^(E-64)) from the midpoint: on, inside and past the
 // point where the wider sum stops being the tie. With b negated and a one
 // unit higher the sum comes at the same midpoint from above.
+// A combination's fold: its entries from 0 in list order, each addition stored.
+TEST(StoredFold, HeaderExamples) {
+    const std::vector<double> entries = {10, 20, 30};
+    EXPECT_EQ(storedFoldOf(entries, 5), 40.0);
+    EXPECT_EQ(storedFoldOf(entries, 0), 0.0);
+    const std::vector<double> huge = {1E38, 1E38};
+    EXPECT_TRUE(std::isinf(storedFoldOf(huge, 3)));
+    // Each addition is stored: 1 + 2^-40 is a tie and rounds away from zero,
+    // to 1 + 2^-39; then + 2^-40 is 1 + 3 * 2^-40, a tie again: 1 + 2^-38,
+    // where the real sum is 1 + 2^-39.
+    const std::vector<double> ties = {1, 0x1p-40, 0x1p-40};
+    EXPECT_EQ(storedFoldOf(ties, 3), 1 + 0x1p-39);
+    EXPECT_EQ(storedFoldOf(ties, 7), 1 + 0x1p-38);
+    EXPECT_EQ(storedFoldOf(ties, 6), 0x1p-39);
+}
+
 TEST(StoredSum, SumsAroundTheMidpointsRoundAsTheWiderSum) {
     std::mt19937_64 random(2026);
     const std::int64_t offsets[] = {0, 1, -1, 2, -2, 32767, 32768, 32769, -32767, -32768, -32769, 65536, -65536};
