@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "cli/row_columns.h"
 #include "cli/terminal_text.h"
 
 #ifndef QUORVANE_VERSION
@@ -154,6 +155,15 @@ std::optional<std::string> storeCount(std::optional<std::int64_t>& field, std::s
     return none();
 }
 
+// A column beside the amounts' (cli/row_columns.h): N from 1 or a header's text.
+std::optional<std::string> storeColumnOf(std::optional<std::string>& field, std::string_view name,
+                                         std::string_view v) {
+    if (v.empty()) return quoted(name) + " needs a number from 1 up or a header's text";
+    if (isColumnNumber(v) && !parseMaxMatches(v)) return quoted(name) + " counts from 1, not " + quoted(v);
+    field = std::string(v);
+    return none();
+}
+
 // The options, in the order of the help text.
 const OptionRow kOptions[] = {
     {"--sum", Takes::Value, "--sum=TEXT", "the sum sought (required)",
@@ -285,6 +295,69 @@ const OptionRow kOptions[] = {
      "after N tests (default 50000000; the answer is then the\n"
      "best found, not proven best)",
      [](CliOptions& o, std::string_view v) { return storeCount(o.work, "--work", v); }},
+    {"--label-column", Takes::Value, "--label-column=N|NAME",
+     "the CSV column of each amount's label (its invoice number),\n"
+     "written after its value: \"1337.30  INV-1001\"",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.labelColumn, "--label-column", v); }},
+    {"--group-column", Takes::Value, "--group-column=N|NAME",
+     "the CSV column of each amount's group (customer, vendor): a\n"
+     "sum takes the amounts of its own group only (--sums-group-column,\n"
+     "or --group for one sum)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.groupColumn, "--group-column", v); }},
+    {"--group", Takes::Value, "--group=TEXT",
+     "with one sum: only the amounts whose group is TEXT (any case)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.find_first_not_of(' ') == std::string_view::npos) return std::string("\"--group\" needs a text");
+         o.group = std::string(v);
+         return none();
+     }},
+    {"--date-column", Takes::Value, "--date-column=N|NAME",
+     "the CSV column of each amount's date (2026-03-01, 01.03.2026):\n"
+     "a sum takes amounts dated on or before its own (--sums-date-column)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.dateColumn, "--date-column", v); }},
+    {"--days", Takes::Value, "--days=N",
+     "with dates: only amounts dated at most N days before the sum",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v == "0") {
+             o.days = 0;
+             return none();
+         }
+         return storeCount(o.days, "--days", v);
+     }},
+    {"--date-format", Takes::Value, "--date-format=dmy|mdy|ymd",
+     "how dates with slashes are read: 01/03/2026 is 1 March with\n"
+     "dmy, 3 January with mdy",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "dmy" && v != "mdy" && v != "ymd") return "\"--date-format\" is dmy, mdy or ymd, not " + quoted(v);
+         o.dateFormat = std::string(v);
+         return none();
+     }},
+    {"--sums-label-column", Takes::Value, "--sums-label-column=N|NAME",
+     "the CSV column of each sum's label (its payment reference)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.sumsLabelColumn, "--sums-label-column", v); }},
+    {"--sums-group-column", Takes::Value, "--sums-group-column=N|NAME",
+     "the CSV column of each sum's group (see --group-column)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.sumsGroupColumn, "--sums-group-column", v); }},
+    {"--sums-date-column", Takes::Value, "--sums-date-column=N|NAME",
+     "the CSV column of each sum's date (see --date-column)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.sumsDateColumn, "--sums-date-column", v); }},
+    {"--sums-reference-column", Takes::Value, "--sums-reference-column=N|NAME",
+     "the CSV column of each sum's reference text: the amounts whose\n"
+     "labels it names as whole words are in its match",
+     [](CliOptions& o, std::string_view v) {
+         return storeColumnOf(o.sumsReferenceColumn, "--sums-reference-column", v);
+     }},
+    {"--prefer", Takes::Value, "--prefer=run|fewest|oldest",
+     "with several sums: which equally good match of a sum comes\n"
+     "first: the run's order (default), the fewest amounts, or the\n"
+     "oldest amounts (by date, then row)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "run" && v != "fewest" && v != "oldest") {
+             return "\"--prefer\" is run, fewest or oldest, not " + quoted(v);
+         }
+         o.prefer = std::string(v);
+         return none();
+     }},
     {"--jobs", Takes::Nothing, "--jobs",
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
@@ -348,6 +421,7 @@ std::optional<std::string> checkTogether(const CliOptions& o) {
     if (o.rows && o.format != OutputFormat::Text) {
         return std::string("\"--rows\" is for the text format: csv and json always carry the rows");
     }
+    if (auto mistake = rowColumnsMistake(o)) return mistake;
     return checkStatement(o);
 }
 

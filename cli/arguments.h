@@ -22,6 +22,15 @@ inline constexpr int kLongestLimit = 10000;
 
 enum class OutputFormat { Text, Csv, Json };
 
+// What a job of --jobs gives beside its amounts and sums: one text per
+// amount ("labels", "groups", "dates") and one per sum (from "sums" given as
+// objects, or "sum_label", "sum_group", "sum_date", "sum_reference").
+struct JobCells {
+    std::optional<std::vector<std::string>> labels, groups, dates;
+    std::optional<std::vector<std::string>> sumLabels, sumGroups, sumDates, sumReferences;
+    bool operator==(const JobCells&) const = default;
+};
+
 // What the command line asks for.
 struct CliOptions {
     std::optional<std::string> sum;       // the text for SumStr; absent leaves it empty
@@ -75,6 +84,22 @@ struct CliOptions {
     std::optional<std::int64_t> work;       // --work=N: the work limit of each search
     // --jobs: JSON Lines jobs on standard input, one result line each.
     bool jobs = false;
+
+    // The rows' other cells (cli/row_columns.h): columns of the amounts' CSV
+    // text and of the sums', each N|NAME as --column names one.
+    std::optional<std::string> labelColumn;          // --label-column: each amount's label
+    std::optional<std::string> groupColumn;          // --group-column: its customer or vendor
+    std::optional<std::string> dateColumn;           // --date-column: its date
+    std::optional<std::string> sumsLabelColumn;      // --sums-label-column
+    std::optional<std::string> sumsGroupColumn;      // --sums-group-column
+    std::optional<std::string> sumsDateColumn;       // --sums-date-column
+    std::optional<std::string> sumsReferenceColumn;  // --sums-reference-column: text naming labels
+    std::optional<std::string> group;                // --group=TEXT: one sum over that group's amounts
+    std::optional<std::int64_t> days;                // --days=N: amounts at most N days before the sum
+    std::optional<std::string> dateFormat;           // --date-format=dmy|mdy|ymd
+    std::optional<std::string> prefer;               // --prefer=run|fewest|oldest
+    // A job's cells given as lists (--jobs only; none on the command line).
+    JobCells jobCells;
 
     // Several sums were asked for, by any of the three options.
     bool statement() const { return !sums.empty() || sumsInput.has_value() || sumsColumn.has_value(); }

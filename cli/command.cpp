@@ -265,6 +265,21 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
 
 // ---- Several sums -------------------------------------------------------
 
+// The rows' other cells into the request (cli/row_columns.h), and which of
+// them are written.
+StatementShown withRowCells(StatementRequest& request, const AmountFeeder& feeder, const CliOptions& options) {
+    const bool anyAmountCells = options.labelColumn || options.groupColumn || options.dateColumn ||
+                                options.jobCells.labels || options.jobCells.groups || options.jobCells.dates;
+    for (std::size_t i = 0; anyAmountCells && i < request.amounts.size(); ++i) {
+        const RowCells cells = i < feeder.cells().size() ? feeder.cells()[i] : RowCells{};
+        request.amountFacts.push_back(amountFactsOf(cells, options));
+    }
+    for (const SumText& sum : request.sums) request.sumFacts.push_back(sumFactsOf(sum.cells, options));
+    request.narrowing = narrowingOf(options);
+    request.preference = preferenceOf(options);
+    return {options.labelColumn || options.jobCells.labels, options.sumsLabelColumn || options.jobCells.sumLabels};
+}
+
 int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, false);
     Messages messages(io, progress);
@@ -297,8 +312,9 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         request.work = options.work.value_or(statement::kDefaultWorkLimit);
         request.stop = [&io] { return signalOf(io) != 0; };
         request.binaryOnly = options.binaryOnly;
+        const StatementShown shown = withRowCells(request, feeder, options);
         const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
-        writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
+        writeStatement(io.out, options.format, options.rows, result.sums, result.summary, shown);
         io.out.flush();
         if (!io.out) return messages.writeFailure();
         return result.allMatched() ? kExitMatch : kExitNoMatch;

@@ -54,6 +54,8 @@ public:
         : settings_(settings), take_(take) {
         columns_.push_back({settings.columnNumber, settings.columnName});
         if (settings.second) columns_.push_back(*settings.second);
+        amountColumns_ = columns_.size();
+        columns_.insert(columns_.end(), settings.beside.begin(), settings.beside.end());
         for (CsvColumn& c : columns_) {
             if (!c.name.empty()) byName_ = true;
             else c.number = c.number.value_or(1);
@@ -212,7 +214,8 @@ private:
         CsvCell cell;
         cell.row = row_;
         cell.fields = fields;
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
+        for (std::size_t i = amountColumns_; i < cells_.size(); ++i) cell.beside.push_back(cells_[i].value_or(""));
+        for (std::size_t i = 0; i < amountColumns_; ++i) {
             if (!cells_[i]) continue;
             if (cell.text.empty()) {
                 cell.text = std::move(*cells_[i]);
@@ -308,7 +311,8 @@ private:
 
     const CsvSettings& settings_;
     const std::function<bool(const CsvCell&)>& take_;
-    std::vector<CsvColumn> columns_;
+    std::vector<CsvColumn> columns_;  // the amount's one or two, then those beside it
+    std::size_t amountColumns_ = 1;
     std::vector<std::size_t> index_;  // each column's cell index, once known
     bool byName_ = false;
     long row_ = 0;                 // rows ended so far

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/byte_source.h"
 
@@ -38,6 +39,10 @@ struct CsvSettings {
     // of the two cells; the cells of this column come with `column` 2.
     std::optional<CsvColumn> second;
     bool header = false;                       // with numbers: skip the first record
+    // Columns read beside the amount's (a label, a customer, a date): each
+    // record's cells of them come with its cell, in this order. A named one
+    // must be in the header, a numbered one reached by some record.
+    std::vector<CsvColumn> beside;
     // Records holding a cell equal to this (see cellTextEquals) are skipped:
     // "TOTAL" leaves out a ledger's totals row. Empty: none is.
     std::string skipText;
@@ -57,6 +62,9 @@ struct CsvCell {
     int column = 1;        // 1, or 2 for the cell of CsvSettings::second
     std::string otherText;  // with two columns: the other column's text when it is not empty too
     std::size_t fields = 0;  // the number of cells of the record
+    // The record's cells of CsvSettings::beside, in order: as in the text,
+    // "" for a cell that is empty, spaces only, or beyond the record's end.
+    std::vector<std::string> beside;
 };
 
 // A cell holding `text`: the same letters, A to Z in either case, with the

@@ -13,6 +13,8 @@
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
 #include "statement/assignment.h"
+#include "statement/full_assignment.h"
+#include "statement/scoped_candidates.h"
 #include "statement/search_candidates.h"
 
 namespace quorvane::cli {
@@ -20,7 +22,18 @@ namespace {
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
-StatementAmount amountAt(const ListedAmount& a) { return {a.row, a.text, formatAmount(parseAmount(a.listed))}; }
+StatementAmount amountAt(const StatementRequest& request, std::size_t entry) {
+    const ListedAmount& a = request.amounts[entry];
+    StatementAmount amount{a.row, a.text, formatAmount(parseAmount(a.listed))};
+    if (entry < request.amountFacts.size()) amount.label = request.amountFacts[entry].label;
+    return amount;
+}
+
+std::vector<StatementAmount> amountsOf(const StatementRequest& request, const statement::Combination& combination) {
+    std::vector<StatementAmount> amounts;
+    for (int entry : combination) amounts.push_back(amountAt(request, static_cast<std::size_t>(entry)));
+    return amounts;
+}
 
 StatementSum sumOutcome(const StatementRequest& request, const statement::Assignment& assignment, std::size_t s,
                         std::size_t candidates) {
@@ -29,16 +42,20 @@ StatementSum sumOutcome(const StatementRequest& request, const statement::Assign
     sum.number = static_cast<int>(s + 1);
     sum.row = request.sums[s].row;
     sum.text = request.sums[s].text;
+    if (s < request.sumFacts.size()) sum.label = request.sumFacts[s].label;
     sum.status = statement::statusName(outcome.status);
     sum.candidates = candidates;
     if (outcome.candidate >= 0) {
         Real48 total;
         for (int entry : outcome.combination) {
-            const ListedAmount& a = request.amounts[static_cast<std::size_t>(entry)];
-            sum.amounts.push_back(amountAt(a));
-            total = total + parseAmount(a.listed);
+            total = total + parseAmount(request.amounts[static_cast<std::size_t>(entry)].listed);
         }
+        sum.amounts = amountsOf(request, outcome.combination);
         sum.total = formatAmount(total);
+    }
+    if (outcome.alternative) {
+        sum.hasAlternative = true;
+        sum.alternative = amountsOf(request, outcome.alternativeCombination);
     }
     for (int t : outcome.collidesWith) sum.collidesWith.push_back(t + 1);
     return sum;
@@ -64,10 +81,17 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
     return sums;
 }
 
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings) {
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, const BesideColumns* beside,
+                               const CliOptions* options) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
-        sums.push_back({cell.row, cell.text, cell.text});
+        RowCells cells = beside ? beside->cellsOf(cell.beside) : RowCells{};
+        if (beside && options && beside->date >= 0) {
+            if (auto problem = dateProblem(datePlace(*beside), cells.date, *options)) {
+                throw SumsError("sum row " + std::to_string(cell.row) + " " + quotedText(cell.text) + ": " + *problem);
+            }
+        }
+        sums.push_back({cell.row, cell.text, cell.text, std::move(cells)});
         return true;
     });
     return sums;
@@ -106,18 +130,35 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
 
 }  // namespace
 
+// A job's sums with the cells its lists give them; a date that is no date
+// throws SumsError.
+std::vector<SumText> jobSums(const CliOptions& options) {
+    std::vector<SumText> sums = sumsOfList(options.sums);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        sums[i].cells = jobSumCells(options, i);
+        if (!options.jobCells.sumDates) continue;
+        if (auto problem = dateProblem("its date", sums[i].cells.date, options)) {
+            throw SumsError("sum " + std::to_string(i + 1) + " " + quotedText(sums[i].text) + ": " + *problem);
+        }
+    }
+    return sums;
+}
+
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
-    if (!options.sums.empty()) return sumsOfList(options.sums);
+    if (!options.sums.empty()) return jobSums(options);
+    const BesideColumns beside = sumColumns(options);
+    CsvSettings settings = csvSettings(options, options.sumsColumn);
+    settings.beside = beside.columns;
     if (options.sumsInput) {
         std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
-        return options.csv ? sumsOfCsv(*source, csvSettings(options, options.sumsColumn)) : sumsOfLines(*source);
+        return options.csv ? sumsOfCsv(*source, settings, &beside, &options) : sumsOfLines(*source);
     }
     if (shared) {
         TextSource source(*shared);
-        return sumsOfCsv(source, csvSettings(options, options.sumsColumn));
+        return sumsOfCsv(source, settings, &beside, &options);
     }
     std::unique_ptr<ByteSource> source = openFileSource(options.input.value_or(""));
-    return sumsOfCsv(*source, csvSettings(options, options.sumsColumn));
+    return sumsOfCsv(*source, settings, &beside, &options);
 }
 
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
@@ -132,6 +173,38 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
     return std::nullopt;
 }
 
+namespace {
+
+// How many matches a search again over the free amounts gives a sum: the
+// first in the run's order, the fewest amounts of them first.
+constexpr std::int64_t kFreeMatches = 20;
+
+statement::MatchTests testsOf(const StatementRequest& request) {
+    return request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both;
+}
+
+bool narrows(const statement::Narrowing& n) { return n.byGroup || n.byDate || n.byReference; }
+
+// One sum's search, its failures told as the sum's: an amount error after
+// `say` has named the sum, a span too wide as SumsError.
+template <typename Search>
+std::vector<statement::Combination> searchOfSum(const StatementRequest& request, std::size_t s,
+                                                const std::function<void(const std::string&)>& say, Search search) {
+    try {
+        return search();
+    } catch (const AmountError&) {
+        say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
+        throw;
+    } catch (const statement::SearchStopped&) {
+        throw Interrupted();
+    } catch (const engine::SpanRefusal& refusal) {
+        throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
+                        "\" cannot be searched: " + refusal.what());
+    }
+}
+
+}  // namespace
+
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
     if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
         throw SumsError(kBinaryOnlyPastFortyRefusal);
@@ -141,36 +214,43 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
-    const statement::CandidateSource source = statement::searchCandidates(
-        std::move(input), request.stop,
-        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both);
+    std::vector<statement::SumScope> scopes;
+    if (narrows(request.narrowing)) scopes = statement::scopesOf(request.amountFacts, request.sumFacts, request.narrowing);
+    statement::ScopedCandidates source(std::move(input), std::move(scopes), request.stop, testsOf(request));
+    std::vector<statement::AmountFacts> facts = request.amountFacts;
+    facts.resize(request.amounts.size());
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());
+    std::vector<bool> complete;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
-        try {
-            statement.candidates.push_back(source(static_cast<int>(s), request.candidates));
-        } catch (const AmountError&) {
-            say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
-            throw;
-        } catch (const statement::SearchStopped&) {
-            throw Interrupted();
-        } catch (const engine::SpanRefusal& refusal) {
-            throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
-                            "\" cannot be searched: " + refusal.what());
-        }
+        std::vector<statement::Combination> found =
+            searchOfSum(request, s, say, [&] { return source.candidates(static_cast<int>(s), request.candidates); });
+        complete.push_back(static_cast<std::int64_t>(found.size()) < request.candidates);
+        statement::reorder(found, request.preference, facts);
+        statement.candidates.push_back(std::move(found));
     }
-    const statement::Assignment assignment = statement::assign(statement, request.work);
+    const statement::FreeSearch free = [&](int s, const std::vector<bool>& taken) {
+        std::vector<statement::Combination> found = searchOfSum(
+            request, static_cast<std::size_t>(s), say, [&] { return source.freeCandidates(s, taken, kFreeMatches); });
+        const bool byRun = request.preference == statement::Preference::Run;
+        statement::reorder(found, byRun ? statement::Preference::Fewest : request.preference, facts);
+        return found;
+    };
+    const statement::FullAssignment full = statement::assignFully(statement, complete, free, request.work);
+    const statement::Assignment& assignment = full.assignment;
 
     StatementResult result;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
         result.sums.push_back(sumOutcome(request, assignment, s, statement.candidates[s].size()));
+        result.sums.back().notices = source.notices(static_cast<int>(s));
     }
     result.summary.sums = static_cast<int>(request.sums.size());
     result.summary.matched = assignment.matched;
-    for (int e : assignment.unused) result.summary.unused.push_back(amountAt(request.amounts[static_cast<std::size_t>(e)]));
-    result.summary.proven = assignment.proven;
+    for (int e : assignment.unused) result.summary.unused.push_back(amountAt(request, static_cast<std::size_t>(e)));
+    result.summary.proven = full.proven;
     result.summary.ambiguityComplete = assignment.ambiguityComplete;
+    result.rounds = full.rounds;
     return result;
 }
 
