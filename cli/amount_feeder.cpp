@@ -174,6 +174,7 @@ bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options)
     }
     const BesideColumns beside = amountColumns(options);
     settings.beside = beside.columns;
+    settings.sourceName = options.input ? fileName(*options.input) : "standard input";
     bool going = true;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         const std::string where = "row " + std::to_string(cell.row);

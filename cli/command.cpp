@@ -54,13 +54,16 @@ private:
     std::string before_;
 };
 
-// The entry in slot `slot` of the list, where the user finds it and as given.
-MatchEntry entryAt(const std::vector<SourceAmount>& added, std::size_t slot, std::string value) {
+// The entry in slot `slot` of the list, where the user finds it, as given
+// and with its label.
+MatchEntry entryAt(const AmountFeeder& feeder, std::size_t slot, std::string value) {
+    const std::vector<SourceAmount>& added = feeder.added();
     MatchEntry entry;
     if (slot < added.size()) {
         entry.row = added[slot].row;
         entry.text = added[slot].text;
     }
+    if (slot < feeder.cells().size()) entry.label = feeder.cells()[slot].label;
     entry.value = std::move(value);
     return entry;
 }
@@ -78,7 +81,7 @@ RunKind runKindOf(const CliOptions& options) {
 // One of the nearest combinations as a match is written: its entries in list
 // order, its sum added in that order with the run's rounding, and its
 // difference from the sum as the run stores it.
-Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& added, const NearCombination& near,
+Match nearMatchOf(const ReconcileState& state, const AmountFeeder& added, const NearCombination& near,
                   std::int64_t number) {
     Match match;
     match.number = number;
@@ -150,7 +153,7 @@ SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& wind
 // Past 40 amounts: the search over reachable totals (cli/long_run.h). The
 // command's interrupt guard covers it; the walk stops between matches.
 int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
-                  const std::vector<SourceAmount>& added, const Streams& io, Messages& messages) {
+                  const AmountFeeder& added, const Streams& io, Messages& messages) {
     const LongRun run{options, window, writer, io.out, runKindOf(options),
                       [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
                       [&] { return signalOf(io) != 0; }};
@@ -176,10 +179,13 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     // Matches written elsewhere leave the progress line standing.
     window.wipeProgressForMatches(io.outIsTerminal || io.errSharesOut);
     std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows, runKindOf(options));
+    const bool labels = options.labelColumn || options.jobCells.labels;
+    writer->showLabels(labels);
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
-    // form is written from the whole match, numbered from 1.
-    if (options.format != OutputFormat::Text || options.rows) {
+    // form, and the text with labels, is written from the whole match,
+    // numbered from 1.
+    if (options.format != OutputFormat::Text || options.rows || labels) {
         window.onMatchListed([&](const MatchLines& match) {
             writer->writeListed(io.out, window.questionsAsked() + 1, match);
         });
@@ -200,11 +206,11 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!added) return kExitFailure;
         if (takesLongSearch(window.numbersCount())) {
-            return reconcileLong(options, window, *writer, feeder.added(), io, messages);
+            return reconcileLong(options, window, *writer, feeder, io, messages);
         }
         state.EntryLimit = std::min(state.EntryLimit, kLongestList);
         std::vector<MatchEntry> entries;
-        for (std::size_t slot = 0; slot < feeder.added().size(); ++slot) entries.push_back(entryAt(feeder.added(), slot, ""));
+        for (std::size_t slot = 0; slot < feeder.added().size(); ++slot) entries.push_back(entryAt(feeder, slot, ""));
         writer->setEntries(std::move(entries));
 
         // --count and --nearest count the matches (and meet any overflow)
@@ -229,7 +235,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
             std::int64_t number = 0;
             for (const NearCombination& near : state.NearestFound) {
                 if (signalOf(io) != 0 || !io.out) break;
-                writer->writeMatch(io.out, nearMatchOf(state, feeder.added(), near, ++number));
+                writer->writeMatch(io.out, nearMatchOf(state, feeder, near, ++number));
             }
         }
         if (int signal = signalOf(io)) return messages.interrupted(signal);

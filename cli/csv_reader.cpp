@@ -86,7 +86,8 @@ public:
         if (byName_ && !headerSeen_) throw CsvError(noHeaderMessage());
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             if (byName_ || widest_ > index_[i]) continue;
-            throw CsvError("column " + std::to_string(index_[i] + 1) + " does not exist: no record has more than " +
+            const bool named = i >= amountColumns_ && !settings_.sourceName.empty();
+            throw CsvError((named ? settings_.sourceName + ": " : "") + "column " + std::to_string(index_[i] + 1) + " does not exist: no record has more than " +
                            std::to_string(widest_) + (widest_ == 1 ? " field" : " fields") + guessHint());
         }
     }
@@ -269,7 +270,9 @@ private:
             if (mine.size() > 1 && exact.size() == 1) mine = exact;
             const std::string name = quoted(columns_[i].name);
             if (mine.empty()) {
-                error_ = where + "no header cell is " + name + "; the header holds " + listed(cells);
+                const bool named = i >= amountColumns_ && !settings_.sourceName.empty();
+                error_ = (named ? settings_.sourceName + ", " : "") + where + "no header cell is " + name +
+                         "; the header holds " + listed(cells);
                 return;
             }
             if (mine.size() > 1) {

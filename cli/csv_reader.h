@@ -43,6 +43,9 @@ struct CsvSettings {
     // record's cells of them come with its cell, in this order. A named one
     // must be in the header, a numbered one reached by some record.
     std::vector<CsvColumn> beside;
+    // What a message about a missing column beside names the text by
+    // ("ledger.csv", "standard input"); "" names none.
+    std::string sourceName;
     // Records holding a cell equal to this (see cellTextEquals) are skipped:
     // "TOTAL" leaves out a ledger's totals row. Empty: none is.
     std::string skipText;

@@ -25,6 +25,7 @@ struct Piece {
     bool made = false;
     std::string row;
     std::string text;
+    std::string label;
     bool valueMade = false;
     std::string valueSource;
     std::string value;
@@ -43,6 +44,7 @@ public:
             piece.row.clear();
             appendNumber(piece.row, entry.row);
             piece.text = escape_(entry.text);
+            piece.label = escape_(entry.label);
             piece.made = true;
         }
         if (!piece.valueMade || piece.valueSource != value) {
@@ -87,7 +89,9 @@ public:
     void writeMatch(std::ostream& out, const Match& match) override {
         for (const MatchEntry& e : match.entries) {
             if (rows_) out << e.row << ": ";
-            out << e.value << '\n';
+            out << e.value;
+            if (labels() && !e.label.empty()) out << "  " << e.label;
+            out << '\n';
         }
         if (match.difference) out << "Difference: " << *match.difference << '\n';
         if (match.matches) out << "Matches: " << (*match.matches ? "yes" : "no") << '\n';
@@ -103,6 +107,10 @@ public:
                 text_ += ": ";
             }
             text_ += piece.value;
+            if (labels() && !piece.label.empty()) {
+                text_ += "  ";
+                text_ += piece.label;
+            }
             text_ += '\n';
         });
         text_ += "-----\n";
@@ -175,8 +183,9 @@ public:
             joined(m.entries, [](const MatchEntry& e) { return std::to_string(e.row); }),
             joined(m.entries, [](const MatchEntry& e) { return e.text; }),
             joined(m.entries, [](const MatchEntry& e) { return e.value; }),
-            m.total,
         };
+        if (labels()) fields.push_back(joined(m.entries, [](const MatchEntry& e) { return e.label; }));
+        fields.push_back(m.total);
         if (kind_ == RunKind::Nearest) {
             fields.push_back(m.difference.value_or(""));
             fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
@@ -206,6 +215,7 @@ public:
         joinedField(&Piece::row);
         joinedField(&Piece::text);
         joinedField(&Piece::value);
+        if (labels()) joinedField(&Piece::label);
         text_ += "\",";
         if (!lines.total || *lines.total != totalSource_) {
             totalSource_ = lines.total ? *lines.total : std::string();
@@ -231,8 +241,13 @@ private:
         headerWritten_ = true;
         switch (kind_) {
         case RunKind::Count: out << "matches,status\n"; return;
-        case RunKind::Nearest: out << "nearest,combination,rows,texts,values,total,difference,matches\n"; return;
-        case RunKind::Search: out << "match,combination,rows,texts,values,total\n"; return;
+        case RunKind::Nearest:
+            out << "nearest,combination,rows,texts,values," << (labels() ? "labels," : "")
+                << "total,difference,matches\n";
+            return;
+        case RunKind::Search:
+            out << "match,combination,rows,texts,values," << (labels() ? "labels," : "") << "total\n";
+            return;
         }
     }
 
@@ -280,15 +295,18 @@ public:
     explicit JsonWriter(RunKind kind) : kind_(kind) {}
 
     void writeMatch(std::ostream& out, const Match& m) override {
-        Json rows = Json::array(), texts = Json::array(), values = Json::array();
+        Json rows = Json::array(), texts = Json::array(), values = Json::array(), labelList = Json::array();
         for (const MatchEntry& e : m.entries) {
             rows.push_back(e.row);
             texts.push_back(e.text);
             values.push_back(e.value);
+            labelList.push_back(e.label);
         }
         Json line = {{kind_ == RunKind::Nearest ? "nearest" : "match", m.number},
                      {"combination", numberMember(m.combination, m.combinationDigits)}, {"rows", rows}, {"texts", texts},
-                     {"values", values}, {"total", m.total}};
+                     {"values", values}};
+        if (labels()) line["labels"] = labelList;
+        line["total"] = m.total;
         if (m.difference) line["difference"] = *m.difference;
         if (m.matches) line["matches"] = *m.matches;
         out << withDigits(dumped(line), m.combinationDigits) << '\n';
@@ -316,6 +334,7 @@ public:
         array(",\"rows\":[", &Piece::row);
         array(",\"texts\":[", &Piece::text);
         array(",\"values\":[", &Piece::value);
+        if (labels()) array(",\"labels\":[", &Piece::label);
         text_ += ",\"total\":";
         static const std::string none;
         const std::string& total = lines.total ? *lines.total : none;

@@ -21,6 +21,7 @@ struct MatchEntry {
     long row = 0;
     std::string text;
     std::string value;
+    std::string label{};  // --label-column's cell, "" without
 };
 
 struct Match {
@@ -73,7 +74,15 @@ public:
     // match has written it, so that even then the output is a CSV text.
     virtual void writeFailed(std::ostream& out) { (void)out; }
 
+    // Each amount's label is written (--label-column): after its value in
+    // text ("1337.30  INV-1001", nothing for an empty label), as a "labels"
+    // field after "values" in csv (joined by ";"), and a "labels" member
+    // after "values" in json. Set before anything is written.
+    void showLabels(bool on) { labels_ = on; }
+
 protected:
+    bool labels() const { return labels_; }
+
     virtual void entriesChanged() {}
     const MatchEntry& entryAt(std::size_t slot) const {
         static const MatchEntry none;
@@ -82,6 +91,7 @@ protected:
 
 private:
     std::vector<MatchEntry> entries_;
+    bool labels_ = false;
 };
 
 // text: each value on a line ("12: 1608.49" with rows), then "-----"; the

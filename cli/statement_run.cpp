@@ -149,6 +149,8 @@ std::vector<SumText> readSums(const CliOptions& options, const std::string* shar
     const BesideColumns beside = sumColumns(options);
     CsvSettings settings = csvSettings(options, options.sumsColumn);
     settings.beside = beside.columns;
+    const std::optional<std::string>& file = options.sumsInput ? options.sumsInput : options.input;
+    settings.sourceName = file ? fileName(*file) : "standard input";
     if (options.sumsInput) {
         std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
         return options.csv ? sumsOfCsv(*source, settings, &beside, &options) : sumsOfLines(*source);
