@@ -427,7 +427,9 @@ std::optional<std::string> checkTogether(const CliOptions& o) {
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+    explicit Parser(std::span<const std::string_view> args, const JobCells& cells = {}) : args_(args) {
+        result_.options.jobCells = cells;
+    }
 
     ParsedArguments run() {
         bool amountsOnly = false;
@@ -524,6 +526,10 @@ std::vector<std::string_view> argumentsOf(int argc, const char* const* argv) {
 }
 
 ParsedArguments parseArguments(std::span<const std::string_view> args) { return Parser(args).run(); }
+
+ParsedArguments parseArguments(std::span<const std::string_view> args, const JobCells& cells) {
+    return Parser(args, cells).run();
+}
 
 std::optional<std::int64_t> parseMaxMatches(std::string_view text) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();

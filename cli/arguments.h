@@ -155,6 +155,9 @@ struct ParsedArguments {
 //   {"--jobs"} -> Run, jobs; with any other option or an amount -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
+// The same for a job of --jobs, whose lists beside its amounts and sums
+// (`cells`) are checked with the options.
+ParsedArguments parseArguments(std::span<const std::string_view> args, const JobCells& cells);
 
 // Parses N of --max: digits only, at least 1; saturates at INT64_MAX.
 //   "1" -> 1, "007" -> 7, "0" -> none, "" -> none, "+1" -> none, "1e3" -> none

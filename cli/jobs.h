@@ -8,7 +8,16 @@
 // "max": 1 (a whole number or its text), "count": true (a flag: true gives
 // it, false leaves it out), "items": "2..5", "limit", "nearest", "clean",
 // "skip-invalid", "decimal", "candidates", "work"; "id" (any JSON value) is
-// copied to the result. Amounts, sums and the variance are texts, never JSON
+// copied to the result. Beside the amounts, "labels", "groups" and "dates"
+// (lists of texts, one per amount) stand for --label-column, --group-column
+// and --date-column; each sum may carry its own: "sums" as objects
+// {"sum": "30", "label": ..., "group": ..., "date": ..., "reference": ...},
+// or "sum_label", "sum_group", "sum_date", "sum_reference" as lists beside
+// "sums" ("sum_group" beside "sum" as a text: that sum's --group). The
+// rules of the columns hold for them, named by these keys:
+//   {"amounts":["10","20"],"groups":["A","B"],"sums":["30"]}
+//     -> {"job":1,"error":"\"groups\" needs \"sum_group\""}
+// Amounts, sums and the variance are texts, never JSON
 // numbers: 10.10 as a JSON number is the double 10.1 and loses the text.
 //   {"id":7,"amounts":["10","20","30"],"sum":"30","max":1}
 // A result: "job" (the line's number), "id" when given, "exit" (the status
