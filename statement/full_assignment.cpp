@@ -156,14 +156,16 @@ FullAssignment assignFully(Statement& statement, const std::vector<bool>& comple
     full.assignment = assign(statement, workLimit);
     const int sums = static_cast<int>(statement.candidates.size());
     bool cut = !full.assignment.proven;
-    for (int round = 0; round < sums && full.assignment.matched < sums; ++round) {
+    const bool allComplete = std::all_of(complete.begin(), complete.end(), [](bool c) { return c; });
+    // Over all of every sum's matches, an assignment the search did not cut
+    // short is the best there is: nothing to search again.
+    for (int round = 0; round < sums && full.assignment.matched < sums && (cut || !allComplete); ++round) {
         std::vector<int> choices = choicesOf(full.assignment);
         if (!gainOver(statement, complete, search, choices)) break;
         full.assignment = assign(statement, workLimit, &choices);
         cut = !full.assignment.proven;
         ++full.rounds;
     }
-    const bool allComplete = std::all_of(complete.begin(), complete.end(), [](bool c) { return c; });
     full.proven = full.assignment.matched == sums || (!cut && allComplete);
     full.assignment.proven = full.proven;
     return full;
