@@ -16,7 +16,8 @@
 //   sum group "A", no dates            -> eligible {0, 1} (groups ignore case and spaces)
 //   sum dated 2026-03-04, days 30      -> eligible {0} (1 is 53 days before; 2 after)
 //   sum reference "pays INV-1, INV-9"  -> required {0}; notice for "INV-9"
-//   sum reference "INV-10"             -> nothing required ("INV-1" is not a whole word there)
+//   sum reference "INV-10"             -> nothing required ("INV-1" is not a whole
+//                                         word there); a notice for "INV-10"
 
 #include <cstdint>
 #include <optional>
