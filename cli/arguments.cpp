@@ -300,9 +300,9 @@ const OptionRow kOptions[] = {
      "written after its value: \"1337.30  INV-1001\"",
      [](CliOptions& o, std::string_view v) { return storeColumnOf(o.labelColumn, "--label-column", v); }},
     {"--group-column", Takes::Value, "--group-column=N|NAME",
-     "the CSV column of each amount's group (customer, vendor): a\n"
-     "sum takes the amounts of its own group only (--sums-group-column,\n"
-     "or --group for one sum)",
+     "the CSV column of each amount's group (customer, vendor):\n"
+     "a sum takes the amounts of its own group only\n"
+     "(--sums-group-column, or --group for one sum)",
      [](CliOptions& o, std::string_view v) { return storeColumnOf(o.groupColumn, "--group-column", v); }},
     {"--group", Takes::Value, "--group=TEXT",
      "with one sum: only the amounts whose group is TEXT (any case)",
@@ -312,8 +312,9 @@ const OptionRow kOptions[] = {
          return none();
      }},
     {"--date-column", Takes::Value, "--date-column=N|NAME",
-     "the CSV column of each amount's date (2026-03-01, 01.03.2026):\n"
-     "a sum takes amounts dated on or before its own (--sums-date-column)",
+     "the CSV column of each amount's date (2026-03-01,\n"
+     "01.03.2026): a sum takes amounts dated on or before its own\n"
+     "(--sums-date-column)",
      [](CliOptions& o, std::string_view v) { return storeColumnOf(o.dateColumn, "--date-column", v); }},
     {"--days", Takes::Value, "--days=N",
      "with dates: only amounts dated at most N days before the sum",
@@ -342,8 +343,8 @@ const OptionRow kOptions[] = {
      "the CSV column of each sum's date (see --date-column)",
      [](CliOptions& o, std::string_view v) { return storeColumnOf(o.sumsDateColumn, "--sums-date-column", v); }},
     {"--sums-reference-column", Takes::Value, "--sums-reference-column=N|NAME",
-     "the CSV column of each sum's reference text: the amounts whose\n"
-     "labels it names as whole words are in its match",
+     "the CSV column of each sum's reference text: the amounts\n"
+     "whose labels it names as whole words are in its match",
      [](CliOptions& o, std::string_view v) {
          return storeColumnOf(o.sumsReferenceColumn, "--sums-reference-column", v);
      }},
@@ -619,15 +620,29 @@ std::string helpText() {
            "written with its amounts and \"Status: \" matched (no other best\n"
            "assignment gives it other amounts), ambiguous (one does: look at it),\n"
            "conflict (its matches all need amounts of the sums named by \"Collides\n"
-           "with: \") or no match; then \"Unused:\" and the amounts left, \"Sums\n"
-           "matched: M of N\" and \"Assignment: best\" (or \"best found, not proven\n"
-           "best\" after --work). Exit status 0 when every sum is matched, 1 when one\n"
-           "is not.\n"
+           "with: \") or no match; an ambiguous sum shows another best assignment's\n"
+           "amounts for it after \"Alternative:\" (\"Alternative: none\" where that one\n"
+           "leaves it unmatched). Then \"Unused:\" and the amounts left, \"Sums\n"
+           "matched: M of N\" and \"Assignment: best\" where that is proven (every sum\n"
+           "matched, or all matches of every sum weighed and the search not cut\n"
+           "short), else \"best found\". A sum the best assignment leaves unmatched is\n"
+           "searched again over the amounts left free while that gains a sum. Exit\n"
+           "status 0 when every sum is matched, 1 when one is not.\n"
+           "\n"
+           "A ledger's other columns narrow each sum: with --group-column and\n"
+           "--sums-group-column a sum takes its own customer's amounts only; with\n"
+           "--date-column and --sums-date-column amounts dated on or before its date\n"
+           "(2026-03-01, 01.03.2026; --days=N: at most N days before); with\n"
+           "--sums-reference-column the amounts whose --label-column labels its\n"
+           "reference names are in its match. Each sum is then searched over the\n"
+           "amounts it may take.\n"
            "\n"
            "With --jobs each line of standard input is a job, a JSON object such as\n"
            "{\"amounts\": [\"10\", \"20\", \"30\"], \"sum\": \"30\", \"max\": 1} (\"sums\": a\n"
            "list; amounts, sums and variance as texts; any option above by its long\n"
-           "name, flags as true), and each gives one line of JSON: \"job\" (the line),\n"
+           "name, flags as true; \"labels\", \"groups\", \"dates\" beside the amounts,\n"
+           "\"sums\" as objects {\"sum\", \"label\", \"group\", \"date\", \"reference\"}),\n"
+           "and each gives one line of JSON: \"job\" (the line),\n"
            "\"exit\", then \"matches\" or \"sums\" and \"summary\" as --format=json writes\n"
            "them, or \"error\" when the job fails. Exit status 0 when no job failed.\n"
            "\n"
