@@ -117,7 +117,7 @@ install_missing() {
   if [ -n "$(find /var/lib/apt/lists -maxdepth 0 -mmin -60 2>/dev/null)" ] &&
      apt_get_logged "$log" install -y -q --no-install-recommends "${missing[@]}"; then
     ok=1
-  elif apt_get_logged "$log" update -q &&
+  elif : >"$log" && apt_get_logged "$log" update -q &&
        apt_get_logged "$log" install -y -q --no-install-recommends "${missing[@]}"; then
     ok=1
   fi
