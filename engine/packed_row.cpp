@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace quorvane::engine {
 
@@ -67,7 +68,8 @@ PackedRow PackedRow::pack(const std::vector<std::uint64_t>& words, std::int64_t 
             if (row.pieces_.empty() || row.pieces_.back().literal < 0) {
                 row.pieces_.push_back({w, 0, static_cast<std::int64_t>(row.literals_.size())});
             }
-            row.literals_.insert(row.literals_.end(), words.begin() + w, words.begin() + w + run);
+            const auto first = words.begin() + static_cast<std::ptrdiff_t>(w);
+            row.literals_.insert(row.literals_.end(), first, first + static_cast<std::ptrdiff_t>(run));
             row.pieces_.back().words += run;
         }
         w += run;
