@@ -269,6 +269,12 @@ bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
     return engine::OverflowPossible(problem.entries, problem.target);
 }
 
+SearchLoop defaultSearchLoop() { return &SearchFast; }
+
+void run1Click(ReconcileState& state, WindowOperations& window) {
+    run1Click(state, window, defaultSearchLoop());
+}
+
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
                         std::int64_t total) {
     if (n <= kLiteralEntryLimit && !ItemsLimited(state)) return SearchLiteral(state, window, n, total);

@@ -47,6 +47,13 @@ inline constexpr std::int32_t kLiteralEntryLimit = 10;
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
                         std::int64_t total);
 
+// The loop the Run button uses when none is given: the one place to switch
+// the program to another engine (SearchFast).
+SearchLoop defaultSearchLoop();
+
+// The Run button with that loop: run1Click(state, window, defaultSearchLoop()).
+void run1Click(ReconcileState& state, WindowOperations& window);
+
 // SearchFast without that hand-over: the split search for every list where it
 // is provably the same as the literal run (at least one entry, no Stop pressed
 // before the first combination, a canonical target), overflowing lists
