@@ -1,6 +1,6 @@
 #pragma once
 // The Run button's fast combination loop: the engine library's listing walk
-// (engine/listing.h) driven over the reconciliation state, with the window's
+// (engine/split/listing.h) driven over the reconciliation state, with the window's
 // work done here (flags and digit texts, ShowMatch, the question, the gauge,
 // pending events), giving the same matches in the same order as SearchLiteral
 // in milliseconds instead of hours. Counting and the nearest combinations
@@ -95,7 +95,7 @@ std::vector<NearCombination> NearestCombinations(const ReconcileState& state, st
 // (a SearchLoop): its result is SearchCount's, and NearestFound is left
 // holding NearestCombinations(state, n, NearestWanted), nothing when
 // NearestWanted <= 0. Where the count's sorted tables serve the nearest
-// (engine/count.h) they are built once for both. An overflow throws before
+// (engine/split/count.h) they are built once for both. An overflow throws before
 // NearestFound is filled.
 //   10, 20, 30.01, target 30, NearestWanted 2: 1 match; K = 3 (0), K = 4 (+0.01)
 SearchResult SearchCountAndNearest(ReconcileState& state, WindowOperations& window, std::int32_t n,

@@ -9,7 +9,7 @@
 #include "amount/exact_decimal.h"
 #include "amount/text.h"
 #include "core/problem_of.h"
-#include "engine/exact.h"
+#include "engine/common/exact.h"
 #include "core/mask.h"
 #include "core/match.h"
 #include "core/number_list.h"
