@@ -7,6 +7,7 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "engine/common/exact.h"
+#include "engine/common/problem.h"
 
 namespace quorvane::statement {
 
@@ -149,7 +150,11 @@ std::vector<Combination> ScopedCandidates::freeCandidates(int sum, const std::ve
     part.sums = {plan.target};
     part.variance = input_.variance;
     part.items = plan.items;
-    return joined(plan, list, searchCandidates(std::move(part), stop_, plan.tests)(0, most));
+    // A sum searched past 40 amounts matches by the exact test alone, and
+    // so it does over what is left of them, however few.
+    const bool longList = plan.list.size() > static_cast<std::size_t>(engine::kSplitEntryLimit);
+    const MatchTests tests = longList && plan.tests == MatchTests::Both ? MatchTests::ExactOnly : plan.tests;
+    return joined(plan, list, searchCandidates(std::move(part), stop_, tests)(0, most));
 }
 
 }  // namespace quorvane::statement

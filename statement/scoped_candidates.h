@@ -16,7 +16,8 @@
 // The search again over the amounts left free (freeCandidates) is the same
 // search over the scope less the amounts taken: its matches come in the
 // run's order over that shorter list, which is the run's order of the whole
-// list restricted to them.
+// list restricted to them. A sum searched past 40 amounts keeps the exact
+// test alone there, however few amounts are left.
 //
 // Examples (amounts 10, 20, 30, 10; entries 0 to 3):
 //   sum 30, scope {0, 1, 2}         -> {2}, {0, 1}   (entry 3 out of scope)

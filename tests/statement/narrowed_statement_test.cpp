@@ -202,6 +202,7 @@ class Issue33_NarrowedStatement : public ::testing::TestWithParam<int> {};
 
 TEST_P(Issue33_NarrowedStatement, AgreesWithTheBruteForce) {
     std::mt19937 random(static_cast<std::uint32_t>(GetParam()));
+    int tried = 0, reached = 0;
     for (int round = 0; round < 40; ++round) {
         const Case c = randomCase(random);
         std::vector<std::vector<Combination>> all;
@@ -221,6 +222,8 @@ TEST_P(Issue33_NarrowedStatement, AgreesWithTheBruteForce) {
             const Answer few = matched(c, most);
             const statement::Assignment& f = few.full.assignment;
             EXPECT_LE(f.matched, brute.best) << round;
+            ++tried;
+            if (f.matched == brute.best) ++reached;
             if (few.full.proven) {
                 EXPECT_EQ(f.matched, brute.best) << round << " most " << most;
             }
@@ -234,9 +237,34 @@ TEST_P(Issue33_NarrowedStatement, AgreesWithTheBruteForce) {
             }
         }
     }
+    // With one or two candidates a sum, the search again over the free
+    // amounts and the exchanges reach the best size in 75 to 80 of these 80
+    // statements a seed; without the search again 55 to 74 do, without the
+    // exchanges 68 to 79.
+    EXPECT_EQ(tried, 80);
+    EXPECT_GE(reached, 75);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Issue33_NarrowedStatement, ::testing::Range(1, 9));
+
+// full_assignment.h's example: with the first match of each sum only, 60
+// takes {5} and 90's first, {2, 5}, collides; searched again over the free
+// amounts 90 finds {3, 4}, and every sum matched is proven best.
+TEST(Issue33_FullAssignment, HeaderExample) {
+    statement::ScopedCandidates source({{"10", "20", "30", "40", "50", "60"}, {"60", "90"}, "0", {1, 40}}, {});
+    statement::Statement s;
+    s.entryCount = 6;
+    s.candidates = {source.candidates(0, 1), source.candidates(1, 1)};
+    ASSERT_EQ(s.candidates, (std::vector<std::vector<Combination>>{{{5}}, {{2, 5}}}));
+    EXPECT_EQ(statement::assign(s).matched, 1);
+    const statement::FullAssignment full = statement::assignFully(
+        s, {false, false}, [&](int sum, const std::vector<bool>& taken) { return source.freeCandidates(sum, taken, 1); });
+    EXPECT_EQ(full.assignment.sums[0].combination, (Combination{5}));
+    EXPECT_EQ(full.assignment.sums[1].combination, (Combination{3, 4}));
+    EXPECT_EQ(full.assignment.matched, 2);
+    EXPECT_TRUE(full.proven);
+    EXPECT_EQ(full.rounds, 1);
+}
 
 }  // namespace
 }  // namespace quorvane::statementtest
