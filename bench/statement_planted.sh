@@ -153,7 +153,7 @@ done
 # amounts alone.
 narrowed="--group-column=Customer --sums-group-column=Payer --date-column=Date --sums-date-column=PaidOn"
 narrowed="$narrowed --label-column=Invoice --sums-reference-column=Reference"
-for size in ${LEDGERS:-200 1000}; do
+for size in ${LEDGERS-200 1000}; do
     case $size in
     200) ledger 200 20 20 21 > "$dir/ledger-200.csv" ;;
     1000) ledger 1000 40 50 51 > "$dir/ledger-1000.csv" ;;

@@ -62,6 +62,9 @@ bool exchange(Statement& statement, const FreeSearch& search, std::vector<int>& 
     return false;
 }
 
+// How many stuck sums a round tries to gain by an exchange or displacing.
+constexpr std::size_t kExchangedSums = 8;
+
 // How many of a stuck sum's candidates are tried by displacing the sums they meet.
 constexpr std::size_t kTriedDisplacements = 8;
 
@@ -141,7 +144,10 @@ bool gainOver(Statement& statement, const std::vector<bool>& complete, const Fre
         take(taken, found.front());
         gained = true;
     }
-    for (std::size_t s : stuck) {
+    // Each exchange costs searches (a few per sum it meets): a round tries
+    // them for at most as many stuck sums as kExchangedSums.
+    for (std::size_t i = 0; i < stuck.size() && i < kExchangedSums; ++i) {
+        const std::size_t s = stuck[i];
         gained = exchange(statement, search, choices, taken, s) || displace(statement, search, choices, taken, s) ||
                  gained;
     }
