@@ -52,7 +52,8 @@ enum class MatchTests { Both, BinaryOnly, ExactOnly };
 //   amounts 1E38, -1E38, 1E38, sums {"0"}: (0, 1) -> {{1, 2}}; (0, 5) -> throws
 //     FloatOverflowError (combination 6 matches, combination 5 overflows)
 //   amounts 10.10, 20.20, sums {"30.30"}, BinaryOnly: (0, 5) -> {} (the
-//     48-bit total of 10.10 + 20.20 is not that of 30.30)
+//     48-bit total of 10.10 + 20.20 is not that of 30.30); ExactOnly and
+//     Both: {{0, 1}}
 CandidateSource searchCandidates(SearchInput input, StopRequest stop = {}, MatchTests tests = MatchTests::Both);
 
 }  // namespace quorvane::statement

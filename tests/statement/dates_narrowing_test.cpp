@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "statement/dates.h"
+#include "statement/scoped_candidates.h"
+#include "statement/search_candidates.h"
 #include "statement/narrowing.h"
 #include "tests/support/row_name.h"
 
@@ -148,6 +150,45 @@ TEST(Issue33_Narrowing, PreferenceOrdersStably) {
     std::vector<Combination> run = {{2}, {0, 1}};
     statement::reorder(run, statement::Preference::Run, dated);
     EXPECT_EQ(run, (std::vector<Combination>{{2}, {0, 1}}));
+}
+
+TEST(Issue33_Tests, TheExactTestAloneFindsWhatTheFortyEightBitTestMisses) {
+    const statement::SearchInput input{{"10.10", "20.20"}, {"30.30"}, "0", {1, 40}};
+    using statement::MatchTests;
+    EXPECT_TRUE(statement::searchCandidates(input, {}, MatchTests::BinaryOnly)(0, 5).empty());
+    EXPECT_EQ(statement::searchCandidates(input, {}, MatchTests::ExactOnly)(0, 5), (std::vector<Combination>{{0, 1}}));
+    EXPECT_EQ(statement::searchCandidates(input, {}, MatchTests::Both)(0, 5), (std::vector<Combination>{{0, 1}}));
+}
+
+// scoped_candidates.h's examples over 10, 20, 30, 10, and what a reference's
+// amounts do: alone within the variance they are the one candidate; adding
+// up to more than the sum they are ignored with a notice.
+TEST(Issue33_Scopes, HeaderExamplesAndRequiredAmounts) {
+    const std::vector<std::string> amounts = {"10", "20", "30", "10"};
+    statement::SumScope three;
+    three.eligible = {0, 1, 2};
+    statement::ScopedCandidates scoped({amounts, {"30"}, "0", {1, 40}}, {three});
+    EXPECT_EQ(scoped.candidates(0, 5), (std::vector<Combination>{{2}, {0, 1}}));
+
+    statement::SumScope named;
+    named.eligible = {0, 1, 2, 3};
+    named.required = {0};
+    statement::ScopedCandidates withNamed({amounts, {"30"}, "0", {1, 40}}, {named});
+    EXPECT_EQ(withNamed.candidates(0, 5), (std::vector<Combination>{{0, 1}}));
+
+    statement::ScopedCandidates free({amounts, {"40"}, "0", {1, 40}}, {});
+    EXPECT_EQ(free.freeCandidates(0, {false, false, true, false}, 5), (std::vector<Combination>{{0, 1, 3}}));
+    EXPECT_TRUE(free.freeCandidates(0, {true, true, true, false}, 5).empty());
+
+    named.required = {2};
+    statement::ScopedCandidates alone({amounts, {"30.05"}, "0.05", {1, 40}}, {named});
+    EXPECT_EQ(alone.candidates(0, 5), (std::vector<Combination>{{2}}));
+
+    named.required = {1, 2};
+    statement::ScopedCandidates exceeding({amounts, {"40"}, "0", {1, 40}}, {named});
+    EXPECT_EQ(exceeding.candidates(0, 5), (std::vector<Combination>{{2, 3}, {0, 1, 3}, {0, 2}}));
+    EXPECT_EQ(exceeding.notices(0),
+              (std::vector<std::string>{"the amounts its reference names add up to more than the sum: ignored"}));
 }
 
 }  // namespace
