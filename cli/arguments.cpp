@@ -359,6 +359,14 @@ const OptionRow kOptions[] = {
          o.prefer = std::string(v);
          return none();
      }},
+    {"--fee", Takes::Value, "--fee=MAX",
+     "with several sums: a payment may fall short of its amounts\n"
+     "by up to MAX (a bank charge), the shortfall shown (\"Fee: \")",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--fee\" needs an amount");
+         o.fee = std::string(v);
+         return none();
+     }},
     {"--jobs", Takes::Nothing, "--jobs",
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
@@ -388,6 +396,8 @@ std::optional<std::string> checkStatement(const CliOptions& o) {
         if (o.sumsColumn && !o.sumsInput && !o.amounts.empty()) {
             return std::string("\"--sums-column\" without \"--sums-input\" reads the amounts' CSV text");
         }
+    } else if (o.fee) {
+        return std::string("\"--fee\" is for several sums");
     } else if (o.candidates || o.work) {
         return std::string(o.candidates ? "\"--candidates\"" : "\"--work\"") + " needs several sums (\"--sums\")";
     }

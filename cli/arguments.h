@@ -98,6 +98,7 @@ struct CliOptions {
     std::optional<std::int64_t> days;                // --days=N: amounts at most N days before the sum
     std::optional<std::string> dateFormat;           // --date-format=dmy|mdy|ymd
     std::optional<std::string> prefer;               // --prefer=run|fewest|oldest
+    std::optional<std::string> fee;                  // --fee=MAX: a payment short by up to MAX (statement/fee.h)
     // A job's cells given as lists (--jobs only; none on the command line).
     JobCells jobCells;
 

@@ -34,6 +34,7 @@
 #include "core/number_list.h"
 #include "core/search.h"
 #include "statement/assignment.h"
+#include "statement/fee.h"
 
 namespace quorvane::cli {
 namespace {
@@ -283,7 +284,9 @@ StatementShown withRowCells(StatementRequest& request, const AmountFeeder& feede
     for (const SumText& sum : request.sums) request.sumFacts.push_back(sumFactsOf(sum.cells, options));
     request.narrowing = narrowingOf(options);
     request.preference = preferenceOf(options);
-    return {options.labelColumn || options.jobCells.labels, options.sumsLabelColumn || options.jobCells.sumLabels};
+    request.fee = options.fee;
+    return {options.labelColumn || options.jobCells.labels, options.sumsLabelColumn || options.jobCells.sumLabels,
+            options.fee.has_value()};
 }
 
 int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {
@@ -303,6 +306,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         }
         if (auto problem = cleanSums(sums, options)) {
             messages.say(*problem);
+            return kExitFailure;
+        }
+        if (options.fee && !statement::isFee(*options.fee)) {
+            messages.say("--fee " + quoted(*options.fee) + " is no amount of 0 or more");
             return kExitFailure;
         }
 

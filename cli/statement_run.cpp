@@ -13,6 +13,7 @@
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
 #include "statement/assignment.h"
+#include "statement/fee.h"
 #include "statement/full_assignment.h"
 #include "statement/scoped_candidates.h"
 #include "statement/search_candidates.h"
@@ -52,6 +53,11 @@ StatementSum sumOutcome(const StatementRequest& request, const statement::Assign
         }
         sum.amounts = amountsOf(request, outcome.combination);
         sum.total = formatAmount(total);
+        if (request.fee) {
+            std::vector<std::string> texts;
+            for (int entry : outcome.combination) texts.push_back(request.amounts[static_cast<std::size_t>(entry)].listed);
+            sum.fee = statement::feeOf(texts, request.sums[s].plain, decimalSeparator());
+        }
     }
     if (outcome.alternative) {
         sum.hasAlternative = true;
@@ -216,6 +222,16 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
+    if (request.fee) {
+        for (std::string& sum : input.sums) {
+            if (auto window = statement::feeWindow(sum, request.variance, *request.fee, decimalSeparator())) {
+                sum = window->target;
+            }
+        }
+        if (auto window = statement::feeWindow("0", request.variance, *request.fee, decimalSeparator())) {
+            input.variance = window->variance;
+        }
+    }
     std::vector<statement::SumScope> scopes;
     if (narrows(request.narrowing)) scopes = statement::scopesOf(request.amountFacts, request.sumFacts, request.narrowing);
     statement::ScopedCandidates source(std::move(input), std::move(scopes), request.stop, testsOf(request));

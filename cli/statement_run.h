@@ -103,6 +103,7 @@ struct StatementRequest {
     std::vector<statement::SumFacts> sumFacts;
     statement::Narrowing narrowing;
     statement::Preference preference = statement::Preference::Run;
+    std::optional<std::string> fee;  // --fee: each sum may fall short of its amounts by up to this
 };
 
 struct StatementResult {

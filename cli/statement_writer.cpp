@@ -24,6 +24,7 @@ void writeText(std::ostream& out, bool rows, const std::vector<StatementSum>& su
         if (!s.label.empty()) out << "  " << s.label;
         out << '\n';
         writeAmounts(out, rows, s.amounts);
+        if (s.fee) out << "Fee: " << *s.fee << '\n';
         out << "Status: " << s.status << '\n';
         if (!s.collidesWith.empty()) {
             out << "Collides with: ";
@@ -63,7 +64,7 @@ std::string joined(const List& list, Each each) {
 
 void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums, StatementShown shown) {
     out << "number,sum," << (shown.sumLabels ? "sum_label," : "") << "sum_row,status,rows,texts,values,"
-        << (shown.labels ? "labels," : "") << "total,collides_with,candidates\n";
+        << (shown.labels ? "labels," : "") << "total," << (shown.fee ? "fee," : "") << "collides_with,candidates\n";
     for (const StatementSum& s : sums) {
         std::vector<std::string> fields = {std::to_string(s.number), s.text};
         if (shown.sumLabels) fields.push_back(s.label);
@@ -75,8 +76,9 @@ void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums, Statemen
             joined(s.amounts, [](const StatementAmount& a) { return a.value; }),
         });
         if (shown.labels) fields.push_back(joined(s.amounts, [](const StatementAmount& a) { return a.label; }));
+        fields.push_back(s.total);
+        if (shown.fee) fields.push_back(s.fee.value_or(""));
         fields.insert(fields.end(), {
-            s.total,
             joined(s.collidesWith, [](int n) { return std::to_string(n); }),
             std::to_string(s.candidates),
         });
@@ -125,6 +127,7 @@ void writeJson(std::ostream& out, const std::vector<StatementSum>& sums, const S
         line["values"] = lists.values;
         if (shown.labels) line["labels"] = lists.labels;
         line["total"] = s.total;
+        if (shown.fee) line["fee"] = s.fee ? Json(*s.fee) : Json(nullptr);
         line["collides_with"] = s.collidesWith;
         line["candidates"] = s.candidates;
         if (s.hasAlternative) line["alternative"] = alternativeOf(s, shown);

@@ -4,6 +4,7 @@
 // were matched; as text (the default), CSV or JSON Lines.
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct StatementSum {
     bool hasAlternative = false;
     std::vector<StatementAmount> alternative{};
     std::vector<std::string> notices{};  // what of its reference was ignored
+    std::optional<std::string> fee{};    // --fee: how far the sum falls short of its amounts, where it does
 };
 
 // Which of the rows' other cells are written (read with --label-column,
@@ -43,6 +45,7 @@ struct StatementSum {
 struct StatementShown {
     bool labels = false;
     bool sumLabels = false;
+    bool fee = false;  // --fee: "Fee: " lines, a csv "fee" field after "total", json "fee"
 };
 
 struct StatementSummary {

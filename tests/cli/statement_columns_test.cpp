@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--csv", "--column=Open", "--sums-column=Paid", "--sums-reference-column=Reference"},
                 "\"--sums-reference-column\" needs the amounts' labels (\"--label-column\")"},
         Mistake{"BadPrefer", {"--sums=30", "--prefer=newest", "10"}, "\"--prefer\" is run, fewest or oldest, not \"newest\""},
+        Mistake{"FeeForOneSum", {"--sum=30", "--fee=1", "10"}, "\"--fee\" is for several sums"},
         Mistake{"BadDateFormat", {"--sums=30", "--date-format=ydm", "10"},
                 "\"--date-format\" is dmy, mdy or ymd, not \"ydm\""}),
     testsupport::rowName<Mistake>);
@@ -179,6 +180,22 @@ TEST(Issue33_Jobs, ListsBesideTheAmountsAndSumsAsObjects) {
         R"j({"job":6,"exit":2,"error":"amount 2 \"20\" not added: \"dates\": \"x\" is not a date (2026-03-01, 01.03.2026)"})j",
         R"j({"job":7,"error":"\"dates\" is not a member of a sum (sum, label, group, date, reference)"})j"}));
     EXPECT_EQ(run.status, 2);
+}
+
+TEST(Issue33_Fee, APaymentShortOfItsInvoicesByTheChargeShowsIt) {
+    const ProgramRun text = runInProcess({"--sums=100;50", "--fee=7.50"}, {"60", "47.50", "25", "25.00", "10"});
+    EXPECT_EQ(text.out, lines({"Sum 1: 100", "60.00", "47.50", "Fee: 7.50", "Status: matched", "-----", "Sum 2: 50",
+                               "25.00", "25.00", "Status: matched", "-----", "Unused:", "10.00", "-----",
+                               "Sums matched: 2 of 2", "Assignment: best"}));
+    const ProgramRun json = runInProcess({"--sums=100", "--fee=7.50", "--format=json"}, {"60", "47.51"});
+    EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
+              R"({"number":1,"sum":"100","sum_row":1,"status":"no match","rows":[],"texts":[],"values":[],"total":"","fee":null,"collides_with":[],"candidates":0})");
+    const ProgramRun csv = runInProcess({"--sums=100", "--fee=7.50", "--format=csv"}, {"60", "40"});
+    EXPECT_EQ(csv.out, lines({"number,sum,sum_row,status,rows,texts,values,total,fee,collides_with,candidates",
+                              R"("1","100","1","matched","1;2","60;40","60.00;40.00","100.00","","","1")"}));
+    const ProgramRun bad = runInProcess({"--sums=100", "--fee=-1"}, {"60"});
+    EXPECT_EQ(bad.err, lines({"quorvane-cli: --fee \"-1\" is no amount of 0 or more"}));
+    EXPECT_EQ(bad.status, 2);
 }
 
 }  // namespace

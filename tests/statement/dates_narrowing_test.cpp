@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "statement/dates.h"
+#include "statement/fee.h"
 #include "statement/scoped_candidates.h"
 #include "statement/search_candidates.h"
 #include "statement/narrowing.h"
@@ -189,6 +190,35 @@ TEST(Issue33_Scopes, HeaderExamplesAndRequiredAmounts) {
     EXPECT_EQ(exceeding.candidates(0, 5), (std::vector<Combination>{{2, 3}, {0, 1, 3}, {0, 2}}));
     EXPECT_EQ(exceeding.notices(0),
               (std::vector<std::string>{"the amounts its reference names add up to more than the sum: ignored"}));
+}
+
+TEST(Issue33_Fee, HeaderExamples) {
+    const auto window = statement::feeWindow("100", "0", "7.50", ".");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->target, "103.75");
+    EXPECT_EQ(window->variance, "3.75");
+    const auto withVariance = statement::feeWindow("100", "0.01", "1", ".");
+    ASSERT_TRUE(withVariance);
+    EXPECT_EQ(withVariance->target, "100.50");
+    EXPECT_EQ(withVariance->variance, "0.51");
+    EXPECT_FALSE(statement::feeWindow("100", "0", "-1", "."));
+    EXPECT_FALSE(statement::feeWindow("x", "0", "1", "."));
+    EXPECT_EQ(statement::feeOf({"60", "47.50"}, "100", "."), "7.50");
+    EXPECT_EQ(statement::feeOf({"50", "50"}, "100", "."), std::nullopt);
+    EXPECT_EQ(statement::feeOf({"0.001"}, "0", ","), "0,001");
+    EXPECT_TRUE(statement::isFee("7.50"));
+    EXPECT_TRUE(statement::isFee("0"));
+    EXPECT_FALSE(statement::isFee("-1"));
+    EXPECT_FALSE(statement::isFee("x"));
+}
+
+// The window's ends: 100.00 and 107.50 match a payment of 100 with a fee of
+// up to 7.50; 99.99 and 107.51 do not.
+TEST(Issue33_Fee, TheWindowIsOneSidedAndExact) {
+    const auto window = statement::feeWindow("100", "0", "7.50", ".");
+    ASSERT_TRUE(window);
+    const statement::SearchInput input{{"100", "107.50", "99.99", "107.51"}, {window->target}, window->variance, {1, 1}};
+    EXPECT_EQ(statement::searchCandidates(input)(0, 5), (std::vector<Combination>{{1}, {0}}));
 }
 
 }  // namespace
