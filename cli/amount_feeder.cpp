@@ -62,6 +62,7 @@ bool AmountFeeder::feed(const std::string& where, long row, const std::string& t
     }
     if (auto reason = addAmount(plain)) return refuse(where, text, *reason + hint);
     added_.push_back({row, where, text});
+    listed_.push_back(plain);
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     const std::vector<SourceAmount>& added() const { return added_; }
     // Each added amount's cells beside it (cli/row_columns.h), slot by slot.
     const std::vector<RowCells>& cells() const { return cells_; }
+    // Each added amount's text as listed (after --clean), slot by slot.
+    const std::vector<std::string>& listed() const { return listed_; }
     // The cells of the amount just added.
     void keepCells(RowCells cells) { cells_.resize(added_.size()); cells_.back() = std::move(cells); }
 
@@ -53,6 +55,7 @@ private:
     Messages& messages_;
     std::vector<SourceAmount> added_;
     std::vector<RowCells> cells_;
+    std::vector<std::string> listed_;
 };
 
 // The command's input as UTF-8: --input's file or standard input, through

@@ -360,8 +360,8 @@ const OptionRow kOptions[] = {
          return none();
      }},
     {"--fee", Takes::Value, "--fee=MAX",
-     "with several sums: a payment may fall short of its amounts\n"
-     "by up to MAX (a bank charge), the shortfall shown (\"Fee: \")",
+     "a payment may fall short of its amounts by up to MAX (a bank\n"
+     "charge), the shortfall shown after them (\"Fee: 7.50\")",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("\"--fee\" needs an amount");
          o.fee = std::string(v);
@@ -396,8 +396,9 @@ std::optional<std::string> checkStatement(const CliOptions& o) {
         if (o.sumsColumn && !o.sumsInput && !o.amounts.empty()) {
             return std::string("\"--sums-column\" without \"--sums-input\" reads the amounts' CSV text");
         }
-    } else if (o.fee) {
-        return std::string("\"--fee\" is for several sums");
+    } else if (o.fee && o.nearest) {
+        // The nearest combinations are nearest to one sum, not to a window.
+        return std::string("\"--nearest\" and \"--fee\" cannot be given together");
     } else if (o.candidates || o.work) {
         return std::string(o.candidates ? "\"--candidates\"" : "\"--work\"") + " needs several sums (\"--sums\")";
     }

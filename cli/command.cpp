@@ -65,6 +65,7 @@ MatchEntry entryAt(const AmountFeeder& feeder, std::size_t slot, std::string val
         entry.text = added[slot].text;
     }
     if (slot < feeder.cells().size()) entry.label = feeder.cells()[slot].label;
+    if (slot < feeder.listed().size()) entry.listed = feeder.listed()[slot];
     entry.value = std::move(value);
     return entry;
 }
@@ -182,11 +183,12 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows, runKindOf(options));
     const bool labels = options.labelColumn || options.jobCells.labels;
     writer->showLabels(labels);
+    const bool perMatch = labels || options.fee.has_value();
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
     // form, and the text with labels, is written from the whole match,
     // numbered from 1.
-    if (options.format != OutputFormat::Text || options.rows || labels) {
+    if (options.format != OutputFormat::Text || options.rows || perMatch) {
         window.onMatchListed([&](const MatchLines& match) {
             writer->writeListed(io.out, window.questionsAsked() + 1, match);
         });
@@ -200,6 +202,19 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         std::optional<std::string> variance = options.variance;
         if (options.clean && (!cleanOption("--sum", sum, messages) || !cleanOption("--variance", variance, messages))) {
             return kExitFailure;
+        }
+        if (options.fee) {
+            if (!statement::isFee(*options.fee)) {
+                messages.say("--fee " + quoted(*options.fee) + " is no amount of 0 or more");
+                return kExitFailure;
+            }
+            // The one-sided window of the fee as the test's own (statement/fee.h).
+            writer->showFee(sum.value_or(""));
+            if (auto shifted = statement::feeWindow(sum.value_or(""), variance.value_or("0"), *options.fee,
+                                                    decimalSeparator())) {
+                sum = shifted->target;
+                variance = shifted->variance;
+            }
         }
         window.setEditText(EditField::SumStr, sum.value_or(""));
         if (variance) window.setEditText(EditField::VaryEdit, *variance);

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "amount/text.h"
+#include "statement/fee.h"
+
 namespace quorvane::cli {
 namespace {
 
@@ -82,6 +85,15 @@ std::string combinationOf(const Match& m) {
     return m.combinationDigits.empty() ? std::to_string(m.combination) : m.combinationDigits;
 }
 
+// The slots of a listed match, in list order.
+std::vector<std::size_t> slotsOf(const MatchLines& lines) {
+    std::vector<std::size_t> slots;
+    for (auto bits = static_cast<std::uint64_t>(lines.combination); bits != 0; bits &= bits - 1) {
+        slots.push_back(static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    return slots;
+}
+
 class TextWriter : public MatchWriter {
 public:
     TextWriter(bool rows, RunKind kind) : rows_(rows), kind_(kind) {}
@@ -92,6 +104,9 @@ public:
             out << e.value;
             if (labels() && !e.label.empty()) out << "  " << e.label;
             out << '\n';
+        }
+        if (fee()) {
+            if (auto shortfall = feeOf(match.entries)) out << "Fee: " << *shortfall << '\n';
         }
         if (match.difference) out << "Difference: " << *match.difference << '\n';
         if (match.matches) out << "Matches: " << (*match.matches ? "yes" : "no") << '\n';
@@ -113,6 +128,13 @@ public:
             }
             text_ += '\n';
         });
+        if (fee()) {
+            if (auto shortfall = feeOfSlots(slotsOf(lines))) {
+                text_ += "Fee: ";
+                text_ += *shortfall;
+                text_ += '\n';
+            }
+        }
         text_ += "-----\n";
         writeAll(out, text_);
     }
@@ -186,6 +208,7 @@ public:
         };
         if (labels()) fields.push_back(joined(m.entries, [](const MatchEntry& e) { return e.label; }));
         fields.push_back(m.total);
+        if (fee()) fields.push_back(feeOf(m.entries).value_or(""));
         if (kind_ == RunKind::Nearest) {
             fields.push_back(m.difference.value_or(""));
             fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
@@ -222,6 +245,10 @@ public:
             total_ = csvField(totalSource_);
         }
         text_ += total_;
+        if (fee()) {
+            text_ += ',';
+            text_ += csvField(feeOfSlots(slotsOf(lines)).value_or(""));
+        }
         text_ += '\n';
         writeAll(out, text_);
     }
@@ -246,7 +273,8 @@ private:
                 << "total,difference,matches\n";
             return;
         case RunKind::Search:
-            out << "match,combination,rows,texts,values," << (labels() ? "labels," : "") << "total\n";
+            out << "match,combination,rows,texts,values," << (labels() ? "labels," : "") << "total"
+                << (fee() ? ",fee" : "") << "\n";
             return;
         }
     }
@@ -307,6 +335,10 @@ public:
                      {"values", values}};
         if (labels()) line["labels"] = labelList;
         line["total"] = m.total;
+        if (fee()) {
+            const std::optional<std::string> shortfall = feeOf(m.entries);
+            line["fee"] = shortfall ? Json(*shortfall) : Json(nullptr);
+        }
         if (m.difference) line["difference"] = *m.difference;
         if (m.matches) line["matches"] = *m.matches;
         out << withDigits(dumped(line), m.combinationDigits) << '\n';
@@ -344,6 +376,11 @@ public:
             totalMade_ = true;
         }
         text_ += total_;
+        if (fee()) {
+            const std::optional<std::string> shortfall = feeOfSlots(slotsOf(lines));
+            text_ += ",\"fee\":";
+            text_ += shortfall ? quotedString(*shortfall) : std::string("null");
+        }
         text_ += "}\n";
         writeAll(out, text_);
     }
@@ -379,6 +416,18 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> MatchWriter::feeOfSlots(const std::vector<std::size_t>& slots) const {
+    std::vector<std::string> texts;
+    for (std::size_t slot : slots) texts.push_back(entryAt(slot).listed);
+    return statement::feeOf(texts, *feeSum_, decimalSeparator());
+}
+
+std::optional<std::string> MatchWriter::feeOf(const std::vector<MatchEntry>& entries) const {
+    std::vector<std::string> texts;
+    for (const MatchEntry& e : entries) texts.push_back(e.listed);
+    return statement::feeOf(texts, *feeSum_, decimalSeparator());
+}
 
 std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows, RunKind kind) {
     switch (format) {

@@ -22,6 +22,7 @@ struct MatchEntry {
     std::string text;
     std::string value;
     std::string label{};  // --label-column's cell, "" without
+    std::string listed{};  // the text as listed (after --clean), for --fee
 };
 
 struct Match {
@@ -79,9 +80,18 @@ public:
     // field after "values" in csv (joined by ";"), and a "labels" member
     // after "values" in json. Set before anything is written.
     void showLabels(bool on) { labels_ = on; }
+    // --fee: each match's shortfall, its amounts' exact total less `sum`
+    // (statement/fee.h), written after its amounts: "Fee: 7.50" in text
+    // (nothing where there is none), a "fee" field after "total" in csv,
+    // a "fee" member after "total" in json (null where there is none).
+    void showFee(std::string sum) { feeSum_ = std::move(sum); }
 
 protected:
     bool labels() const { return labels_; }
+    bool fee() const { return feeSum_.has_value(); }
+    // The fee of the entries of these slots, or of these entries.
+    std::optional<std::string> feeOfSlots(const std::vector<std::size_t>& slots) const;
+    std::optional<std::string> feeOf(const std::vector<MatchEntry>& entries) const;
 
     virtual void entriesChanged() {}
     const MatchEntry& entryAt(std::size_t slot) const {
@@ -92,6 +102,7 @@ protected:
 private:
     std::vector<MatchEntry> entries_;
     bool labels_ = false;
+    std::optional<std::string> feeSum_;
 };
 
 // text: each value on a line ("12: 1608.49" with rows), then "-----"; the

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--csv", "--column=Open", "--sums-column=Paid", "--sums-reference-column=Reference"},
                 "\"--sums-reference-column\" needs the amounts' labels (\"--label-column\")"},
         Mistake{"BadPrefer", {"--sums=30", "--prefer=newest", "10"}, "\"--prefer\" is run, fewest or oldest, not \"newest\""},
-        Mistake{"FeeForOneSum", {"--sum=30", "--fee=1", "10"}, "\"--fee\" is for several sums"},
+        Mistake{"FeeWithNearest", {"--sum=30", "--fee=1", "--nearest=1", "10"},
+                "\"--nearest\" and \"--fee\" cannot be given together"},
         Mistake{"BadDateFormat", {"--sums=30", "--date-format=ydm", "10"},
                 "\"--date-format\" is dmy, mdy or ymd, not \"ydm\""}),
     testsupport::rowName<Mistake>);
@@ -180,6 +181,22 @@ TEST(Issue33_Jobs, ListsBesideTheAmountsAndSumsAsObjects) {
         R"j({"job":6,"exit":2,"error":"amount 2 \"20\" not added: \"dates\": \"x\" is not a date (2026-03-01, 01.03.2026)"})j",
         R"j({"job":7,"error":"\"dates\" is not a member of a sum (sum, label, group, date, reference)"})j"}));
     EXPECT_EQ(run.status, 2);
+}
+
+TEST(Issue33_Fee, OneSumShowsEachMatchsShortfall) {
+    const ProgramRun text = runInProcess({"--sum=100", "--fee=7.50"}, {"60", "47.50", "40"});
+    EXPECT_EQ(text.out, lines({"60.00", "40.00", "-----", "60.00", "47.50", "Fee: 7.50", "-----", "Total: 147.50",
+                               "Combination total: 107.50", "Combination: 7 of 7", "Status: Success"}));
+    const ProgramRun json = runInProcess({"--sum=100", "--fee=7.50", "--format=json", "--max=2"}, {"60", "47.50", "40"});
+    EXPECT_EQ(json.out, lines({R"({"match":1,"combination":5,"rows":[1,3],"texts":["60","40"],"values":["60.00","40.00"],"total":"100.00","fee":null})",
+                               R"({"match":2,"combination":3,"rows":[1,2],"texts":["60","47.50"],"values":["60.00","47.50"],"total":"107.50","fee":"7.50"})",
+                               R"({"summary":true,"total":"147.50","combination_total":"107.50","combination":"4 of 7","status":"Success","matches":2})"}));
+    const ProgramRun csv = runInProcess({"--sum=100", "--fee=7.50", "--format=csv"}, {"60", "47.50", "40"});
+    EXPECT_EQ(csv.out, lines({"match,combination,rows,texts,values,total,fee",
+                              R"("1","5","1;3","60;40","60.00;40.00","100.00","")",
+                              R"("2","3","1;2","60;47.50","60.00;47.50","107.50","7.50")"}));
+    const ProgramRun count = runInProcess({"--sum=100", "--fee=7.49", "--count"}, {"60", "47.50", "40"});
+    EXPECT_EQ(count.out, lines({"Matches: 1", "Status: Success"}));
 }
 
 TEST(Issue33_Fee, APaymentShortOfItsInvoicesByTheChargeShowsIt) {
