@@ -12,6 +12,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
+#include "cli/text_sniffer.h"
 #include "statement/assignment.h"
 #include "statement/search_candidates.h"
 
@@ -64,9 +65,10 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
     return sums;
 }
 
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings) {
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        if (!cell.totalLabel.empty() && !keepTotalRows) return true;
         sums.push_back({cell.row, cell.text, cell.text});
         return true;
     });
@@ -88,14 +90,14 @@ std::string readAll(ByteSource& source) {
 }
 
 bool sumsShareTheAmountsText(const CliOptions& options) {
-    return options.sumsColumn && !options.sumsInput && !options.input;
+    return options.sumsColumn && !options.sumsInput && !options.inputFile();
 }
 
 namespace {
 
-CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column) {
+CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column, char delimiter) {
     CsvSettings settings;
-    settings.delimiter = options.delimiter.value_or(',');
+    settings.delimiter = delimiter;
     settings.header = options.header;
     if (column) {
         if (auto number = parseMaxMatches(*column)) settings.columnNumber = static_cast<std::size_t>(*number);
@@ -106,18 +108,29 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
 
 }  // namespace
 
+namespace {
+
+// The sums column of a CSV text, its separator told as the amounts' is.
+std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options) {
+    PeekedSource source(text);
+    const char delimiter = csvDelimiter(options, source);
+    return sumsOfCsv(source, csvSettings(options, options.sumsColumn, delimiter), options.keepTotalRows);
+}
+
+}  // namespace
+
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
     if (!options.sums.empty()) return sumsOfList(options.sums);
     if (options.sumsInput) {
         std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
-        return options.csv ? sumsOfCsv(*source, csvSettings(options, options.sumsColumn)) : sumsOfLines(*source);
+        return options.csv ? sumsColumnOf(*source, options) : sumsOfLines(*source);
     }
     if (shared) {
         TextSource source(*shared);
-        return sumsOfCsv(source, csvSettings(options, options.sumsColumn));
+        return sumsColumnOf(source, options);
     }
-    std::unique_ptr<ByteSource> source = openFileSource(options.input.value_or(""));
-    return sumsOfCsv(*source, csvSettings(options, options.sumsColumn));
+    std::unique_ptr<ByteSource> source = openFileSource(options.inputFile().value_or(""));
+    return sumsColumnOf(*source, options);
 }
 
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {

@@ -42,7 +42,8 @@ std::vector<SumText> sumsOfList(const std::vector<std::string>& texts);
 // One sum per line, blank lines skipped: "30\n\n12.5\n" -> {1, "30"}, {3, "12.5"}.
 std::vector<SumText> sumsOfLines(ByteSource& source);
 // The non-empty cells of one column; rows as readCsvColumn counts them.
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings);
+// The rows of totals and balances are left out unless `keepTotalRows`.
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows = false);
 
 // A text in memory as a source (it must outlive the source).
 class TextSource : public ByteSource {
