@@ -235,6 +235,10 @@ bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, 
     return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
 }
 
+void sayDebitCreditNote(const CliOptions& options, Messages& messages) {
+    if (auto note = debitCreditNote(options)) messages.say(*note);
+}
+
 bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
                          std::string& shared) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);

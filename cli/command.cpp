@@ -238,6 +238,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!io.out) return messages.writeFailure();
         const bool found = kind == RunKind::Search ? state.SuccessFound : result.Matches > 0;
+        if (!found) sayDebitCreditNote(options, messages);
         return found ? kExitMatch : kExitNoMatch;
     } catch (const Interrupted&) {
         progress.finish();
@@ -275,6 +276,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         std::string shared;
         if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        if (auto unreadable = unreadableAmount(window, feeder.added())) {
+            messages.say(*unreadable);
+            return kExitFailure;
+        }
         std::vector<SumText> sums = readSums(options, sumsShareTheAmountsText(options) ? &shared : nullptr);
         if (sums.empty()) {
             messages.say("no sum given: the sums input holds none");

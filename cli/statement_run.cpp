@@ -12,6 +12,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
+#include "cli/messages.h"
 #include "cli/text_sniffer.h"
 #include "statement/assignment.h"
 #include "statement/search_candidates.h"
@@ -133,14 +134,40 @@ std::vector<SumText> readSums(const CliOptions& options, const std::string* shar
     return sumsColumnOf(*source, options);
 }
 
+namespace {
+
+// After a first sum of a file or a column that is no number but holds a
+// letter: the header it likely is, and the option that reads below it.
+std::string headerHint(const SumText& sum, const CliOptions& options, bool first) {
+    const bool fromText = options.sums.empty();
+    const bool letter = std::any_of(sum.text.begin(), sum.text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (!fromText || !first || !letter) return "";
+    return std::string(" (a header? ") + (options.csv ? "" : "--csv ") + "--sums-column=" +
+           shortened(sum.text, kShownTextLength) + " reads the sums below it)";
+}
+
+}  // namespace
+
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
-    if (!options.clean) return std::nullopt;
-    for (SumText& sum : sums) {
-        CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
-        if (!cleaned.problem.empty()) {
-            return "sum " + std::to_string(sum.row) + " \"" + shortened(sum.text, 64) + "\" not read: " + cleaned.problem;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        SumText& sum = sums[i];
+        const std::string named = "sum " + std::to_string(sum.row) + " " + quotedText(sum.text);
+        if (options.clean) {
+            CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
+            if (!cleaned.problem.empty()) {
+                return named + " not read: " + cleaned.problem + headerHint(sum, options, i == 0);
+            }
+            sum.plain = cleaned.text;
         }
-        sum.plain = cleaned.text;
+        // Read before any search, so that the message names the sum, not
+        // the search that met it.
+        try {
+            (void)parseAmount(sum.plain);
+        } catch (const AmountError& error) {
+            return named + ": " + shownMessage(error) + headerHint(sum, options, i == 0);
+        }
     }
     return std::nullopt;
 }
