@@ -14,6 +14,10 @@ namespace {
 
 std::string inQuotes(const std::string& text) { return quotedText(text); }
 
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool readsAsNumber(const std::string& text) {
     if (text.empty() || !IsNumberText(text)) return false;
     try {
@@ -24,9 +28,6 @@ bool readsAsNumber(const std::string& text) {
     return true;
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 bool endsInDigit(std::string_view text) { return !text.empty() && text.back() >= '0' && text.back() <= '9'; }
 
@@ -37,7 +38,11 @@ bool holdsOtherSeparator(std::string_view text) { return text.find_first_of(";\t
 std::string readingHint(const std::string& text, const CliOptions& options) {
     const std::string& inForce = decimalSeparator();
     const std::string other = inForce == "," ? "." : ",";
-    if (std::size_t at = text.find(other); at != std::string::npos && text.find(other, at + 1) == std::string::npos) {
+    // "-187,40" is a decimal comma; "1,000" more likely a thousands separator (--clean below).
+    const std::size_t at = text.find(other);
+    const bool thousands = at != std::string::npos && text.size() - at - 1 == 3 &&
+                           allDigits(std::string_view(text).substr(at + 1));
+    if (at != std::string::npos && !thousands && text.find(other, at + 1) == std::string::npos) {
         std::string withOther = text;
         withOther.replace(at, other.size(), inForce);
         if (readsAsNumber(withOther)) {

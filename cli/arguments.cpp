@@ -367,9 +367,8 @@ public:
             std::string_view arg = args_[next_++];
             if (!amountsOnly && (arg == "-h" || arg == "-V")) {
                 result_.action = arg == "-h" ? Action::Help : Action::Version;
-            } else if (!amountsOnly && arg == kStandardInputName) {
-                standardInput();
             } else if (amountsOnly || !arg.starts_with("--")) {
+                if (!amountsOnly && arg == kStandardInputName) dashAt_ = result_.options.amounts.size();
                 result_.options.amounts.emplace_back(arg);
             } else if (arg == "--") {
                 amountsOnly = true;
@@ -377,6 +376,9 @@ public:
                 option(arg);
             }
         }
+        // "-" alone, before any "--", is standard input as for cat(1); among
+        // other amounts it stays an amount.
+        if (result_.action == Action::Run && dashAt_ == 0 && result_.options.amounts.size() == 1) standardInput();
         if (result_.action == Action::Run) {
             if (auto mistake = checkTogether(result_.options)) fail(*mistake);
         }
@@ -424,6 +426,7 @@ private:
 
     // "-" alone: standard input, as "--input=-" says.
     void standardInput() {
+        result_.options.amounts.clear();
         if (!given_.insert("--input").second) {
             fail("\"--input\" given twice (\"-\" is --input=-)");
             return;
@@ -435,6 +438,7 @@ private:
 
     std::span<const std::string_view> args_;
     std::size_t next_ = 0;
+    std::optional<std::size_t> dashAt_;  // the place among the amounts of a "-" before "--"
     std::set<std::string_view> given_;
     ParsedArguments result_;
 };

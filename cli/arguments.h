@@ -143,7 +143,7 @@ struct ParsedArguments {
 //   {"--sums-column=2"} -> UsageError: needs "--csv"; {"--candidates=5"} alone -> UsageError
 //   {"--jobs"} -> Run, jobs; with any other option or an amount -> UsageError
 //   {"-h"} -> Help   {"-V"} -> Version   {"--", "-h"} -> Run, amounts {"-h"}
-//   {"-"} / {"--input=-"} -> Run, input "-" (standard input); {"-", "5"} -> UsageError
+//   {"-"} / {"--input=-"} -> Run, input "-" (standard input); {"5", "-"} -> amounts {"5", "-"}
 //   {"--skip-rows=Total", "--skip-rows=Summe"} -> skipRows {"Total", "Summe"}
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
