@@ -23,7 +23,7 @@ program_packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
 )
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin jq zsh fish)
 packages=("${program_packages[@]}")
 [ "$mode" = programs ] || packages+=("${test_packages[@]}")
 packages+=("$@")
