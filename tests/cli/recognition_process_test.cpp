@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -186,6 +189,41 @@ TEST(Issue32_UnixHabits, HelpIsGroupedAndEndsWithTheManPage) {
     }
     EXPECT_TRUE(help.ends_with("\n\nSee man quorvane-cli\n")) << help;
     EXPECT_EQ(help.find("\"/\""), std::string::npos);
+}
+
+// The man page as man(1) shows it in a narrow terminal: no word hyphenated
+// (U+2010 at a line's end), no line broken after a "-" of an option, and
+// every example command on one line, as it can be copied.
+TEST(Issue32_ManPage, NoOptionOrExampleIsBrokenInANarrowTerminal) {
+    if (!std::filesystem::exists(QUORVANE_MAN_PAGE)) GTEST_SKIP() << "the man page is not built (no scdoc)";
+    if (std::system("command -v man >/dev/null 2>&1") != 0) GTEST_SKIP() << "man is not installed";
+    FILE* pipe = popen("MANWIDTH=40 MAN_KEEP_FORMATTING= man -l '" QUORVANE_MAN_PAGE "' 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string shown;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) shown.append(buffer, got);
+    pclose(pipe);
+    ASSERT_GT(shown.size(), 10000u);
+    std::vector<std::string> shownLines;
+    for (std::size_t start = 0; start < shown.size();) {
+        const std::size_t end = std::min(shown.find('\n', start), shown.size());
+        shownLines.push_back(shown.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string& line : shownLines) {
+        EXPECT_FALSE(line.ends_with("\u2010")) << line;
+        const bool brokenAfterHyphen = line.size() >= 2 && line.back() == '-' && line[line.size() - 2] != '-' &&
+                                       line[line.size() - 2] != ' ';
+        EXPECT_FALSE(brokenAfterHyphen) << line;
+    }
+    std::ifstream source(QUORVANE_MAN_SOURCE);
+    int examples = 0;
+    for (std::string line; std::getline(source, line);) {
+        if (!line.starts_with("$ ")) continue;
+        ++examples;
+        EXPECT_NE(shown.find(line), std::string::npos) << line;
+    }
+    EXPECT_GE(examples, 8);
 }
 
 }  // namespace
