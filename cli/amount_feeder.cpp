@@ -235,8 +235,13 @@ bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, 
     return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
 }
 
-void sayDebitCreditNote(const CliOptions& options, Messages& messages) {
-    if (auto note = debitCreditNote(options)) messages.say(*note);
+void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string>& unmatched, Messages& messages) {
+    for (const std::string& sum : unmatched) {
+        if (auto note = debitCreditNote(options, sum)) {
+            messages.say(*note);
+            return;
+        }
+    }
 }
 
 bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,

@@ -63,7 +63,8 @@ bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const 
                          std::string& shared);
 
 // After a search over --column=DEBIT,CREDIT that found nothing for a
-// positive sum: the note on the sign of the first column's amounts.
-void sayDebitCreditNote(const CliOptions& options, Messages& messages);
+// positive sum (the first of `unmatched`, the sums without a match): the
+// note on the sign of the first column's amounts.
+void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string>& unmatched, Messages& messages);
 
 }  // namespace quorvane::cli

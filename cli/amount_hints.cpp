@@ -95,15 +95,15 @@ std::optional<std::string> splitNumberMessage(const CsvCell& cell, char delimite
            option + ") and \",\" is the decimal separator (--decimal=,)";
 }
 
-std::optional<std::string> debitCreditNote(const CliOptions& options) {
-    if (!options.column || !options.sum) return std::nullopt;
+std::optional<std::string> debitCreditNote(const CliOptions& options, const std::string& sum) {
+    if (!options.column) return std::nullopt;
     const auto two = splitColumns(*options.column);
-    const std::string& sum = *options.sum;
     if (!two || sum.empty() || sum.starts_with('-') || sum.find_first_of("123456789") == std::string::npos) {
         return std::nullopt;
     }
     return "no match: --column=" + *options.column + " takes the \"" + two->first +
-           "\" amounts as negative, so money paid out is a negative sum (--sum=-" + sum + ")";
+           "\" amounts as negative, so money paid out is a negative sum (" +
+           (options.statement() ? "--sums=-" : "--sum=-") + sum + ")";
 }
 
 }  // namespace quorvane::cli

@@ -38,10 +38,11 @@ std::string fileArgumentHint(const std::string& text);
 //   delimiter ';', or "2024-01-02,10" -> none
 std::optional<std::string> splitNumberMessage(const CsvCell& cell, char delimiter);
 
-// After a single-sum search over --column=DEBIT,CREDIT found nothing for a
-// positive sum: the first column's amounts were negative.
+// After a search over --column=DEBIT,CREDIT found nothing for the positive
+// sum `sum`: the first column's amounts were negative.
 //   "Debit,Credit", "2000" -> "no match: --column=Debit,Credit takes the \"Debit\" amounts as
 //   negative, so money paid out is a negative sum (--sum=-2000)"
-std::optional<std::string> debitCreditNote(const CliOptions& options);
+//   "Debit,Credit", "-2000" / "Amount", "2000" -> none
+std::optional<std::string> debitCreditNote(const CliOptions& options, const std::string& sum);
 
 }  // namespace quorvane::cli

@@ -143,6 +143,12 @@ INSTANTIATE_TEST_SUITE_P(Fixes, Issue32_Run, ::testing::Values(
                 "Debit,Credit\n500,\n,20\n", 1, summary("-480.00", "0", "3", "Solution Not Found"),
                 cli("no match: --column=Debit,Credit takes the \"Debit\" amounts as negative, so money paid out is "
                     "a negative sum (--sum=-500)")},
+    ProcessCase{"DebitColumnOfAStatement", {"--csv", "--column=Debit,Credit", "--sums=20;500"},
+                "Debit,Credit\n500,\n,20\n", 1,
+                lines({"Sum 1: 20", "20.00", "Status: matched", "-----", "Sum 2: 500", "Status: no match", "-----",
+                       "Unused:", "-500.00", "-----", "Sums matched: 1 of 2", "Assignment: best"}),
+                cli("no match: --column=Debit,Credit takes the \"Debit\" amounts as negative, so money paid out is "
+                    "a negative sum (--sums=-500)")},
     ProcessCase{"NegativeSumNeedsNoNote", {"--csv", "--column=Debit,Credit", "--sum=-5"},
                 "Debit,Credit\n500,\n,20\n", 1, summary("-480.00", "0", "3", "Solution Not Found"), ""}),
     quorvane::testing::processCaseName);
