@@ -204,7 +204,9 @@ const OptionRow kOptions[] = {
      "it); two joined by \",\" (\"Debit,Credit\"): a row's amount is\n"
      "the non-empty one, the first column's taken as negative",
      &storeColumn},
-    {"--delimiter", Takes::Value, "--delimiter=C", "the CSV field separator: \",\" (default), \";\", tab, ...",
+    {"--delimiter", Takes::Value, "--delimiter=C",
+     "the CSV field separator: \",\" (default), \";\", tab, ...;\n"
+     "without it \";\" or tab is taken where the text shows it",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          auto c = parseDelimiter(v);
          if (!c) return "\"--delimiter\" needs one character (or \"tab\"), not " + quoted(v);
@@ -564,7 +566,8 @@ std::string helpText() {
            "are written with it, and the totals are shown with it. The regional\n"
            "setting is the first of LC_ALL, LC_NUMERIC and LANG that is set;\n"
            "--decimal=. or --decimal=, fixes the separator instead, as a script\n"
-           "should (under LANG=de_DE.UTF-8, --sum=30.5 is no number).\n"
+           "should (under LANG=de_DE.UTF-8, --sum=30.5 is no number). The numbers\n"
+           "of csv and json always have the decimal point \".\" (the texts as given).\n"
            "\n"
            "With --csv the amounts are the cells of one column of a CSV text (RFC 4180:\n"
            "quoted fields, CRLF, a byte-order mark); empty cells, and cells of spaces\n"
