@@ -227,8 +227,10 @@ std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams&
 
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    // Said before the source is opened: opening looks at its first bytes
+    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
     if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
         messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
     }
@@ -247,8 +249,10 @@ void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string
 bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
                          std::string& shared) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    // Said before the source is opened: opening looks at its first bytes
+    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
     if (!sumsShareTheAmountsText(options)) {
         return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
     }
