@@ -210,19 +210,8 @@ void sayWhatIsAwaited(const CliOptions& options, const Streams& io, Messages& me
 }  // namespace
 
 std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
-    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
     const auto file = options.inputFile();
-    const std::string name = file ? fileName(*file) : "standard input";
-    if (options.encoding) {
-        return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
-    }
-    // A UTF-16 export (a spreadsheet's "Unicode text") says so by its
-    // byte-order mark; a UTF-8 one's is dropped as its records are read.
-    auto peeked = std::make_unique<PeekedSource>(std::move(raw));
-    if (beginsWithUtf16Mark(peeked->head(2))) {
-        return std::make_unique<IconvSource>(std::move(peeked), "UTF-16", "utf-16", name);
-    }
-    return peeked;
+    return decodedSource(openRawSource(options, io), options, file ? fileName(*file) : "standard input");
 }
 
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {

@@ -29,9 +29,17 @@ bool readsAsNumber(const std::string& text) {
 }
 
 
-bool endsInDigit(std::string_view text) { return !text.empty() && text.back() >= '0' && text.back() <= '9'; }
-
-bool holdsOtherSeparator(std::string_view text) { return text.find_first_of(";\t") != std::string_view::npos; }
+// A cell holding ";" or a tab whose last part, after the last of them, is a
+// whole number ("2024-01-02;-187", not "Rent; flat 3"): the first part of an
+// amount whose record was split at its decimal comma.
+bool endsInSplitNumber(std::string_view text) {
+    const std::size_t separator = text.find_last_of(";\t");
+    if (separator == std::string_view::npos) return false;
+    std::string_view last = text.substr(separator + 1);
+    if (last.starts_with('-')) last.remove_prefix(1);
+    return !last.empty() && last.find_first_not_of("0123456789.'") == std::string_view::npos &&
+           last.back() >= '0' && last.back() <= '9';
+}
 
 }  // namespace
 
@@ -76,11 +84,10 @@ std::optional<std::string> splitNumberMessage(const CsvCell& cell, char delimite
     if (delimiter != ',') return std::nullopt;
     std::string number;
     std::string separatorText;
-    if (cell.text.size() == 2 && allDigits(cell.text) && endsInDigit(cell.before) && holdsOtherSeparator(cell.before)) {
+    if (cell.text.size() == 2 && allDigits(cell.text) && endsInSplitNumber(cell.before)) {
         number = cell.before + "," + cell.text;
         separatorText = cell.before;
-    } else if (cell.after.size() == 2 && allDigits(cell.after) && endsInDigit(cell.text) &&
-               holdsOtherSeparator(cell.text)) {
+    } else if (cell.after.size() == 2 && allDigits(cell.after) && endsInSplitNumber(cell.text)) {
         number = cell.text + "," + cell.after;
         separatorText = cell.text;
     } else {

@@ -29,13 +29,13 @@ std::string fileArgumentHint(const std::string& text);
 
 // The message that stops a CSV column whose cell looks like a fragment of a
 // number split at its decimal comma: read with "," as the separator, the
-// cell is two digits after a cell ending in a digit that holds ";" or a tab
-// (or the cell holds it, and the next is the two digits):
+// cell is two digits after a cell holding ";" or a tab and a whole number
+// after the last of them (or the cell is that, and the next is the two digits):
 //   delimiter ',', row 2, before "2024-01-02;-187", "40"
 //   -> "row 2 \"40\" looks like the cents of \"2024-01-02;-187,40\" split at its decimal comma: the
 //       fields are separated by \";\" (--delimiter=\";\") and \",\" is the decimal separator (--decimal=,)"
 //   the cell "2024-01-02;-187" before "40" -> "row 2 \"2024-01-02;-187\" looks like a part of ..."
-//   delimiter ';', or "2024-01-02,10" -> none
+//   delimiter ';', or before "2024-01-02" (no ";"), or before "Rent; flat 3" -> none
 std::optional<std::string> splitNumberMessage(const CsvCell& cell, char delimiter);
 
 // After a search over --column=DEBIT,CREDIT found nothing for the positive

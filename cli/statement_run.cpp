@@ -122,15 +122,18 @@ std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options) {
 
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
     if (!options.sums.empty()) return sumsOfList(options.sums);
+    // Each file is read in the amounts' encoding, or as UTF-16 by its mark.
     if (options.sumsInput) {
-        std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
+        std::unique_ptr<ByteSource> source =
+            decodedSource(openFileSource(*options.sumsInput), options, fileName(*options.sumsInput));
         return options.csv ? sumsColumnOf(*source, options) : sumsOfLines(*source);
     }
     if (shared) {
         TextSource source(*shared);
         return sumsColumnOf(source, options);
     }
-    std::unique_ptr<ByteSource> source = openFileSource(options.inputFile().value_or(""));
+    const std::string input = options.inputFile().value_or("");
+    std::unique_ptr<ByteSource> source = decodedSource(openFileSource(input), options, fileName(input));
     return sumsColumnOf(*source, options);
 }
 

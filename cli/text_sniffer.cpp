@@ -37,6 +37,18 @@ bool beginsWithUtf16Mark(std::string_view head) {
     return head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
 }
 
+std::unique_ptr<ByteSource> decodedSource(std::unique_ptr<ByteSource> raw, const CliOptions& options,
+                                          const std::string& name) {
+    if (options.encoding) {
+        return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
+    }
+    auto peeked = std::make_unique<PeekedSource>(std::move(raw));
+    if (beginsWithUtf16Mark(peeked->head(2))) {
+        return std::make_unique<IconvSource>(std::move(peeked), "UTF-16", "utf-16", name);
+    }
+    return peeked;
+}
+
 namespace {
 
 // The number of fields of each record of the head split by `delimiter`, as

@@ -52,6 +52,13 @@ bool beginsWithUtf16Mark(std::string_view head);
 //   "12,50\n3\n" / "10\n20\n"              -> none
 std::optional<char> sniffDelimiter(std::string_view head, bool whole);
 
+// A text as the command reads it, named `name` in messages: through
+// --encoding's conversion where one is given, else as UTF-16 when it begins
+// with a UTF-16 byte-order mark (a spreadsheet's "Unicode text"), else as
+// it is (UTF-8; its byte-order mark is dropped as its lines or records are read).
+std::unique_ptr<ByteSource> decodedSource(std::unique_ptr<ByteSource> raw, const CliOptions& options,
+                                          const std::string& name);
+
 // The separator of a CSV text: --delimiter's, else the one its head shows
 // (sniffDelimiter), else ",".
 char csvDelimiter(const CliOptions& options, PeekedSource& source);

@@ -173,6 +173,27 @@ INSTANTIATE_TEST_SUITE_P(UnixHabits, Issue32_Run, ::testing::Values(
                 lines({quorvane::cli::usageLine(), "Try \"quorvane-cli --help\" for more."})}),
     quorvane::testing::processCaseName);
 
+// The sums column of a Latin-1 --input file is read in its encoding too, and
+// a UTF-16 sums file by its byte-order mark.
+TEST(Issue32_Encodings, SumsFilesAreReadAsTheAmounts) {
+    const std::string dir = ::testing::TempDir() + "/quorvane-sums-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/ledger.csv") << "Offen;Bezahlt\xE4\n10;30\n20;\n";
+    std::ofstream(dir + "/sums.txt") << utf16("30\r\n");
+    const ProgramRun latin = runProgram({"--csv", "--encoding=latin1", "--input=" + dir + "/ledger.csv",
+                                         "--column=Offen", "--sums-column=Bezahlt\xC3\xA4"});
+    const ProgramRun wide = runProgram({"--sums-input=" + dir + "/sums.txt", "10", "20"});
+    std::filesystem::remove_all(dir);
+    const std::string matched = lines({"Sum 1: 30", "10.00", "20.00", "Status: matched", "-----", "Unused:", "-----",
+                                       "Sums matched: 1 of 1", "Assignment: best"});
+    EXPECT_EQ(latin.out, matched);
+    EXPECT_EQ(latin.err, kSemicolonNote);
+    EXPECT_EQ(latin.status, 0);
+    EXPECT_EQ(wide.out, matched);
+    EXPECT_EQ(wide.err, "");
+    EXPECT_EQ(wide.status, 0);
+}
+
 TEST(Issue32_UnixHabits, AnAmountThatNamesAFileGetsTheHint) {
     const std::string file = ::testing::TempDir() + "/quorvane-ledger-" + std::to_string(getpid()) + ".csv";
     std::ofstream(file) << "10\n";

@@ -129,6 +129,19 @@ TEST(Issue32_Hints, LimitAndSplitNumbers) {
     dated.text = "10";
     dated.before = "2024-01-02";
     EXPECT_EQ(splitNumberMessage(dated, ','), std::nullopt);
+    CsvCell described;
+    described.row = 3;
+    described.text = "12";
+    described.before = "Rent; flat 3";
+    EXPECT_EQ(splitNumberMessage(described, ','), std::nullopt);
+    CsvCell first;
+    first.row = 4;
+    first.text = "2024-01-02\t-1'187";
+    first.after = "40";
+    EXPECT_EQ(splitNumberMessage(first, ','),
+              "row 4 \"2024-01-02\t-1'187\" looks like a part of \"2024-01-02\t-1'187,40\" split at its decimal "
+              "comma: the fields are separated by tabs (--delimiter=tab) and \",\" is the decimal separator "
+              "(--decimal=,)");
 }
 
 TEST(Issue32_Arguments, ShortOptionsAndStandardInput) {
