@@ -163,16 +163,18 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
     }
     bool going = true;
     std::vector<TotalRow> totals;
+    const auto taken = [&](long row) {
+        return !options.records || (row >= options.records->first && row <= options.records->second);
+    };
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         const std::string where = "row " + std::to_string(cell.row);
+        if (!taken(cell.row)) return true;
         if (auto split = splitNumberMessage(cell, settings.delimiter)) {
             messages.say(*split);
             return going = false;
         }
         if (!cell.totalLabel.empty() && !options.keepTotalRows) {
-            if (!options.records || (cell.row >= options.records->first && cell.row <= options.records->second)) {
-                totals.push_back({cell.row, cell.totalLabel});
-            }
+            totals.push_back({cell.row, cell.totalLabel});
             return true;
         }
         if (!cell.otherText.empty()) {
