@@ -108,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Totals, Issue32_Run, ::testing::Values(
     ProcessCase{"TotalsOutsideTheRecordsNeedNoNote", {"--csv", "--column=Betrag", "--records=..3", "--count",
                 "--sum=300"}, "Konto,Betrag\nA,100\nB,200\nTOTAL,300\n", 0,
                 lines({"Matches: 1", "Status: Success"}), ""},
+    // The totals row holds a total of the open items and one of the payments:
+    // neither is an amount nor a sum.
+    ProcessCase{"TotalsRowOfAStatement", {"--csv", "--column=Open", "--sums-column=Paid"},
+                "Item,Open,Paid\nA,10,30\nB,20,\nTotal,30,30\n", 0,
+                lines({"Sum 1: 30", "10.00", "20.00", "Status: matched", "-----", "Unused:", "-----",
+                       "Sums matched: 1 of 1", "Assignment: best"}),
+                cli("left out row 4 (\"Total\"), a total or balance; --keep-total-rows keeps it")},
     ProcessCase{"SkipRowsTwice", {"--csv", "--column=Betrag", "--skip-rows=void", "--skip-rows=Storno", "--count",
                 "--sum=300"}, "Konto,Betrag\nA,100\nVOID,50\nB,200\nstorno,100\n", 0,
                 lines({"Matches: 1", "Status: Success"}), ""}),

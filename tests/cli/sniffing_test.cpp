@@ -11,6 +11,7 @@
 #include "cli/amount_hints.h"
 #include "cli/arguments.h"
 #include "cli/match_writer.h"
+#include "cli/statement_run.h"
 #include "cli/text_sniffer.h"
 #include "cli/total_rows.h"
 #include "tests/support/row_name.h"
@@ -142,6 +143,22 @@ TEST(Issue32_Hints, LimitAndSplitNumbers) {
               "row 4 \"2024-01-02\t-1'187\" looks like a part of \"2024-01-02\t-1'187,40\" split at its decimal "
               "comma: the fields are separated by tabs (--delimiter=tab) and \",\" is the decimal separator "
               "(--decimal=,)");
+}
+
+// The reader's cells carry the label of a totals row and their neighbours.
+TEST(Issue32_CsvCells, TotalLabelsAndNeighbours) {
+    const std::string text = "Account;DE12\n\nDate;amount;Note\n1.1.;5;x\nTOTAL;5\n";
+    TextSource source(text);
+    CsvSettings settings;
+    settings.delimiter = ';';
+    settings.columnName = "Amount";
+    std::vector<std::string> seen;
+    readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        seen.push_back(std::to_string(cell.row) + ":" + cell.text + ":" + cell.totalLabel + ":" + cell.before + ":" +
+                       cell.after);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"4:5::1.1.:x", "5:5:TOTAL:TOTAL:"}));
 }
 
 TEST(Issue32_Arguments, ShortOptionsAndStandardInput) {
