@@ -53,7 +53,7 @@ bool AmountFeeder::feed(const std::string& where, long row, const std::string& t
     std::string plain = text;
     if (options_.clean) {
         CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
-        if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + hint);
+        if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + readingHint(text, options_) + hint);
         plain = cleaned.text;
     }
     if (negative && !plain.starts_with('-')) {

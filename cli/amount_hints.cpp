@@ -58,12 +58,14 @@ std::string readingHint(const std::string& text, const CliOptions& options) {
                    inQuotes(text) + " is read as a number)";
         }
     }
-    if (options.clean) return "";
-    if (CleanedAmount c = cleanAmount(text, inForce); c.problem.empty()) {
-        return " (with --clean " + inQuotes(text) + " is read as " + c.text + ")";
+    if (!options.clean) {
+        if (CleanedAmount c = cleanAmount(text, inForce); c.problem.empty()) {
+            return " (with --clean " + inQuotes(text) + " is read as " + c.text + ")";
+        }
     }
     if (CleanedAmount c = cleanAmount(text, other); c.problem.empty()) {
-        return " (with --clean --decimal=" + other + " " + inQuotes(text) + " is read as " + c.text + ")";
+        return std::string(" (with ") + (options.clean ? "" : "--clean ") + "--decimal=" + other + " " +
+               inQuotes(text) + " is read as " + c.text + ")";
     }
     return "";
 }

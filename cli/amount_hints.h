@@ -15,6 +15,7 @@ namespace quorvane::cli {
 //   ".", "-187,40"  -> " (the decimal separator in force is \".\"; with --decimal=, \"-187,40\" is read as a number)"
 //   ".", "£84.20"   -> " (with --clean \"£84.20\" is read as 84.20)"
 //   ".", "1.234,56" -> " (with --clean --decimal=, \"1.234,56\" is read as 1234,56)"
+//   with --clean, ".", "1.608,49 €" -> " (with --decimal=, \"1.608,49 €\" is read as 1608,49)"
 //   "x"             -> ""
 std::string readingHint(const std::string& text, const CliOptions& options);
 

@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Issue11_Exports, CsvExport, ::testing::Values(
          lines({"1: 1.00", "5: 2.00", "-----"}) + summary("3.00", "3.00", "3 of 3", "Success"),
          lines({"quorvane-cli: row 2 \"abc\" not added: not a number",
                 "quorvane-cli: row 3 \"0\" not added: \"0\" is not accepted as an amount",
-                "quorvane-cli: row 4 \"1,60\" not added: the thousands separators do not group the digits in threes",
+                "quorvane-cli: row 4 \"1,60\" not added: the thousands separators do not group the digits in threes "
+                "(the decimal separator in force is \".\"; with --decimal=, \"1,60\" is read as a number)",
                 "quorvane-cli: row 6 \"1e3\" not added: not a number"})},
     Case{"SkipInvalidWithoutCleaningReportsANumberTheRunCannotRead", {"--skip-invalid", "--sum=3", "1", "-", "2",
                                                                       std::string(1, '1').append(39, '0')}, "", 0,

@@ -109,6 +109,9 @@ TEST(Issue32_Hints, ReadingHints) {
     CliOptions cleaning;
     cleaning.clean = true;
     EXPECT_EQ(readingHint("£84.20", cleaning), "");
+    EXPECT_EQ(readingHint("1.608,49 €", cleaning), " (with --decimal=, \"1.608,49 €\" is read as 1608,49)");
+    EXPECT_EQ(readingHint("1,60", cleaning),
+              " (the decimal separator in force is \".\"; with --decimal=, \"1,60\" is read as a number)");
     Separator comma(",");
     EXPECT_EQ(readingHint("30.5", plain),
               " (the decimal separator in force is \",\"; with --decimal=. \"30.5\" is read as a number)");
