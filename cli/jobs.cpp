@@ -106,7 +106,8 @@ JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resu
     const int status = runOptions(options, *state, Streams{.in = in, .out = out, .err = err});
     result["exit"] = status;
     if (held.full()) {
-        const std::string mib = std::to_string(resultLimit >> 20) + " MiB";
+        const bool wholeMiB = resultLimit % (std::size_t{1} << 20) == 0;
+        const std::string mib = wholeMiB ? std::to_string(resultLimit >> 20) + " MiB" : std::to_string(resultLimit) + " bytes";
         if (options.statement()) return errorResult(std::move(result), "the result would pass " + mib);
         return errorResult(std::move(result), "the result would pass " + mib + " after " +
                                                   std::to_string(linesIn(held.text())) +
