@@ -6,7 +6,6 @@
 // 15: 155 million matches) is cut short at the limit instead of taking the
 // machine's memory.
 
-#include <algorithm>
 #include <cstddef>
 #include <streambuf>
 #include <string>
@@ -15,7 +14,10 @@ namespace quorvane::cli {
 
 class BoundedText : public std::streambuf {
 public:
-    explicit BoundedText(std::size_t limit) : limit_(limit) {}
+    // The whole limit is reserved at once, so the text is never copied
+    // into a larger block while the smaller one lives (growing by doubling
+    // held 96 MiB for a text of 64); a page of it is taken only when written.
+    explicit BoundedText(std::size_t limit) : limit_(limit) { text_.reserve(limit_); }
 
     std::string& text() { return text_; }
     // A write was refused: the text holds what came before it.
@@ -32,10 +34,6 @@ protected:
         if (full_ || size > limit_ - text_.size()) {
             full_ = true;
             return 0;
-        }
-        // Grown by doubling up to the limit, never past it.
-        if (text_.capacity() - text_.size() < size) {
-            text_.reserve(std::min(limit_, std::max(text_.size() + size, 2 * text_.capacity())));
         }
         text_.append(s, size);
         return n;

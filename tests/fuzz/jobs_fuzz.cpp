@@ -1,7 +1,7 @@
 // Fuzz target: quorvane-cli --jobs, in process, on a batch made of the
 // input's bytes.
 //   byte 0: a depth d; the batch's first line is a valid job whose "id"
-//   nests d arrays, so the job's object nests d + 1 levels
+//   is 0 in d arrays, so the job's object nests d + 1 levels
 //   the rest: the batch's other lines, as given
 // Inputs are refused (not kept) that would make a long job: more than 20
 // lines, or a line with more than 32 double quotes (about 14 amounts).
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setDecimalSeparator(".");
     const int depth = data[0];
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::string first = R"({"amounts":["1"],"sum":"1","id":)" + std::string(static_cast<std::size_t>(depth), '[') +
+    const std::string first = R"({"amounts":["1"],"sum":"1","id":)" + std::string(static_cast<std::size_t>(depth), '[') + "0" +
                               std::string(static_cast<std::size_t>(depth), ']') + "}";
     const std::vector<std::string> lines = batchLines(first + "\n" + rest);
     if (lines.size() > kMaxLines) return -1;
