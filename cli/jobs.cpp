@@ -53,13 +53,7 @@ std::string joined(const std::vector<std::string>& messages) {
 
 JobResult errorResult(JsonValue result, const std::string& error) {
     result["error"] = error;
-    return {dumped(result) + "\n", "", "", true};
-}
-
-long linesIn(const std::string& text) {
-    long n = 0;
-    for (char c : text) n += c == '\n' ? 1 : 0;
-    return n;
+    return {dumped(result) + "\n", {}, "", true};
 }
 
 // "{"job":1,"exit":0" (the object left open).
@@ -71,24 +65,21 @@ std::string openedHead(const JsonValue& result) {
 
 // The lines the command wrote, made the members of the result: every line
 // but the summary joined by "," in place of its line end, in place.
-JobResult listedResult(const CliOptions& options, JsonValue result, std::string& lines,
+JobResult listedResult(const CliOptions& options, JsonValue result, BoundedText& lines,
                        const std::vector<std::string>& messages) {
     JsonValue summary = JsonValue::object();
-    if (!lines.empty() && lines.back() == '\n') {
-        const std::size_t last = lines.rfind('\n', lines.size() - 2);
-        const std::size_t start = last == std::string::npos ? 0 : last + 1;
-        JsonValue object = JsonValue::parse(std::string_view(lines).substr(start), nullptr, false);
-        if (object.is_object() && object.contains("summary")) {
-            object.erase("summary");
-            summary = std::move(object);
-            lines.resize(start);
-        }
+    const std::size_t start = lines.lastLineStart();
+    JsonValue object = JsonValue::parse(lines.from(start), nullptr, false);
+    if (object.is_object() && object.contains("summary")) {
+        object.erase("summary");
+        summary = std::move(object);
+        lines.truncate(start);
     }
-    if (!lines.empty()) lines.pop_back();  // the last listed line's end
-    for (char& c : lines) c = c == '\n' ? ',' : c;
+    if (lines.size() > 0) lines.truncate(lines.size() - 1);  // the last listed line's end
+    lines.replace('\n', ',');
     JobResult job;
     job.head = openedHead(result) + ",\"" + (options.statement() ? "sums" : "matches") + "\":[";
-    job.body = std::move(lines);
+    job.body = lines.takeBlocks();
     job.tail = "],\"summary\":" + dumped(summary);
     if (!messages.empty()) job.tail += ",\"messages\":" + dumped(JsonValue(messages));
     job.tail += "}\n";
@@ -110,12 +101,12 @@ JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resu
         const std::string mib = wholeMiB ? std::to_string(resultLimit >> 20) + " MiB" : std::to_string(resultLimit) + " bytes";
         if (options.statement()) return errorResult(std::move(result), "the result would pass " + mib);
         return errorResult(std::move(result), "the result would pass " + mib + " after " +
-                                                  std::to_string(linesIn(held.text())) +
+                                                  std::to_string(held.count('\n')) +
                                                   " matches: ask for fewer (\"max\") or their number (\"count\")");
     }
     const std::vector<std::string> messages = messagesOf(err.str());
     if (status == kExitFailure) return errorResult(std::move(result), joined(messages));
-    return listedResult(options, std::move(result), held.text(), messages);
+    return listedResult(options, std::move(result), held, messages);
 }
 
 JobResult jobOf(const Line& line, std::size_t resultLimit) {
@@ -140,9 +131,12 @@ JobResult jobOf(const Line& line, std::size_t resultLimit) {
 int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::received() : 0; }
 
 void writeResult(std::ostream& out, const JobResult& result) {
-    for (const std::string* piece : {&result.head, &result.body, &result.tail}) {
-        out.write(piece->data(), static_cast<std::streamsize>(piece->size()));
-    }
+    const auto write = [&out](const std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    };
+    write(result.head);
+    for (const std::string& block : result.body) write(block);
+    write(result.tail);
 }
 
 }  // namespace

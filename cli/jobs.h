@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/line_reader.h"
@@ -51,12 +52,12 @@ namespace quorvane::cli {
 // The most of its result one job holds: 64 MiB.
 inline constexpr std::size_t kMostJobResultBytes = std::size_t{64} << 20;
 
-// One job's result line in three pieces, so that its matches are not copied
-// into a line of their own: head, body and tail written one after the other
-// make the line, "\n" included.
+// One job's result line in pieces, so that its matches are not copied into
+// a line of their own: the head, the blocks of the body and the tail written
+// one after the other make the line, "\n" included.
 struct JobResult {
     std::string head;
-    std::string body;
+    std::vector<std::string> body;
     std::string tail;
     bool failed = false;  // the line is an error
 };

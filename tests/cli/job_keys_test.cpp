@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/bounded_text.h"
 #include "cli/candidate_budget.h"
 #include "cli/job_keys.h"
 #include "cli/job_line.h"
@@ -88,12 +89,49 @@ TEST(Issue31_JobResult, StopsAtItsBoundAndSaysSo) {
     line.text = R"({"amounts":["1","1","1","1","1","1","1","1","1","1"],"sum":"5"})";
     const JobResult cut = runJob(line, 1000);
     EXPECT_TRUE(cut.failed);
-    EXPECT_EQ(cut.head + cut.body + cut.tail,
+    EXPECT_TRUE(cut.body.empty());
+    EXPECT_EQ(cut.head + cut.tail,
               "{\"job\":3,\"exit\":2,\"error\":\"the result would pass 1000 bytes after 7 matches: ask for fewer "
               "(\\\"max\\\") or their number (\\\"count\\\")\"}\n");
     const JobResult whole = runJob(line);
     EXPECT_FALSE(whole.failed);
     EXPECT_TRUE(whole.tail.ends_with("\"status\":\"Success\",\"matches\":252}}\n")) << whole.tail;
+}
+
+std::string joinedBlocks(BoundedText& text) {
+    std::string all;
+    for (const std::string& block : text.takeBlocks()) all += block;
+    return all;
+}
+
+// Blocks of 4 bytes: lines that cross them, and the limit of 10.
+TEST(Issue31_BoundedText, HoldsUpToItsLimitInBlocks) {
+    BoundedText text(10, 4);
+    std::ostream out(&text);
+    out << "ab\ncd\n" << std::flush;
+    EXPECT_TRUE(out.good());
+    EXPECT_EQ(text.size(), 6U);
+    EXPECT_EQ(text.lastLineStart(), 3U);
+    EXPECT_EQ(text.from(3), "cd\n");
+    EXPECT_EQ(text.count('\n'), 2U);
+    out << "efghi" << std::flush;  // 5 more would pass 10: nothing of them is written
+    EXPECT_TRUE(text.full());
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(text.size(), 6U);
+    text.truncate(5);
+    text.replace('\n', ',');
+    EXPECT_EQ(joinedBlocks(text), "ab,cd");
+    EXPECT_EQ(text.size(), 0U);
+}
+
+TEST(Issue31_BoundedText, TheLastLineOfTheExamples) {
+    for (const auto& [written, start] : std::vector<std::pair<std::string, std::size_t>>{
+             {"a\nb\n", 2}, {"a\n", 0}, {"ab", 0}, {"", 0}, {"abcde\nfghij\n", 6}}) {
+        BoundedText text(100, 3);
+        std::ostream(&text) << written << std::flush;
+        EXPECT_EQ(text.lastLineStart(), start) << written;
+        EXPECT_EQ(joinedBlocks(text), written);
+    }
 }
 
 TEST(Issue31_CandidateBudget, TheExamplesOfTheHeader) {
