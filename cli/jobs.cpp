@@ -130,15 +130,6 @@ JobResult jobOf(const Line& line, std::size_t resultLimit) {
 // A signal the command has caught (0 without one, or in-process).
 int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::received() : 0; }
 
-void writeResult(std::ostream& out, const JobResult& result) {
-    const auto write = [&out](const std::string& piece) {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    };
-    write(result.head);
-    for (const std::string& block : result.body) write(block);
-    write(result.tail);
-}
-
 }  // namespace
 
 JobResult runJob(const Line& line, std::size_t resultLimit) {
@@ -147,6 +138,15 @@ JobResult runJob(const Line& line, std::size_t resultLimit) {
     } catch (const std::bad_alloc&) {
         return errorResult(JsonValue{{"job", line.number}}, "out of memory");
     }
+}
+
+void writeJobResult(std::ostream& out, const JobResult& result) {
+    const auto write = [&out](const std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    };
+    write(result.head);
+    for (const std::string& block : result.body) write(block);
+    write(result.tail);
 }
 
 int runJobs(const Streams& io) {
@@ -170,7 +170,7 @@ int runJobs(const Streams& io) {
             }
             if (int signal = signalOf(io)) return messages.interrupted(signal);
             anyError = anyError || result->failed;
-            writeResult(io.out, *result);
+            writeJobResult(io.out, *result);
             io.out.flush();
             if (!io.out) break;
         }

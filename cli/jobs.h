@@ -41,6 +41,7 @@
 // jobs: no line of the job being run, "interrupted", 128 + the signal.
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ struct JobResult {
 // written in the order of their lines. `resultLimit` is what the job's
 // result may hold (tests pass less).
 JobResult runJob(const Line& line, std::size_t resultLimit = kMostJobResultBytes);
+
+// Writes the result's line (its pieces in order) to `out`, without a flush.
+void writeJobResult(std::ostream& out, const JobResult& result);
 
 // Runs every job of `io.in` (read from io.inFd when it is set); returns 0
 // when every job gave a result, 2 when one gave an error or the input could

@@ -16,6 +16,7 @@
 //   a line refused for its nesting does nest deeper than 64 levels;
 // - nothing is written to standard error.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
