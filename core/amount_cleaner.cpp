@@ -1,13 +1,13 @@
 #include "core/amount_cleaner.h"
 
-#include "core/currency_codes.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
 #include <optional>
 #include <vector>
+
+#include "core/currency_codes.h"
 
 namespace quorvane::cli {
 namespace {
