@@ -12,6 +12,15 @@
 #include "statement/fee.h"
 
 namespace quorvane::cli {
+
+std::string machineNumber(const std::string& value) {
+    const std::string& separator = decimalSeparator();
+    if (separator == ".") return value;
+    std::string plain = value;
+    if (std::size_t at = plain.find(separator); at != std::string::npos) plain.replace(at, separator.size(), ".");
+    return plain;
+}
+
 namespace {
 
 // A whole number appended as its decimal digits.
@@ -37,7 +46,10 @@ struct Piece {
 template <class Escape>
 class Pieces {
 public:
-    explicit Pieces(Escape escape) : escape_(escape) {}
+    // `valueForm` turns a value as the list shows it into the form written
+    // (csv and json: machineNumber).
+    explicit Pieces(Escape escape, std::string (*valueForm)(const std::string&) = nullptr)
+        : escape_(escape), valueForm_(valueForm) {}
 
     template <class EntryAt>
     const Piece& of(std::size_t slot, const std::string& value, EntryAt entryAt) {
@@ -52,7 +64,7 @@ public:
         }
         if (!piece.valueMade || piece.valueSource != value) {
             piece.valueSource = value;
-            piece.value = escape_(value);
+            piece.value = escape_(valueForm_ ? valueForm_(value) : value);
             piece.valueMade = true;
         }
         return piece;
@@ -63,6 +75,7 @@ public:
 
 private:
     Escape escape_;
+    std::string (*valueForm_)(const std::string&);
     std::array<Piece, kSlotCount> pieces_{};
 };
 
@@ -204,13 +217,13 @@ public:
             combinationOf(m),
             joined(m.entries, [](const MatchEntry& e) { return std::to_string(e.row); }),
             joined(m.entries, [](const MatchEntry& e) { return e.text; }),
-            joined(m.entries, [](const MatchEntry& e) { return e.value; }),
+            joined(m.entries, [](const MatchEntry& e) { return machineNumber(e.value); }),
         };
         if (labels()) fields.push_back(joined(m.entries, [](const MatchEntry& e) { return e.label; }));
-        fields.push_back(m.total);
-        if (fee()) fields.push_back(feeOf(m.entries).value_or(""));
+        fields.push_back(machineNumber(m.total));
+        if (fee()) fields.push_back(machineNumber(feeOf(m.entries).value_or("")));
         if (kind_ == RunKind::Nearest) {
-            fields.push_back(m.difference.value_or(""));
+            fields.push_back(machineNumber(m.difference.value_or("")));
             fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
         }
         out << csvRecord(fields) << '\n';
@@ -242,12 +255,12 @@ public:
         text_ += "\",";
         if (!lines.total || *lines.total != totalSource_) {
             totalSource_ = lines.total ? *lines.total : std::string();
-            total_ = csvField(totalSource_);
+            total_ = csvField(machineNumber(totalSource_));
         }
         text_ += total_;
         if (fee()) {
             text_ += ',';
-            text_ += csvField(feeOfSlots(slotsOf(lines)).value_or(""));
+            text_ += csvField(machineNumber(feeOfSlots(slotsOf(lines)).value_or("")));
         }
         text_ += '\n';
         writeAll(out, text_);
@@ -289,7 +302,7 @@ private:
 
     RunKind kind_;
     bool headerWritten_ = false;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside, &machineNumber};
     std::string totalSource_ = "\x01";  // no total text is this
     std::string total_;
     std::string text_;
@@ -327,19 +340,19 @@ public:
         for (const MatchEntry& e : m.entries) {
             rows.push_back(e.row);
             texts.push_back(e.text);
-            values.push_back(e.value);
+            values.push_back(machineNumber(e.value));
             labelList.push_back(e.label);
         }
         Json line = {{kind_ == RunKind::Nearest ? "nearest" : "match", m.number},
                      {"combination", numberMember(m.combination, m.combinationDigits)}, {"rows", rows}, {"texts", texts},
                      {"values", values}};
         if (labels()) line["labels"] = labelList;
-        line["total"] = m.total;
+        line["total"] = machineNumber(m.total);
         if (fee()) {
             const std::optional<std::string> shortfall = feeOf(m.entries);
-            line["fee"] = shortfall ? Json(*shortfall) : Json(nullptr);
+            line["fee"] = shortfall ? Json(machineNumber(*shortfall)) : Json(nullptr);
         }
-        if (m.difference) line["difference"] = *m.difference;
+        if (m.difference) line["difference"] = machineNumber(*m.difference);
         if (m.matches) line["matches"] = *m.matches;
         out << withDigits(dumped(line), m.combinationDigits) << '\n';
     }
@@ -372,14 +385,14 @@ public:
         const std::string& total = lines.total ? *lines.total : none;
         if (!totalMade_ || total != totalSource_) {
             totalSource_ = total;
-            total_ = quotedString(total);
+            total_ = quotedString(machineNumber(total));
             totalMade_ = true;
         }
         text_ += total_;
         if (fee()) {
             const std::optional<std::string> shortfall = feeOfSlots(slotsOf(lines));
             text_ += ",\"fee\":";
-            text_ += shortfall ? quotedString(*shortfall) : std::string("null");
+            text_ += shortfall ? quotedString(machineNumber(*shortfall)) : std::string("null");
         }
         text_ += "}\n";
         writeAll(out, text_);
@@ -392,10 +405,10 @@ public:
             line = {{"summary", true}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         case RunKind::Nearest:
-            line = {{"summary", true}, {"total", s.total}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
+            line = {{"summary", true}, {"total", machineNumber(s.total)}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         case RunKind::Search:
-            line = {{"summary", true},        {"total", s.total},   {"combination_total", s.combinationTotal},
+            line = {{"summary", true},        {"total", machineNumber(s.total)},   {"combination_total", machineNumber(s.combinationTotal)},
                     {"combination", s.combination}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         }
@@ -408,7 +421,7 @@ private:
     static std::string quotedString(const std::string& text) { return dumped(Json(text)); }
 
     RunKind kind_;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString, &machineNumber};
     bool totalMade_ = false;
     std::string totalSource_;
     std::string total_;

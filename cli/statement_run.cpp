@@ -12,10 +12,13 @@
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
+#include "cli/messages.h"
+#include "cli/text_sniffer.h"
 #include "statement/assignment.h"
 #include "statement/fee.h"
 #include "statement/full_assignment.h"
 #include "statement/scoped_candidates.h"
+#include "cli/candidate_budget.h"
 #include "statement/search_candidates.h"
 
 namespace quorvane::cli {
@@ -87,10 +90,11 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
     return sums;
 }
 
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, const BesideColumns* beside,
-                               const CliOptions* options) {
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows,
+                               const BesideColumns* beside, const CliOptions* options) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        if (!cell.totalLabel.empty() && !keepTotalRows) return true;
         RowCells cells = beside ? beside->cellsOf(cell.beside) : RowCells{};
         if (beside && options && beside->date >= 0) {
             if (auto problem = dateProblem(datePlace(*beside), cells.date, *options)) {
@@ -118,14 +122,14 @@ std::string readAll(ByteSource& source) {
 }
 
 bool sumsShareTheAmountsText(const CliOptions& options) {
-    return options.sumsColumn && !options.sumsInput && !options.input;
+    return options.sumsColumn && !options.sumsInput && !options.inputFile();
 }
 
 namespace {
 
-CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column) {
+CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column, char delimiter) {
     CsvSettings settings;
-    settings.delimiter = options.delimiter.value_or(',');
+    settings.delimiter = delimiter;
     settings.header = options.header;
     if (column) {
         if (auto number = parseMaxMatches(*column)) settings.columnNumber = static_cast<std::size_t>(*number);
@@ -135,6 +139,20 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
 }
 
 }  // namespace
+
+namespace {
+
+// The sums column of a CSV text, its separator told as the amounts' is, with
+// the sums' columns beside it (cli/row_columns.h).
+std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options, const std::string& name) {
+    PeekedSource source(text);
+    const char delimiter = csvDelimiter(options, source);
+    const BesideColumns beside = sumColumns(options);
+    CsvSettings settings = csvSettings(options, options.sumsColumn, delimiter);
+    settings.beside = beside.columns;
+    settings.sourceName = name;
+    return sumsOfCsv(source, settings, options.keepTotalRows, &beside, &options);
+}
 
 // A job's sums with the cells its lists give them; a date that is no date
 // throws SumsError.
@@ -150,33 +168,60 @@ std::vector<SumText> jobSums(const CliOptions& options) {
     return sums;
 }
 
+}  // namespace
+
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
     if (!options.sums.empty()) return jobSums(options);
-    const BesideColumns beside = sumColumns(options);
-    CsvSettings settings = csvSettings(options, options.sumsColumn);
-    settings.beside = beside.columns;
-    const std::optional<std::string>& file = options.sumsInput ? options.sumsInput : options.input;
-    settings.sourceName = file ? fileName(*file) : "standard input";
+    // Each file is read in the amounts' encoding, or as UTF-16 by its mark.
     if (options.sumsInput) {
-        std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
-        return options.csv ? sumsOfCsv(*source, settings, &beside, &options) : sumsOfLines(*source);
+        std::unique_ptr<ByteSource> source =
+            decodedSource(openFileSource(*options.sumsInput), options, fileName(*options.sumsInput));
+        return options.csv ? sumsColumnOf(*source, options, fileName(*options.sumsInput)) : sumsOfLines(*source);
     }
+    const std::string input = options.inputFile().value_or("");
+    const std::string name = options.inputFile() ? fileName(input) : "standard input";
     if (shared) {
         TextSource source(*shared);
-        return sumsOfCsv(source, settings, &beside, &options);
+        return sumsColumnOf(source, options, name);
     }
-    std::unique_ptr<ByteSource> source = openFileSource(options.input.value_or(""));
-    return sumsOfCsv(*source, settings, &beside, &options);
+    std::unique_ptr<ByteSource> source = decodedSource(openFileSource(input), options, fileName(input));
+    return sumsColumnOf(*source, options, name);
 }
 
+namespace {
+
+// After a first sum of a file or a column that is no number but holds a
+// letter: the header it likely is, and the option that reads below it.
+std::string headerHint(const SumText& sum, const CliOptions& options, bool first) {
+    const bool fromText = options.sums.empty();
+    const bool letter = std::any_of(sum.text.begin(), sum.text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (!fromText || !first || !letter) return "";
+    return std::string(" (a header? ") + (options.csv ? "" : "--csv ") + "--sums-column=" +
+           shortened(sum.text, kShownTextLength) + " reads the sums below it)";
+}
+
+}  // namespace
+
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
-    if (!options.clean) return std::nullopt;
-    for (SumText& sum : sums) {
-        CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
-        if (!cleaned.problem.empty()) {
-            return "sum " + std::to_string(sum.row) + " \"" + shortened(sum.text, 64) + "\" not read: " + cleaned.problem;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        SumText& sum = sums[i];
+        const std::string named = "sum " + std::to_string(sum.row) + " " + quotedText(sum.text);
+        if (options.clean) {
+            CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
+            if (!cleaned.problem.empty()) {
+                return named + " not read: " + cleaned.problem + headerHint(sum, options, i == 0);
+            }
+            sum.plain = cleaned.text;
         }
-        sum.plain = cleaned.text;
+        // Read before any search, so that the message names the sum, not
+        // the search that met it.
+        try {
+            (void)parseAmount(sum.plain);
+        } catch (const AmountError& error) {
+            return named + ": " + shownMessage(error) + headerHint(sum, options, i == 0);
+        }
     }
     return std::nullopt;
 }
@@ -216,6 +261,11 @@ std::vector<statement::Combination> searchOfSum(const StatementRequest& request,
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
     if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
         throw SumsError(kBinaryOnlyPastFortyRefusal);
+    }
+    const int amounts = static_cast<int>(request.amounts.size());
+    if (auto refusal = candidateBudgetRefusal(static_cast<std::int64_t>(request.sums.size()), request.candidates, amounts,
+                                              std::min(amounts, request.items.second))) {
+        throw SumsError(*refusal);
     }
     statement::SearchInput input;
     for (const ListedAmount& a : request.amounts) input.amounts.push_back(a.listed);

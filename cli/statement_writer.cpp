@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/match_writer.h"
+
 namespace quorvane::cli {
 namespace {
 
@@ -73,11 +75,11 @@ void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums, Statemen
             s.status,
             joined(s.amounts, [](const StatementAmount& a) { return std::to_string(a.row); }),
             joined(s.amounts, [](const StatementAmount& a) { return a.text; }),
-            joined(s.amounts, [](const StatementAmount& a) { return a.value; }),
+            joined(s.amounts, [](const StatementAmount& a) { return machineNumber(a.value); }),
         });
         if (shown.labels) fields.push_back(joined(s.amounts, [](const StatementAmount& a) { return a.label; }));
-        fields.push_back(s.total);
-        if (shown.fee) fields.push_back(s.fee.value_or(""));
+        fields.push_back(machineNumber(s.total));
+        if (shown.fee) fields.push_back(machineNumber(s.fee.value_or("")));
         fields.insert(fields.end(), {
             joined(s.collidesWith, [](int n) { return std::to_string(n); }),
             std::to_string(s.candidates),
@@ -126,8 +128,8 @@ void writeJson(std::ostream& out, const std::vector<StatementSum>& sums, const S
         line["texts"] = lists.texts;
         line["values"] = lists.values;
         if (shown.labels) line["labels"] = lists.labels;
-        line["total"] = s.total;
-        if (shown.fee) line["fee"] = s.fee ? Json(*s.fee) : Json(nullptr);
+        line["total"] = machineNumber(s.total);
+        if (shown.fee) line["fee"] = s.fee ? Json(machineNumber(*s.fee)) : Json(nullptr);
         line["collides_with"] = s.collidesWith;
         line["candidates"] = s.candidates;
         if (s.hasAlternative) line["alternative"] = alternativeOf(s, shown);
