@@ -301,8 +301,8 @@ const OptionRow kOptions[] = {
      }},
     {"--work", Takes::Value, "--work=N",
      "with several sums: stop the search for the best assignment\n"
-     "after N tests (default 50000000; the answer is then the\n"
-     "best found, not proven best)",
+     "after N tests (default 50000000; the answer is then\n"
+     "\"best found\")",
      [](CliOptions& o, std::string_view v) { return storeCount(o.work, "--work", v); }},
     {"--label-column", Takes::Value, "--label-column=N|NAME",
      "the CSV column of each amount's label (its invoice number),\n"
