@@ -25,6 +25,17 @@ MESSAGE
   sudo "$@"
 }
 
+# How long apt-get waits for another package manager (the system's own
+# updates, a software centre) to let go of the package lock, in seconds.
+QUORVANE_APT_LOCK_WAIT=${QUORVANE_APT_LOCK_WAIT:-600}
+
+# apt_get ARGS... runs apt-get as root, waiting up to
+# QUORVANE_APT_LOCK_WAIT seconds for the package lock instead of failing
+# when another package manager holds it.
+apt_get() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$QUORVANE_APT_LOCK_WAIT" "$@"
+}
+
 # install_missing PACKAGE... installs (as root, see above) those of the Debian
 # packages that are not installed yet, and nothing when all are.
 install_missing() {
@@ -34,14 +45,15 @@ install_missing() {
   done
   [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
+  echo "(if another package manager is running, this waits up to $((QUORVANE_APT_LOCK_WAIT / 60)) minutes for it to finish)"
   # Lists fetched in the last hour (by an earlier script of the same run)
   # are fetched again only when an install fails with them.
   if [ -z "$(find /var/lib/apt/lists -maxdepth 0 -mmin -60 2>/dev/null)" ]; then
-    as_root apt-get update -qq
-  elif as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    apt_get update -qq
+  elif apt_get install -y -qq --no-install-recommends "${missing[@]}"; then
     return 0
   else
-    as_root apt-get update -qq
+    apt_get update -qq
   fi
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -31,11 +31,11 @@ if [ ${#print_missing[@]} -gt 0 ]; then
   # service is started below. Their messages are shown only when the
   # installation fails.
   echo "Installing: ${print_missing[*]}"
+  echo "(if another package manager is running, this waits up to $((QUORVANE_APT_LOCK_WAIT / 60)) minutes for it to finish)"
   install_log=$(mktemp)
   print_queue_cleanups+=("rm -f '$install_log'")
-  if ! { as_root apt-get update -qq &&
-         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-           "${print_missing[@]}"; } >"$install_log" 2>&1; then
+  if ! { apt_get update -qq &&
+         apt_get install -y -qq --no-install-recommends "${print_missing[@]}"; } >"$install_log" 2>&1; then
     cat "$install_log" >&2
     exit 1
   fi
