@@ -122,6 +122,14 @@ std::optional<std::string> storeColumn(CliOptions& o, std::string_view v) {
 }
 
 std::optional<std::string> storeEncoding(CliOptions& o, std::string_view v) {
+    // iconv takes suffixes after the name ("//TRANSLIT", "//IGNORE") that
+    // would replace or drop what cannot be read instead of refusing it, and
+    // an empty name as the locale's own: both would read other amounts than
+    // the file's, so only a plain name is taken.
+    if (v.empty() || v.find('/') != std::string_view::npos) {
+        return "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not " +
+               quoted(v);
+    }
     o.encodingShown = std::string(v);
     o.encoding = iconvName(v);
     if (!o.encoding) return none();
@@ -144,13 +152,6 @@ std::optional<std::string> storeSums(CliOptions& o, std::string_view v) {
         start = end + 1;
     }
     o.sums = std::move(sums);
-    return none();
-}
-
-std::optional<std::string> storeCount(std::optional<std::int64_t>& field, std::string_view name, std::string_view v) {
-    auto n = parseMaxMatches(v);
-    if (!n) return quoted(name) + " needs a whole number from 1 up, not " + quoted(v);
-    field = *n;
     return none();
 }
 
@@ -283,8 +284,15 @@ const OptionRow kOptions[] = {
     {"--work", Takes::Value, "--work=N",
      "with several sums: stop the search for the best assignment\n"
      "after N tests (default 50000000; the answer is then the\n"
-     "best found, not proven best)",
-     [](CliOptions& o, std::string_view v) { return storeCount(o.work, "--work", v); }},
+     "best found, not proven best; at most 1000000000000)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostWork) {
+             return "\"--work\" needs a whole number from 1 to 1000000000000, not " + quoted(v);
+         }
+         o.work = *n;
+         return none();
+     }},
     {"--jobs", Takes::Nothing, "--jobs",
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",

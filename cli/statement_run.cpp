@@ -143,7 +143,7 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     input.items = request.items;
     const statement::CandidateSource source = statement::searchCandidates(
         std::move(input), request.stop,
-        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both);
+        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Exact);
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());

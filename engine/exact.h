@@ -73,7 +73,8 @@ Number numberOf(const BigInt& value) {
 // every partial sum and every difference is a whole number below 2^40, which
 // 40 significant bits hold exactly, so each 48-bit sum, difference and
 // comparison is the exact one and the two tests agree on every combination
-// (30 x "1", 1..30). The searches then leave the exact side out.
+// (30 x "1", 1..30). The searches then leave the exact side out: the 48-bit
+// test alone is then the exact test.
 //   stored 10, 20, 30 and exact 10, 20, 30, target 30, variance 0 -> false
 //   10.10, 20.20 (not whole)                                       -> true
 //   2^39, 2^39 (a total of 2^40)                                   -> true

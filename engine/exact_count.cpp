@@ -13,18 +13,15 @@ namespace quorvane::engine {
 // ---------------------------------------------------------------------------
 // Why the count is the number of exact matches
 //
-// 1. A combination is counted when it matches by either test: the union of
-//    the 48-bit matches B and the exact ones E (engine/count.cpp, 1). Where
-//    B lies inside E, the union is E.
-// 2. B inside E. A 48-bit match has |P - T| <= V+ + 2^-39 V + 2^-127, P the
-//    real sum of its stored entries and T, V the stored target and variance
-//    (engine/reach.cpp, 1), and P, T and V lie within 2^-39 of their
-//    magnitudes plus 2^-127 of the exact values: so the exact difference
-//    X - X_T, in units u, is within X_V + (2^-32 W + 2^-100) / u of zero,
-//    W the sum of the stored magnitudes of the entries, the target and the
-//    variance. Where 2^-30 W + 2^-98 <= u that excess is below a quarter,
-//    and since X - X_T and X_V are whole: |X - X_T| <= X_V, an exact match
-//    (with V < 0 the 48-bit test takes only Sum == T, and then X = X_T).
+// 1. With the exact test on, a combination is counted when it matches
+//    exactly (engine/problem.h): the count is the number of exact matches E.
+// 2. Where 2^-30 W + 2^-98 <= u (W the sum of the stored magnitudes of the
+//    entries, the target and the variance, u the unit), the plain sums of
+//    the halves round to their exact sums (3). Under that same bound every
+//    48-bit match is an exact one as well (its exact difference lies within
+//    a quarter unit of the variance's, engine/reach.cpp, 1), so the count
+//    was the same when the match test was either test; it no longer needs
+//    to be.
 //    Example: 40 amounts of about 1,000.01 give W about 58,000 and an
 //    excess below a thousandth of a cent.
 // 3. Counting E. The two halves' plain sums round to their exact sums in

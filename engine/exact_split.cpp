@@ -37,11 +37,10 @@ namespace quorvane::engine {
 //    Example: entries 10.10, 20.20 (low) and 5 (high), T = 35.30, V = 0, in
 //    tenths: H = 50; L must be 353 - 50 = 303, the rank of 101 + 202.
 //
-// 5. The union. A combination matches when the 48-bit test or the exact test
-//    holds. For one high pattern the low patterns of both are gathered, and
-//    the caller reports them in descending order, each once; a count adds the
-//    exact ones and those of the 48-bit interval that the exact test, read
-//    from the table of low sums by pattern, does not take.
+// 5. The match test. Where the exact test is on it is the match test alone
+//    (engine/problem.h): for one high pattern the low patterns of the
+//    interval (4) are the matches, which the caller reports in descending
+//    order, and a count adds the interval's length.
 //
 // 6. The nearest. |S - T| = |L - (T - H)| grows (or stays) going up from the
 //    first rank with L >= T - H and going down from the rank below it, so
@@ -87,16 +86,13 @@ public:
         }
     }
 
-    std::int64_t countUnion(std::uint32_t high, const std::vector<std::uint32_t>& otherMatches) const override {
+    std::int64_t count(std::uint32_t high) const override {
         const Number h = highSum(high);
         std::int64_t count = 0;
         const auto [first, end] = tablesFor(high);
         for (std::size_t t = first; t < end; ++t) {
             const auto [from, to] = matchingRanks(tables_[t], h);
             count += static_cast<std::int64_t>(to - from);
-        }
-        for (const std::uint32_t low : otherMatches) {
-            if (!withinVariance(Number(byPattern_[low] + h - target_), variance_)) ++count;
         }
         return count;
     }

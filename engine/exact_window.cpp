@@ -62,13 +62,9 @@ public:
         forEachMatch(high, [&](std::uint32_t pattern) { patterns.push_back(pattern); });
     }
 
-    std::int64_t countUnion(std::uint32_t high, const std::vector<std::uint32_t>& otherMatches) const override {
+    std::int64_t count(std::uint32_t high) const override {
         std::int64_t count = 0;
         forEachMatch(high, [&](std::uint32_t) { ++count; });
-        const Number h = highLessTarget(high);
-        for (const std::uint32_t low : otherMatches) {
-            if (!matchesWith(h, low)) ++count;
-        }
         return count;
     }
 

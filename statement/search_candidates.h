@@ -31,10 +31,10 @@ struct SearchInput {
     std::pair<int, int> items{1, kAnyCount};  // the entry counts a combination may hold
 };
 
-// Which tests a combination may match by up to 40 amounts: either one (the
+// Which test a combination matches by up to 40 amounts: the exact one (the
 // Run button's), or the 48-bit one alone (quorvane-cli --binary-only; past
 // 40 amounts only the exact test can be searched, and the caller refuses).
-enum class MatchTests { Both, BinaryOnly };
+enum class MatchTests { Exact, BinaryOnly };
 
 // A source over `input` (copied). A call for sum s loads as the Run button
 // does: an empty sum is refused (std::invalid_argument, "Please Enter a Sum
@@ -51,6 +51,6 @@ enum class MatchTests { Both, BinaryOnly };
 //     FloatOverflowError (combination 6 matches, combination 5 overflows)
 //   amounts 10.10, 20.20, sums {"30.30"}, BinaryOnly: (0, 5) -> {} (the
 //     48-bit total of 10.10 + 20.20 is not that of 30.30)
-CandidateSource searchCandidates(SearchInput input, StopRequest stop = {}, MatchTests tests = MatchTests::Both);
+CandidateSource searchCandidates(SearchInput input, StopRequest stop = {}, MatchTests tests = MatchTests::Exact);
 
 }  // namespace quorvane::statement
