@@ -58,6 +58,39 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
     Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),
     quorvane::testing::processCaseName);
 
+// A combination matches when its amounts, as written, add up: 1E12 + 0.49
+// and 1E12 are one 48-bit value, and only --binary-only takes one for the other.
+INSTANTIATE_TEST_SUITE_P(Issue31_AMatchAddsUp, CliRun, ::testing::Values(
+    Case{"StoredAlikeButHalfADollarOff", {"--sum=1000000000000.00", "1000000000000.49", "5"}, "", 1,
+         summary("1E12", "0", "3", "Solution Not Found"), ""},
+    Case{"StoredAlikeBinaryOnly", {"--binary-only", "--sum=1000000000000.00", "1000000000000.49", "5"}, "", 0,
+         lines({"1E12", "-----"}) + summary("1E12", "1E12", "3 of 3", "Success"), ""},
+    Case{"StoredAlikeCountsNothing", {"--count", "--sum=1000000000000.00", "1000000000000.49", "5"}, "", 1,
+         lines({"Matches: 0", "Status: Solution Not Found"}), ""},
+    Case{"StoredAlikeIsNoNearestMatch", {"--nearest=1", "--sum=1000000000000.00", "1000000000000.49", "5"}, "", 1,
+         lines({"1E12", "Difference: 0.49", "Matches: no", "-----", "Total: 1E12", "Status: Solution Not Found"}), ""},
+    // In 48 bits K = 7, 5, 3 and 1 all match; only K = 3 adds up.
+    Case{"OneOfFourAddsUp", {"--sum=123456789012345.67", "123456789012345.60", "0.07", "0.05"}, "", 0,
+         lines({"1.23456789E14", "0.07", "-----"}) + summary("1.23456789E14", "1.23456789E14", "7 of 7", "Success"), ""},
+    Case{"OneOfFourIsCounted", {"--count", "--sum=123456789012345.67", "123456789012345.60", "0.07", "0.05"}, "", 0,
+         lines({"Matches: 1", "Status: Success"}), ""},
+    // Near 8E14 a 48-bit value is off by up to 64: every pair "matches" in 48 bits.
+    Case{"NearEightE14NoPairIsOffByCents", {"--sum=1600000000000000.00", "800000000000000.01", "800000000000000.02",
+                                            "800000000000000.03"}, "", 1,
+         summary("2.4E15", "0", "7", "Solution Not Found"), ""},
+    Case{"NearEightE14TheOnePairThatAddsUp", {"--sum=1600000000000000.03", "800000000000000.01", "800000000000000.02",
+                                              "800000000000000.03"}, "", 0,
+         lines({"8E14", "8E14", "-----"}) + summary("2.4E15", "1.6E15", "7 of 7", "Success"), ""}),
+    quorvane::testing::processCaseName);
+
+TEST(Issue31_AMatchAddsUp, AJobListsOnlyWhatAddsUp) {
+    const ProgramRun run =
+        runProgram({"--jobs"}, "{\"amounts\":[\"1000000000000.49\",\"5\"],\"sum\":\"1000000000000.00\"}\n");
+    EXPECT_EQ(run.out, "{\"job\":1,\"exit\":1,\"matches\":[],\"summary\":{\"total\":\"1E12\",\"combination_total\":\"0\","
+                       "\"combination\":\"3\",\"status\":\"Solution Not Found\",\"matches\":0}}\n");
+    EXPECT_EQ(run.status, 0);
+}
+
 const std::string kNotAmountChars = "an amount holds only digits, \".\", \"/\" and \"-\"";
 
 std::vector<std::string> thirtyOneAmounts() {
