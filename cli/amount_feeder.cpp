@@ -44,7 +44,10 @@ std::string joined(const std::vector<std::string>& messages) {
 
 bool AmountFeeder::feed(const std::string& where, long row, const std::string& text, bool negative,
                         const std::string& hint) {
-    if (options_.records && (row < options_.records->first || row > options_.records->second)) return true;
+    if (options_.records && (row < options_.records->first || row > options_.records->second)) {
+        ++outsideRecords_;
+        return true;
+    }
     std::string plain = text;
     if (options_.clean) {
         CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
@@ -67,7 +70,29 @@ bool AmountFeeder::feed(const std::string& where, long row, const std::string& t
 
 bool AmountFeeder::refuse(const std::string& where, const std::string& text, const std::string& reason) {
     messages_.say(where + " " + quoted(text) + " not added: " + reason);
+    if (options_.skipInvalid) ++refused_;
     return options_.skipInvalid;
+}
+
+std::string AmountFeeder::nothingReadMessage() const {
+    const bool arguments = !options_.amounts.empty();
+    const std::string source = arguments ? "the arguments" : options_.input ? fileName(*options_.input) : "standard input";
+    std::string message = "no amounts were read from " + source;
+    const long leftOut = refused_ + outsideRecords_ + skippedRows_;
+    if (leftOut == 0) return message;
+    const std::string unit = arguments ? "argument" : options_.csv ? "row" : "line";
+    std::string reasons;
+    const auto reason = [&](long count, const std::string& one, const std::string& several) {
+        if (count == 0) return;
+        if (!reasons.empty()) reasons += "; ";
+        if (count != leftOut) reasons += std::to_string(count) + " ";
+        reasons += count == 1 ? one : several;
+    };
+    reason(refused_, "not an amount, --skip-invalid", "not amounts, --skip-invalid");
+    reason(outsideRecords_, "outside --records", "outside --records");
+    reason(skippedRows_, "equal to --skip-rows", "equal to --skip-rows");
+    return message + ": " + std::to_string(leftOut) + " " + unit + (leftOut == 1 ? "" : "s") + " left out (" + reasons +
+           ")";
 }
 
 // Returns why it was not added, or nothing when it became the list's new last entry.
@@ -104,7 +129,10 @@ bool skipped(const CliOptions& options, const std::string& text) {
 bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const long position = static_cast<long>(i + 1);
-        if (skipped(options, amounts[i])) continue;
+        if (skipped(options, amounts[i])) {
+            feeder.skipRow();
+            continue;
+        }
         if (!feeder.feed("amount " + std::to_string(position), position, amounts[i])) return false;
     }
     return true;
@@ -119,7 +147,11 @@ bool addLines(AmountFeeder& feeder, ByteSource& source, const CliOptions& option
             if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
             continue;
         }
-        if (isBlank(line.text) || skipped(options, line.text)) continue;
+        if (isBlank(line.text)) continue;
+        if (skipped(options, line.text)) {
+            feeder.skipRow();
+            continue;
+        }
         if (!feeder.feed(where, line.number, line.text)) return false;
     }
     return true;

@@ -36,7 +36,19 @@ public:
     // Reports an amount that is not added; true when the command goes on.
     bool refuse(const std::string& where, const std::string& text, const std::string& reason);
 
+    // A line or an argument equal to --skip-rows's text, passed over.
+    void skipRow() { ++skippedRows_; }
+
     const std::vector<SourceAmount>& added() const { return added_; }
+
+    // Where nothing was added: what the command says, naming the source and
+    // the rows left out, by reason.
+    //   an empty standard input   -> "no amounts were read from standard input"
+    //   "x", "y" with --skip-invalid
+    //     -> "no amounts were read from standard input: 2 lines left out (not amounts, --skip-invalid)"
+    //   rows 1-3 of "a.csv" outside --records=5..
+    //     -> "no amounts were read from \"a.csv\": 3 rows left out (outside --records)"
+    std::string nothingReadMessage() const;
 
 private:
     std::optional<std::string> addAmount(const std::string& text);
@@ -47,6 +59,9 @@ private:
     const CliOptions& options_;
     Messages& messages_;
     std::vector<SourceAmount> added_;
+    long refused_ = 0;         // refused, passed over by --skip-invalid
+    long outsideRecords_ = 0;  // outside --records
+    long skippedRows_ = 0;     // equal to --skip-rows's text (lines and arguments)
 };
 
 // The command's input as UTF-8: --input's file or standard input, through

@@ -199,6 +199,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         const bool added = addAll(feeder, options, io, messages);
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!added) return kExitFailure;
+        if (feeder.added().empty()) {  // nothing to search: no "Solution Not Found" as if it had run
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         if (takesLongSearch(window.numbersCount())) {
             return reconcileLong(options, window, *writer, feeder.added(), io, messages);
         }
@@ -275,6 +279,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         std::string shared;
         if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        if (feeder.added().empty()) {
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         std::vector<SumText> sums = readSums(options, sumsShareTheAmountsText(options) ? &shared : nullptr);
         if (sums.empty()) {
             messages.say("no sum given: the sums input holds none");

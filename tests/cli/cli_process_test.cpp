@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
          summary("1955.54", "0", "3", "Solution Not Found"), ""},
     Case{"VarianceWideEnough", {"--sum=20", "--variance=0.06", "10.00", "10.05"}, "", 0,
          lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
-    Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),
+    // Nothing read is no search: no "Solution Not Found" as if one had run.
+    Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 2, "",
+         "quorvane-cli: no amounts were read from standard input\n"}),
     quorvane::testing::processCaseName);
 
 // A combination matches when its amounts, as written, add up: 1E12 + 0.49
@@ -81,6 +83,28 @@ INSTANTIATE_TEST_SUITE_P(Issue31_AMatchAddsUp, CliRun, ::testing::Values(
     Case{"NearEightE14TheOnePairThatAddsUp", {"--sum=1600000000000000.03", "800000000000000.01", "800000000000000.02",
                                               "800000000000000.03"}, "", 0,
          lines({"8E14", "8E14", "-----"}) + summary("2.4E15", "1.6E15", "7 of 7", "Success"), ""}),
+    quorvane::testing::processCaseName);
+
+// Where no amount was read there is nothing to search: the command says so,
+// with the rows left out and why, and exits 2.
+const std::string kNothingFromInput = "quorvane-cli: no amounts were read from standard input";
+INSTANTIATE_TEST_SUITE_P(Issue31_NothingRead, CliRun, ::testing::Values(
+    Case{"EmptyInput", {"--sum=30"}, "", 2, "", kNothingFromInput + "\n"},
+    Case{"EmptyInputCounted", {"--sum=30", "--count"}, "", 2, "", kNothingFromInput + "\n"},
+    Case{"EmptyInputNearest", {"--sum=30", "--nearest=2"}, "", 2, "", kNothingFromInput + "\n"},
+    Case{"CsvHeaderAlone", {"--sum=30", "--csv", "--header"}, "Amount\n", 2, "", kNothingFromInput + "\n"},
+    Case{"EveryLineNotAnAmount", {"--sum=30", "--skip-invalid"}, "x\ny\n", 2, "",
+         lines({"quorvane-cli: line 1 \"x\" not added: an amount holds only digits, \".\", \"/\" and \"-\"",
+                "quorvane-cli: line 2 \"y\" not added: an amount holds only digits, \".\", \"/\" and \"-\"",
+                kNothingFromInput + ": 2 lines left out (not amounts, --skip-invalid)"})},
+    Case{"EveryCsvRowOutsideTheRecords", {"--sum=30", "--csv", "--records=5.."}, "1\n2\n", 2, "",
+         kNothingFromInput + ": 2 rows left out (outside --records)\n"},
+    Case{"ReasonsTogether", {"--sum=30", "--skip-invalid", "--records=2.."}, "1\nx\n", 2, "",
+         lines({"quorvane-cli: line 2 \"x\" not added: an amount holds only digits, \".\", \"/\" and \"-\"",
+                kNothingFromInput + ": 2 lines left out (1 not an amount, --skip-invalid; 1 outside --records)"})},
+    Case{"EveryArgumentSkipped", {"--sum=30", "--skip-rows=total", "TOTAL"}, "", 2, "",
+         "quorvane-cli: no amounts were read from the arguments: 1 argument left out (equal to --skip-rows)\n"},
+    Case{"StatementWithoutAmounts", {"--sums=1;2"}, "\n", 2, "", kNothingFromInput + "\n"}),
     quorvane::testing::processCaseName);
 
 TEST(Issue31_AMatchAddsUp, AJobListsOnlyWhatAddsUp) {
