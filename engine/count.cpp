@@ -4,6 +4,7 @@
 #include "engine/reach.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -135,6 +136,33 @@ bool countTablesServeNearest(const Problem& problem) {
            plainSumsRoundToUnits(problem) && abs(problem.exact->target) < BigInt(kUnitsExactInDoubles);
 }
 
+// Whether the windows of the reaching high patterns hold more low ranks in
+// all than the exact halves' merges write (2^m + 2^(n - m) sums): testing
+// each of those ranks exactly (engine/exact_window.cpp) then costs more than
+// counting over the halves. The ranks are counted up to that bound, two
+// binary searches a pattern; the choice only decides the speed, both ways
+// count the same matches.
+bool windowsCrowded(const Problem& problem, int lowCount, const HighReach& reach, const std::vector<PatternSum>& low) {
+    const int n = problem.size();
+    const std::uint64_t bound = (std::uint64_t{1} << lowCount) + (std::uint64_t{1} << (n - lowCount));
+    const MatchWindow window = matchWindow(problem);
+    std::uint64_t ranks = 0;
+    for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {
+        if (!reach.reaches(high)) continue;
+        double plain = 0;
+        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
+            plain += static_cast<double>(problem.entries[static_cast<std::size_t>(lowCount + std::countr_zero(bits))]);
+        }
+        const auto below = [](const PatternSum& p, double key) { return p.sum < key; };
+        const auto atMost = [](double key, const PatternSum& p) { return key < p.sum; };
+        const auto first = std::lower_bound(low.begin(), low.end(), window.low - plain, below);
+        const auto end = std::upper_bound(first, low.end(), window.high - plain, atMost);
+        ranks += static_cast<std::uint64_t>(end - first);
+        if (ranks > bound) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::int64_t CountMatches(const Problem& problem) {
@@ -148,10 +176,15 @@ std::int64_t CountMatches(const Problem& problem) {
         if (exactCountApplies(problem)) {  // engine/exact_count.cpp
             return exactCount(problem, exactHalvesOfPlain(problem, std::move(halves.low), std::move(halves.high)));
         }
+        if (exactHalvesCountApplies(problem) && windowsCrowded(problem, lowCount, reach, halves.low)) {
+            halves = PlainHalves();  // the exact halves instead (engine/exact_count.cpp, 5)
+            return exactCount(problem, exactHalvesOf(problem, lowCount));
+        }
         halves.high = std::vector<PatternSum>();  // swept: its memory serves the tables to come
         return countReaching(problem, lowCount, std::move(reach), halves.low, false);
     }
     if (exactCountApplies(problem)) return exactCount(problem);  // engine/exact_count.cpp
+    if (exactHalvesCountApplies(problem)) return exactCount(problem, exactHalvesOf(problem, lowCount));
     CountTables tables;
     // The 48-bit split: the matches without the exact test, else its overflow alone (3).
     if (problem.binaryTest && (!problem.exact || overflowPossible)) tables.split.emplace(problem, lowCount, overflowPossible);

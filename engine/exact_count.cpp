@@ -33,7 +33,14 @@ namespace quorvane::engine {
 //    the doubles are exact.
 // 4. Overflow and ranges: with no overflow possible the 48-bit run raises
 //    none, and with no range every combination is counted.
-// 5. Why (measured, 40 amounts of whole even cents, target 17,871.02, 712
+// 5. Past the quarter unit (amounts near 8E14 in cents): the halves' exact
+//    sums in 64-bit integers, merged as the nearest's sweep merges them
+//    (engine/exact_halves.cpp), are counted by the same pass, with integer
+//    edges. Where reach lets many high patterns through, each with a wide
+//    window of low ranks each tested exactly, that count is the cheaper:
+//    40 amounts near 8E14, 37,210 48-bit and 1 exact match, 9.5 s through
+//    the windows against a few tens of milliseconds.
+// 6. Why (measured, 40 amounts of whole even cents, target 17,871.02, 712
 //    million matches): the count through the split collected each
 //    high pattern's 48-bit matches and tested each exactly to form the
 //    union: 10.5 s, and --nearest=3, which counts first, 13.9 s.
@@ -53,6 +60,26 @@ bool exactCountApplies(const Problem& problem) {
 std::int64_t exactCount(const Problem& problem, const ExactHalves<PlainHalfInUnits>& halves) {
     const double target = problem.exact->target.convert_to<double>();
     const double variance = std::max(problem.exact->variance.convert_to<double>(), 0.0);
+    const std::int64_t pairs = pairsWithin(halves.low, halves.high, target - variance, target + variance);
+    const bool emptyWithin = target - variance <= 0 && 0 <= target + variance;
+    return pairs - (emptyWithin ? 1 : 0);
+}
+
+bool exactHalvesCountApplies(const Problem& problem) {
+    if (!problem.exact || rangeNarrows(problem.items, problem.size())) return false;
+    if (problem.size() < 1 || problem.size() > kSplitEntryLimit) return false;
+    if (problem.binaryTest && OverflowPossible(problem.entries, problem.target)) return false;
+    const ExactUnits& exact = *problem.exact;
+    const BigInt entryLimit = BigInt(kSmallUnitsLimit), edgeLimit = BigInt(1) << 62;
+    for (const BigInt& entry : exact.entries) {
+        if (abs(entry) > entryLimit) return false;
+    }
+    return abs(exact.target) + abs(exact.variance) <= edgeLimit;
+}
+
+std::int64_t exactCount(const Problem& problem, const ExactHalves<ExactHalf>& halves) {
+    const auto target = problem.exact->target.convert_to<std::int64_t>();
+    const std::int64_t variance = std::max(problem.exact->variance.convert_to<std::int64_t>(), std::int64_t{0});
     const std::int64_t pairs = pairsWithin(halves.low, halves.high, target - variance, target + variance);
     const bool emptyWithin = target - variance <= 0 && 0 <= target + variance;
     return pairs - (emptyWithin ? 1 : 0);

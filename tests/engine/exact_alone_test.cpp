@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/count.h"
+#include "engine/exact_count.h"
+#include "engine/exact_halves.h"
 #include "engine/listing.h"
 #include "engine/nearest.h"
 #include "tests/engine/problem_of_texts.h"
@@ -85,10 +87,27 @@ void expectTheModel(const CentsCase& c, const std::string& where) {
     EXPECT_EQ(listed(problem), model) << where;
     EXPECT_EQ(CountMatches(problem), static_cast<std::int64_t>(model.size())) << where;
     EXPECT_EQ(CountMatchesWithNearest(problem, 3).matches, static_cast<std::int64_t>(model.size())) << where;
+    if (exactHalvesCountApplies(problem)) {
+        const int lowCount = std::max(1, problem.size() / 2);
+        EXPECT_EQ(exactCount(problem, exactHalvesOf(problem, lowCount)), static_cast<std::int64_t>(model.size())) << where;
+    }
     for (const NearCombination& near : NearestCombinations(problem, 3)) {
         const bool inModel = std::find(model.begin(), model.end(), near.k) != model.end();
         EXPECT_EQ(CombinationMatches(problem, static_cast<std::uint64_t>(near.k)), inModel) << where << ", K = " << near.k;
     }
+}
+
+TEST(Issue31_AMatchAddsUp, TheCountOverExactHalvesAppliesHeaderExamples) {
+    const std::vector<std::int64_t> nearEightE14(40, 80000000000000001);
+    const CentsCase forty{nearEightE14, 20 * std::int64_t{80000000000000001}, 0, {}};
+    EXPECT_TRUE(exactHalvesCountApplies(problemOf(forty)));
+    EXPECT_FALSE(problemOf(forty).exact->small);  // the target is past 2^57 units
+    CentsCase ranged = forty;
+    ranged.items = {2, 5};
+    EXPECT_FALSE(exactHalvesCountApplies(problemOf(ranged)));
+    CentsCase tooLarge = forty;
+    tooLarge.cents[0] = std::int64_t{1} << 58;  // an entry past 2^57 units
+    EXPECT_FALSE(exactHalvesCountApplies(problemOf(tooLarge)));
 }
 
 TEST(Issue31_AMatchAddsUp, TheReportedListsListOnlyWhatAddsUp) {
