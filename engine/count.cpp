@@ -113,9 +113,11 @@ std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach
     const MatchWindow window = matchWindow(problem);
     std::unique_ptr<ExactMatches> exact;
     if (problem.exact) {
-        // The exact test alone, in the windows of the plain table; no
-        // overflow is possible where reach applies (engine/listing.cpp, 7).
-        exact = makeExactInWindow(problem, plainLow, lowCount, window);
+        // The exact test alone, in the windows of the plain table or, where
+        // those are crowded, from the exact table; no overflow is possible
+        // where reach applies (engine/listing.cpp, 7).
+        exact = windowsCrowded(problem, lowCount, reach, plainLow) ? makeExactSide(problem, lowCount)
+                                                                    : makeExactInWindow(problem, plainLow, lowCount, window);
     } else if (windowsPay(reach.count(), plainLow.size())) {
         tables.windows.emplace(problem, plainLow, lowCount, window);
     } else {
@@ -134,33 +136,6 @@ std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach
 bool countTablesServeNearest(const Problem& problem) {
     return !enumerationPays(problem) && problem.binaryTest && nearestSweepApplies(problem) &&
            plainSumsRoundToUnits(problem) && abs(problem.exact->target) < BigInt(kUnitsExactInDoubles);
-}
-
-// Whether the windows of the reaching high patterns hold more low ranks in
-// all than the exact halves' merges write (2^m + 2^(n - m) sums): testing
-// each of those ranks exactly (engine/exact_window.cpp) then costs more than
-// counting over the halves. The ranks are counted up to that bound, two
-// binary searches a pattern; the choice only decides the speed, both ways
-// count the same matches.
-bool windowsCrowded(const Problem& problem, int lowCount, const HighReach& reach, const std::vector<PatternSum>& low) {
-    const int n = problem.size();
-    const std::uint64_t bound = (std::uint64_t{1} << lowCount) + (std::uint64_t{1} << (n - lowCount));
-    const MatchWindow window = matchWindow(problem);
-    std::uint64_t ranks = 0;
-    for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {
-        if (!reach.reaches(high)) continue;
-        double plain = 0;
-        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
-            plain += static_cast<double>(problem.entries[static_cast<std::size_t>(lowCount + std::countr_zero(bits))]);
-        }
-        const auto below = [](const PatternSum& p, double key) { return p.sum < key; };
-        const auto atMost = [](double key, const PatternSum& p) { return key < p.sum; };
-        const auto first = std::lower_bound(low.begin(), low.end(), window.low - plain, below);
-        const auto end = std::upper_bound(first, low.end(), window.high - plain, atMost);
-        ranks += static_cast<std::uint64_t>(end - first);
-        if (ranks > bound) return true;
-    }
-    return false;
 }
 
 }  // namespace

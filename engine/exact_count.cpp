@@ -69,12 +69,7 @@ bool exactHalvesCountApplies(const Problem& problem) {
     if (!problem.exact || rangeNarrows(problem.items, problem.size())) return false;
     if (problem.size() < 1 || problem.size() > kSplitEntryLimit) return false;
     if (problem.binaryTest && OverflowPossible(problem.entries, problem.target)) return false;
-    const ExactUnits& exact = *problem.exact;
-    const BigInt entryLimit = BigInt(kSmallUnitsLimit), edgeLimit = BigInt(1) << 62;
-    for (const BigInt& entry : exact.entries) {
-        if (abs(entry) > entryLimit) return false;
-    }
-    return abs(exact.target) + abs(exact.variance) <= edgeLimit;
+    return splitFitsInt64(*problem.exact);
 }
 
 std::int64_t exactCount(const Problem& problem, const ExactHalves<ExactHalf>& halves) {

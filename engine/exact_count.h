@@ -45,9 +45,9 @@ std::int64_t pairsWithin(const Half& low, const Half& high, Units least, Units m
 // Whether the count over the halves in exact units built by merging
 // (exactHalvesOf) holds, where their plain sums need not round to units:
 // every entry at most 2^57 units in magnitude and the magnitudes of the
-// target and the variance at most 2^62 together (a half of up to 20 entries
-// sums below 2^61.4, so each edge less such a sum stays below 2^62.8 in
-// 64-bit integers),
+// target and the variance at most 2^61 together (splitFitsInt64: a half of
+// up to 20 entries sums below 2^61.4, so each edge less such a sum stays
+// below 2^62.3 in 64-bit integers),
 // every entry count, 1 to 40 entries, and no overflow for the 48-bit fold
 // to meet.
 //   40 amounts near 8E14 in cents, a target of 20 of them (1.6E18 cents,

@@ -17,11 +17,14 @@ namespace quorvane::engine {
 //    Example: 1337.30, 618.24 and 1955.54 are 133730, 61824 and 195554
 //    hundredths; 133730 + 61824 = 195554, a match with V = 0.
 //
-// 2. The width. Where every value is at most 2^57 in magnitude (ExactUnits::
-//    small), a low sum of at most 21 entries, a high sum of at most 20 and
-//    every edge T - V - H or T + V - H stay below 42 * 2^57 < 2^63: 64-bit
-//    integers hold all of them. Otherwise every number is a cpp_int, exact at
-//    any size. The same code runs on both.
+// 2. The width. Where every entry is at most 2^57 in magnitude and the
+//    target and the variance at most 2^61 together (splitFitsInt64, which
+//    the small units meet), a low sum of at most 21 entries, a high sum of
+//    at most 20 and every edge T - V - H or T + V - H stay below
+//    40 * 2^57 + 2^61 < 2^63: 64-bit integers hold all of them. Otherwise
+//    every number is a cpp_int, exact at any size. The same code runs on
+//    both. (40 amounts near 8E14 in cents searched with cpp_int took 10 s,
+//    with 64-bit integers 0.1 s.)
 //
 // 3. The sorted low table. Adding the entry t to every sum of the patterns
 //    of entries 0..t-1 keeps their order (x < y gives x + v < y + v), so the
@@ -185,7 +188,7 @@ private:
 }  // namespace
 
 std::unique_ptr<ExactSide> makeExactSide(const Problem& problem, int lowCount) {
-    if (problem.exact->small) return std::make_unique<ExactSplitOf<std::int64_t>>(problem, lowCount);
+    if (splitFitsInt64(*problem.exact)) return std::make_unique<ExactSplitOf<std::int64_t>>(problem, lowCount);
     return std::make_unique<ExactSplitOf<BigInt>>(problem, lowCount);
 }
 

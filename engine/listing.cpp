@@ -72,8 +72,14 @@ namespace quorvane::engine {
 //    each reaching pattern's window (engine/exact_window.cpp, 1: the table
 //    of stored folds or the plain one, either holds them), however many
 //    patterns reach; no overflow is possible there, so the 48-bit split has
-//    nothing to give and is not built. Without reach the split is built only
-//    where an overflow is possible (2), for its overflow alone.
+//    nothing to give and is not built. Once the windows scanned hold more
+//    ranks in all than the exact table has sums to build (2^m + 2^(n - m);
+//    amounts near 8E14 in cents give windows of billions of cents, and
+//    40 of them took 10 s in windows, 0.5 s with the table), the exact table
+//    serves from that pattern on: it never costs more than the windows
+//    already took, and the walk's first matches do not wait for it. Both
+//    give the same matches. Without reach the split is built only where an
+//    overflow is possible (2), for its overflow alone.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -97,7 +103,13 @@ Listing::Listing(Problem problem)
         if (reach_->count() == 0) return;  // no match anywhere: no table is needed (4)
         if (problem_.exact) {
             plainLow_ = std::move(halves.low);  // the exact test alone, in windows (7)
-            exact_ = makeExactInWindow(problem_, plainLow_, lowCount_, matchWindow(problem_));
+            window_ = matchWindow(problem_);
+            exact_ = makeExactInWindow(problem_, plainLow_, lowCount_, window_);
+            exactInWindows_ = true;
+            windowRankBudget_ = (std::uint64_t{1} << lowCount_) + (std::uint64_t{1} << (problem_.size() - lowCount_));
+            for (std::size_t i = static_cast<std::size_t>(lowCount_); i < problem_.entries.size(); ++i) {
+                highPlain_.push_back(static_cast<double>(problem_.entries[i]));
+            }
             return;
         }
         if (windowsPay(reach_->count(), halves.low.size())) {
@@ -184,7 +196,17 @@ void Listing::scanHighPattern(std::uint32_t high) {
             for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) pending_.push_back(split_->patternAt(table, rank));
         }
     }
-    if (exact_ && reachable) exact_->appendMatches(high, pending_);
+    if (exact_ && reachable) {
+        if (exactInWindows_) {
+            const RankRange ranks = windowRanks(plainLow_, highPlain_, high, window_);
+            windowRanksTested_ += ranks.end - ranks.first;
+            if (windowRanksTested_ > windowRankBudget_) {
+                exact_ = makeExactSide(problem_, lowCount_);  // crowded windows: the table from here on (7)
+                exactInWindows_ = false;
+            }
+        }
+        exact_->appendMatches(high, pending_);
+    }
     std::sort(pending_.begin(), pending_.end(), std::greater<>());
     pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
     // Only the matches above the first overflowing combination are reached (2),

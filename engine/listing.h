@@ -59,6 +59,11 @@ private:
     std::vector<PatternSum> plainLow_;     // the plain low table, where windows stand in for the split
     std::optional<BinaryInWindow> binaryWindow_;  // the 48-bit test in windows of plainLow_
     std::unique_ptr<ExactMatches> exact_;  // the exact test; none when it is off
+    bool exactInWindows_ = false;          // exact_ tests the ranks in the windows of plainLow_
+    std::vector<double> highPlain_;        // the high entries as doubles, for those windows
+    MatchWindow window_{};                 // the problem's match window, for those windows
+    std::uint64_t windowRanksTested_ = 0;  // the ranks in the windows scanned so far
+    std::uint64_t windowRankBudget_ = 0;   // past it the exact table serves (engine/listing.cpp, 7)
     std::int64_t nextHigh_;                // the next high pattern to scan; -1 when done
     std::uint32_t currentHigh_ = 0;
     std::vector<std::uint32_t> pending_;   // the current high pattern's matches, descending

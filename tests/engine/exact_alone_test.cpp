@@ -15,6 +15,8 @@
 #include "engine/count.h"
 #include "engine/exact_count.h"
 #include "engine/exact_halves.h"
+#include "engine/exact_window.h"
+#include "engine/reach.h"
 #include "engine/listing.h"
 #include "engine/nearest.h"
 #include "tests/engine/problem_of_texts.h"
@@ -108,6 +110,27 @@ TEST(Issue31_AMatchAddsUp, TheCountOverExactHalvesAppliesHeaderExamples) {
     CentsCase tooLarge = forty;
     tooLarge.cents[0] = std::int64_t{1} << 58;  // an entry past 2^57 units
     EXPECT_FALSE(exactHalvesCountApplies(problemOf(tooLarge)));
+}
+
+TEST(Issue31_AMatchAddsUp, WindowsCrowdedHeaderExamples) {
+    const auto crowded = [](const CentsCase& c) {
+        const Problem problem = problemOf(c);
+        const int lowCount = lowEntriesWithReach(problem);
+        const PlainHalves halves = plainHalves(problem, lowCount);
+        return windowsCrowded(problem, lowCount, plainReach(problem, halves), halves.low);
+    };
+    CentsCase near8E14, near1000;
+    for (std::int64_t i = 0; i < 40; ++i) {
+        near8E14.cents.push_back(80000000000000000 + 7919 * i * i);
+        near1000.cents.push_back(100000 + 2 * (7919 * i % 997));
+    }
+    for (std::size_t i = 0; i < 20; ++i) {
+        near8E14.target += near8E14.cents[2 * i];
+        near1000.target += near1000.cents[2 * i];
+    }
+    EXPECT_TRUE(crowded(near8E14));
+    ++near1000.target;  // even cents and an odd target: the windows hold no low rank
+    EXPECT_FALSE(crowded(near1000));
 }
 
 TEST(Issue31_AMatchAddsUp, TheReportedListsListOnlyWhatAddsUp) {
