@@ -36,8 +36,11 @@ public:
     // Reports an amount that is not added; true when the command goes on.
     bool refuse(const std::string& where, const std::string& text, const std::string& reason);
 
-    // A line or an argument equal to --skip-rows's text, passed over.
+    // Rows passed over before feed: a line or an argument equal to
+    // --skip-rows's text, a CSV row outside --records, a totals row.
     void skipRow() { ++skippedRows_; }
+    void outsideRecords() { ++outsideRecords_; }
+    void totalRow() { ++totalRows_; }
 
     const std::vector<SourceAmount>& added() const { return added_; }
 
@@ -62,6 +65,7 @@ private:
     long refused_ = 0;         // refused, passed over by --skip-invalid
     long outsideRecords_ = 0;  // outside --records
     long skippedRows_ = 0;     // equal to --skip-rows's text (lines and arguments)
+    long totalRows_ = 0;       // a CSV's totals rows
 };
 
 // The command's input as UTF-8: --input's file or standard input, through
@@ -76,5 +80,10 @@ bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, 
 // the amounts, that text is kept in `shared` for them.
 bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
                          std::string& shared);
+
+// After a search over --column=DEBIT,CREDIT that found nothing for a
+// positive sum (the first of `unmatched`, the sums without a match): the
+// note on the sign of the first column's amounts.
+void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string>& unmatched, Messages& messages);
 
 }  // namespace quorvane::cli

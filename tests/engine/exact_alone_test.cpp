@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/count.h"
-#include "engine/exact_count.h"
-#include "engine/exact_halves.h"
-#include "engine/exact_window.h"
-#include "engine/reach.h"
-#include "engine/listing.h"
-#include "engine/nearest.h"
+#include "engine/split/count.h"
+#include "engine/exact/exact_count.h"
+#include "engine/exact/exact_halves.h"
+#include "engine/exact/exact_window.h"
+#include "engine/split/reach.h"
+#include "engine/split/listing.h"
+#include "engine/split/nearest.h"
 #include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {
