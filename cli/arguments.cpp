@@ -123,6 +123,14 @@ std::optional<std::string> storeColumn(CliOptions& o, std::string_view v) {
 }
 
 std::optional<std::string> storeEncoding(CliOptions& o, std::string_view v) {
+    // iconv takes suffixes after the name ("//TRANSLIT", "//IGNORE") that
+    // would replace or drop what cannot be read instead of refusing it, and
+    // an empty name as the locale's own: both would read other amounts than
+    // the file's, so only a plain name is taken.
+    if (v.empty() || v.find('/') != std::string_view::npos) {
+        return "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not " +
+               quoted(v);
+    }
     o.encodingShown = std::string(v);
     o.encoding = iconvName(v);
     if (!o.encoding) return none();
@@ -301,9 +309,16 @@ const OptionRow kOptions[] = {
      }},
     {"--work", Takes::Value, "--work=N",
      "with several sums: stop the search for the best assignment\n"
-     "after N tests (default 50000000; the answer is then\n"
-     "\"best found\")",
-     [](CliOptions& o, std::string_view v) { return storeCount(o.work, "--work", v); }},
+     "after N tests (default 50000000, at most 1000000000000;\n"
+     "the answer is then \"best found\")",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostWork) {
+             return "\"--work\" needs a whole number from 1 to 1000000000000, not " + quoted(v);
+         }
+         o.work = *n;
+         return none();
+     }},
     {"--label-column", Takes::Value, "--label-column=N|NAME",
      "the CSV column of each amount's label (its invoice number),\n"
      "written after its value: \"1337.30  INV-1001\"",
@@ -645,8 +660,10 @@ std::string helpText() {
            "Finds the combinations of the amounts whose total equals the sum, or lies\n"
            "within the variance of it, testing the combination of all amounts first.\n"
            "A combination matches when its total does so exactly, as the amounts are\n"
-           "written (10.10 + 20.20 is 30.30), or in the 48-bit arithmetic of the\n"
-           "search, its total rounded after every addition (--binary-only: that alone).\n"
+           "written (10.10 + 20.20 is 30.30), and only then: 1000000000000.49 is no\n"
+           "match for 1000000000000.00, though the totals shown, those of the 48-bit\n"
+           "arithmetic of the search, show both as 1E12 (--binary-only: the 48-bit\n"
+           "test alone).\n"
            "\n" +
            optionHelp() +
            "\n"
@@ -739,8 +756,9 @@ std::string helpText() {
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"
-           "number or out of range, an input that cannot be read or an output that\n"
-           "cannot be written (the message is on standard error); 129 hung up\n"
+           "number or out of range, an input that cannot be read or from which no\n"
+           "amount was read, or an output that cannot be written (the message is on\n"
+           "standard error); 129 hung up\n"
            "(SIGHUP), 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
            "\n"
            "Example:\n"

@@ -125,6 +125,10 @@ struct CliOptions {
 inline constexpr std::int64_t kDefaultCandidates = 100;
 // The most --candidates takes.
 inline constexpr std::int64_t kMostCandidates = 1'000'000;
+// The most tests --work may allow the search for the best assignment: a
+// million million, hours of work at the search's pace (far past the default
+// of 50 million); a larger N is a usage error, never taken as "no bound".
+inline constexpr std::int64_t kMostWork = 1'000'000'000'000;
 // The separator of the texts of --sums: never a decimal separator.
 inline constexpr char kSumsSeparator = ';';
 

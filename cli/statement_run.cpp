@@ -233,7 +233,7 @@ namespace {
 constexpr std::int64_t kFreeMatches = 20;
 
 statement::MatchTests testsOf(const StatementRequest& request) {
-    return request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both;
+    return request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Exact;
 }
 
 bool narrows(const statement::Narrowing& n) { return n.byGroup || n.byDate || n.byReference; }
