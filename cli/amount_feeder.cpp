@@ -6,8 +6,10 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "cli/csv_reader.h"
+#include "cli/file_input.h"
 #include "cli/line_reader.h"
 #include "cli/statement_run.h"
+#include "cli/table_column.h"
 #include "cli/terminal_text.h"
 #include "core/amount_cleaner.h"
 #include "core/number_list.h"
@@ -137,7 +139,8 @@ CsvColumn columnOf(const std::string& text) {
     return {std::nullopt, text};
 }
 
-bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
+// The columns of the amounts: --column, else the first, or a statement's "amount".
+CsvSettings amountSettings(const CliOptions& options, bool statement) {
     CsvSettings settings;
     settings.delimiter = options.delimiter.value_or(',');
     settings.header = options.header;
@@ -148,24 +151,41 @@ bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options)
         settings.columnNumber = first.number;
         settings.columnName = first.name;
         if (two) settings.second = columnOf(two->second);
+    } else if (statement) {
+        settings.columnName = "amount";
     }
+    return settings;
+}
+
+// One cell of the amounts' column; `csv` when it comes from a CSV text,
+// whose one-cell records may be split by another separator.
+bool feedCell(AmountFeeder& feeder, const CsvSettings& settings, const CsvCell& cell, bool csv) {
+    const std::string where = "row " + std::to_string(cell.row);
+    if (!cell.otherText.empty()) {
+        return feeder.refuse(where, cell.text, "the other amount column holds " +
+                                                   quoted(shortened(cell.otherText, kShownTextLength)) +
+                                                   " as well; a row's amount is in one of them");
+    }
+    std::string hint;
+    if (char likely = csv && cell.fields == 1 ? likelyDelimiter(cell.text, settings.delimiter) : 0) {
+        hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
+               delimiterHint(likely) + ")";
+    }
+    return feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
+}
+
+bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
+    const CsvSettings settings = amountSettings(options, false);
     bool going = true;
-    readCsvColumn(source, settings, [&](const CsvCell& cell) {
-        const std::string where = "row " + std::to_string(cell.row);
-        if (!cell.otherText.empty()) {
-            going = feeder.refuse(where, cell.text, "the other amount column holds " +
-                                                        quoted(shortened(cell.otherText, kShownTextLength)) +
-                                                        " as well; a row's amount is in one of them");
-            return going;
-        }
-        std::string hint;
-        if (char likely = cell.fields == 1 ? likelyDelimiter(cell.text, settings.delimiter) : 0) {
-            hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
-                   delimiterHint(likely) + ")";
-        }
-        going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
-        return going;
-    });
+    readCsvColumn(source, settings, [&](const CsvCell& cell) { return going = feedCell(feeder, settings, cell, true); });
+    return going;
+}
+
+bool addTable(AmountFeeder& feeder, const OpenedInput& input, const CliOptions& options) {
+    const CsvSettings settings = amountSettings(options, readers::isStatement(input.kind));
+    bool going = true;
+    readTableColumn(input.table, settings, decimalSeparator(),
+                    [&](const TableCell& cell) { return going = feedCell(feeder, settings, cell, false); });
     return going;
 }
 
@@ -192,27 +212,71 @@ std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams&
     return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
 }
 
+InputDialect amountsDialect(const CliOptions& options) {
+    InputDialect dialect;
+    if (options.inputKind) dialect.forced = readers::kindNamed(*options.inputKind);
+    dialect.csv = options.readsCsv();
+    dialect.encoding = options.encoding;
+    dialect.encodingShown = options.encodingShown;
+    dialect.sheet = options.sheet.value_or("");
+    return dialect;
+}
+
+namespace {
+
+std::string inputName(const CliOptions& options) {
+    return options.input ? fileName(*options.input) : "standard input";
+}
+
+// The amounts of an input opened as its kind.
+bool addOpened(AmountFeeder& feeder, OpenedInput& input, const CliOptions& options, Messages& messages) {
+    if (readers::isTable(input.kind)) {
+        if (options.csv) {
+            messages.say(inputName(options) + " is " + readers::kindDescription(input.kind) +
+                         ", read as one (--input-kind=csv reads it as CSV)");
+        }
+        return addTable(feeder, input, options);
+    }
+    if (input.kind == readers::FileKind::Csv) return addCsv(feeder, *input.text, options);
+    for (auto [given, name] : {std::pair{options.column.has_value(), "--column"}, {options.header, "--header"}}) {
+        if (given) {
+            throw ReadError(std::string("\"") + name + "\" needs \"--csv\": " + inputName(options) + " is " +
+                            readers::kindDescription(input.kind));
+        }
+    }
+    return addLines(feeder, *input.text, options);
+}
+
+// The content tells the kind, except of lines typed on a terminal.
+bool detects(const CliOptions& options, const Streams& io) { return options.input || !io.inIsTerminal; }
+
+}  // namespace
+
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
     sayWhatIsAwaited(options, io, messages);
-    if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
+    if (options.readsCsv() && options.header && options.column && namesAColumn(*options.column)) {
         messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
     }
-    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
+    OpenedInput input = openInput(std::move(raw), amountsDialect(options), inputName(options), detects(options, io));
+    return addOpened(feeder, input, options, messages);
 }
 
 bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
                          std::string& shared) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
     sayWhatIsAwaited(options, io, messages);
     if (!sumsShareTheAmountsText(options)) {
-        return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
+        OpenedInput input = openInput(std::move(raw), amountsDialect(options), inputName(options), detects(options, io));
+        return addOpened(feeder, input, options, messages);
     }
-    shared = readAll(*source);
-    TextSource copy(shared);
-    return addCsv(feeder, copy, options);
+    // The bytes as read: the sums' column is read from them as the amounts' is.
+    shared = readAll(*raw);
+    OpenedInput input = openInput(std::make_unique<TextSource>(shared), amountsDialect(options), inputName(options),
+                                  true);
+    return addOpened(feeder, input, options, messages);
 }
 
 }  // namespace quorvane::cli

@@ -9,6 +9,9 @@
 #include "core/amount_cleaner.h"
 #include "engine/reachable.h"
 #include "cli/terminal_text.h"
+#include "cli/amount_feeder.h"
+#include "cli/file_input.h"
+#include "cli/table_column.h"
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
@@ -48,7 +51,7 @@ StatementSum sumOutcome(const StatementRequest& request, const statement::Assign
 
 std::vector<SumText> sumsOfList(const std::vector<std::string>& texts) {
     std::vector<SumText> sums;
-    for (std::size_t i = 0; i < texts.size(); ++i) sums.push_back({static_cast<long>(i + 1), texts[i], texts[i]});
+    for (std::size_t i = 0; i < texts.size(); ++i) sums.push_back({static_cast<long>(i + 1), texts[i], texts[i], ""});
     return sums;
 }
 
@@ -59,7 +62,7 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
         if (line.tooLong) {
             throw SumsError("sums line " + std::to_string(line.number) + ": a line longer than 1 MiB is no sum");
         }
-        if (!isBlank(line.text)) sums.push_back({line.number, line.text, line.text});
+        if (!isBlank(line.text)) sums.push_back({line.number, line.text, line.text, ""});
     }
     return sums;
 }
@@ -67,7 +70,7 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
 std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
-        sums.push_back({cell.row, cell.text, cell.text});
+        sums.push_back({cell.row, cell.text, cell.text, ""});
         return true;
     });
     return sums;
@@ -93,9 +96,9 @@ bool sumsShareTheAmountsText(const CliOptions& options) {
 
 namespace {
 
-CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column) {
+CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column, char delimiter) {
     CsvSettings settings;
-    settings.delimiter = options.delimiter.value_or(',');
+    settings.delimiter = delimiter;
     settings.header = options.header;
     if (column) {
         if (auto number = parseMaxMatches(*column)) settings.columnNumber = static_cast<std::size_t>(*number);
@@ -104,28 +107,96 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
     return settings;
 }
 
+// "1.234,50" <-> "1,234.50": a sums file written with the other decimal
+// separator, in the form the search reads (and --clean cleans).
+std::string otherSeparators(std::string text) {
+    for (char& c : text) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    return text;
+}
+
+// The sums of an opened input: `swap` when its decimal separator is not the
+// one in force.
+std::vector<SumText> sumsOfOpened(OpenedInput& input, CsvSettings settings, bool swap, const std::string& name) {
+    std::vector<SumText> sums;
+    if (readers::isTable(input.kind)) {
+        if (readers::isStatement(input.kind) && settings.columnName.empty() && !settings.columnNumber) {
+            settings.columnName = "amount";
+        }
+        readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
+            sums.push_back({cell.row, cell.text, cell.numeric || !swap ? cell.text : otherSeparators(cell.text), ""});
+            return true;
+        });
+        return sums;
+    }
+    if (input.kind == readers::FileKind::Csv) {
+        sums = sumsOfCsv(*input.text, settings);
+    } else {
+        if (!settings.columnName.empty() || settings.columnNumber) {
+            throw ReadError("\"--sums-column\" needs \"--csv\": " + name + " is " +
+                            readers::kindDescription(input.kind));
+        }
+        sums = sumsOfLines(*input.text);
+    }
+    if (swap) {
+        for (SumText& sum : sums) sum.plain = otherSeparators(sum.text);
+    }
+    return sums;
+}
+
+// A message of the sums file's reading, naming the file:
+// "row 3: ..." -> "payments.csv row 3: ...", "sums line 2: ..." ->
+// "sums.txt line 2: ...", "no record ..." -> "payments.csv: no record ...".
+std::string namedByFile(const std::string& path, std::string message) {
+    if (message.starts_with("sums line ")) return path + message.substr(4);
+    if (message.starts_with("row ")) return path + " " + message;
+    return path + ": " + message;
+}
+
+std::vector<SumText> sumsOfFile(const CliOptions& options) {
+    const std::string& path = *options.sumsInput;
+    InputDialect dialect;
+    dialect.csv = options.readsCsv();
+    dialect.encoding = options.sumsEncodingShown.empty() ? options.encoding : options.sumsEncoding;
+    dialect.encodingShown = options.sumsEncodingShown.empty() ? options.encodingShown : options.sumsEncodingShown;
+    dialect.sheet = options.sumsSheet.value_or(options.sheet.value_or(""));
+    const bool swap = options.sumsDecimal && *options.sumsDecimal != decimalSeparator();
+    const CsvSettings settings =
+        csvSettings(options, options.sumsColumn, options.sumsDelimiter.value_or(options.delimiter.value_or(',')));
+    std::vector<SumText> sums;
+    try {
+        OpenedInput input = openInput(openFileSource(path), dialect, fileName(path), true);
+        sums = sumsOfOpened(input, settings, swap, fileName(path));
+    } catch (const CsvError& error) {
+        throw CsvError(namedByFile(path, error.what()));
+    } catch (const SumsError& error) {
+        throw SumsError(namedByFile(path, error.what()));
+    }
+    const bool lines = !options.readsCsv() && !options.sumsColumn;
+    for (SumText& sum : sums) sum.where = path + (lines ? " line " : " row ") + std::to_string(sum.row);
+    return sums;
+}
+
 }  // namespace
 
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
     if (!options.sums.empty()) return sumsOfList(options.sums);
-    if (options.sumsInput) {
-        std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
-        return options.csv ? sumsOfCsv(*source, csvSettings(options, options.sumsColumn)) : sumsOfLines(*source);
-    }
-    if (shared) {
-        TextSource source(*shared);
-        return sumsOfCsv(source, csvSettings(options, options.sumsColumn));
-    }
-    std::unique_ptr<ByteSource> source = openFileSource(options.input.value_or(""));
-    return sumsOfCsv(*source, csvSettings(options, options.sumsColumn));
+    if (options.sumsInput) return sumsOfFile(options);
+    std::unique_ptr<ByteSource> raw;
+    if (shared) raw = std::make_unique<TextSource>(*shared);
+    else raw = openFileSource(options.input.value_or(""));
+    const std::string name = options.input ? fileName(*options.input) : "standard input";
+    OpenedInput input = openInput(std::move(raw), amountsDialect(options), name, true);
+    return sumsOfOpened(input, csvSettings(options, options.sumsColumn, options.delimiter.value_or(',')), false, name);
 }
 
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
     if (!options.clean) return std::nullopt;
     for (SumText& sum : sums) {
-        CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
+        // The plain text: a sums file's other decimal separator already turned.
+        CleanedAmount cleaned = cleanAmount(sum.plain, decimalSeparator());
         if (!cleaned.problem.empty()) {
-            return "sum " + std::to_string(sum.row) + " \"" + shortened(sum.text, 64) + "\" not read: " + cleaned.problem;
+            const std::string where = sum.where.empty() ? "sum " + std::to_string(sum.row) : sum.where;
+            return where + " \"" + shortened(sum.text, 64) + "\" not read: " + cleaned.problem;
         }
         sum.plain = cleaned.text;
     }
