@@ -116,7 +116,7 @@ StatementEntry entryOf(const std::string& field, long number) {
         throw TableError(where + ":61: has no mark C, D, RC or RD after its dates");
     }
     if (at < line.size() && std::isalpha(static_cast<unsigned char>(line[at]))) ++at;  // the funds code
-    const std::size_t digits = line.find_first_not_of("0123456789,", at);
+    const std::size_t digits = line.find_first_not_of("0123456789,.", at);
     const std::string_view amount = line.substr(at, (digits == std::string_view::npos ? line.size() : digits) - at);
     std::optional<std::string> signedText = amount.find('.') == std::string_view::npos
                                                 ? signedAmount(amount, negative) : std::nullopt;
@@ -133,7 +133,16 @@ StatementEntry entryOf(const std::string& field, long number) {
     return entry;
 }
 
-// The :86: text into the entry's reference and counterparty.
+// A purpose line that begins a new part of the text: a keyword such as
+// "EREF+" or "SVWZ+".
+bool beginsWithKeyword(std::string_view part) {
+    return part.size() > 5 && part[4] == '+' &&
+           std::all_of(part.begin(), part.begin() + 4, [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The :86: text into the entry's reference and counterparty. Subfields are
+// lines of up to 27 characters cut anywhere, a word too ("Rech" "nung"), so
+// they are joined as they stand; a keyword begins a new part.
 void addDetails(const std::string& value, StatementEntry& entry) {
     std::string flat;
     for (char c : value) {
@@ -144,6 +153,8 @@ void addDetails(const std::string& value, StatementEntry& entry) {
         entry.reference = tidied(value);
         return;
     }
+    std::string reference;
+    std::string name;
     for (std::size_t at = flat.find('?'); at != std::string::npos && at + 3 <= flat.size();) {
         const std::string code = flat.substr(at + 1, 2);
         std::size_t next = at + 3;
@@ -151,14 +162,20 @@ void addDetails(const std::string& value, StatementEntry& entry) {
                !(next + 3 <= flat.size() && isDigits(flat.substr(next + 1, 2)))) {
             ++next;
         }
-        const std::string text = tidied(flat.substr(at + 3, (next == std::string::npos ? flat.size() : next) - at - 3));
+        const std::string part = flat.substr(at + 3, (next == std::string::npos ? flat.size() : next) - at - 3);
         if (isDigits(code)) {
             const int n = std::stoi(code);
-            if ((n >= 20 && n <= 29) || (n >= 60 && n <= 63)) entry.reference = joinedText(entry.reference, text);
-            else if (n == 32 || n == 33) entry.name = joinedText(entry.name, text);
+            if ((n >= 20 && n <= 29) || (n >= 60 && n <= 63)) {
+                if (!reference.empty() && beginsWithKeyword(part)) reference += ' ';
+                reference += part;
+            } else if (n == 32 || n == 33) {
+                name += part;
+            }
         }
         at = next;
     }
+    entry.reference = tidied(reference);
+    entry.name = tidied(name);
 }
 
 }  // namespace

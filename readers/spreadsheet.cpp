@@ -69,7 +69,7 @@ std::optional<std::string> dateOfSerial(const std::string& serial, bool from1904
     }
     if (!(value >= 0 && value < 3e6)) return std::nullopt;  // past the year 9999: no date
     const auto whole = static_cast<std::int64_t>(std::floor(value));
-    constexpr std::int64_t k1904 = 12418;   // 1904-01-01 after 1970-01-01
+    constexpr std::int64_t k1904 = -24107;  // 1904-01-01, before 1970-01-01
     constexpr std::int64_t k1899 = -25568;  // 1899-12-31: day 0 of the 1900 system
     if (from1904) return dateOfDay(k1904 + whole);
     if (whole == 60) return std::string("1900-02-29");
