@@ -233,7 +233,7 @@ bool addOpened(AmountFeeder& feeder, OpenedInput& input, const CliOptions& optio
     if (readers::isTable(input.kind)) {
         if (options.csv) {
             messages.say(inputName(options) + " is " + readers::kindDescription(input.kind) +
-                         ", read as one (--input-kind=csv reads it as CSV)");
+                         ": read as one, not as CSV");
         }
         return addTable(feeder, input, options);
     }

@@ -75,13 +75,21 @@ OpenedInput openInput(std::unique_ptr<ByteSource> raw, const InputDialect& diale
         readUpTo(*raw, bytes, kAll);
         return tableOf(*dialect.forced, bytes, dialect, name);
     }
-    if (dialect.forced || !detect) {
-        InputDialect text = dialect;
-        text.csv = dialect.csv || dialect.forced == readers::FileKind::Csv;
-        return textOf(std::move(raw), text, name);
-    }
+    if (!detect) return textOf(std::move(raw), dialect, name);
     std::string head;
     readUpTo(*raw, head, kHeadBytes);
+    if (dialect.forced) {
+        // Told to read a text: as told, but never an archive's bytes as text.
+        InputDialect text = dialect;
+        text.csv = dialect.csv || dialect.forced == readers::FileKind::Csv;
+        if (readers::looksLikeZip(head)) {
+            readUpTo(*raw, head, kAll);
+            const readers::FileKind kind = readers::recognisedKind(head).value_or(readers::FileKind::Xlsx);
+            throw ReadError("cannot read " + name + " as " + readers::kindDescription(*dialect.forced) + ": it is " +
+                            readers::kindDescription(kind) + " (leave out --input-kind to read it as one)");
+        }
+        return textOf(std::make_unique<PrefixSource>(std::move(head), std::move(raw)), text, name);
+    }
     if (readers::looksLikeZip(head) || readers::recognisedKind(head)) {
         readUpTo(*raw, head, kAll);
         if (std::optional<readers::FileKind> kind = readers::recognisedKind(head)) {

@@ -33,6 +33,8 @@ struct OpenedInput {
 // (a terminal's lines are read as they are typed). Throws ReadError, for a
 // table also with what its reader found:
 //   "cannot read \"stmt.xml\" as a camt bank statement: entry 3: the amount \"1O.00\" is no number"
+// A ZIP archive forced to be read as text is refused, naming its kind:
+//   "cannot read \"a.xlsx\" as a CSV text: it is an xlsx workbook (leave out --input-kind to read it as one)"
 OpenedInput openInput(std::unique_ptr<ByteSource> raw, const InputDialect& dialect, const std::string& name,
                       bool detect);
 

@@ -155,7 +155,8 @@ std::string namedByFile(const std::string& path, std::string message) {
 std::vector<SumText> sumsOfFile(const CliOptions& options) {
     const std::string& path = *options.sumsInput;
     InputDialect dialect;
-    dialect.csv = options.readsCsv();
+    // A column or a separator of the sums file makes its text CSV.
+    dialect.csv = options.readsCsv() || options.sumsColumn || options.sumsDelimiter;
     dialect.encoding = options.sumsEncodingShown.empty() ? options.encoding : options.sumsEncoding;
     dialect.encodingShown = options.sumsEncodingShown.empty() ? options.encodingShown : options.sumsEncodingShown;
     dialect.sheet = options.sumsSheet.value_or(options.sheet.value_or(""));
@@ -171,7 +172,7 @@ std::vector<SumText> sumsOfFile(const CliOptions& options) {
     } catch (const SumsError& error) {
         throw SumsError(namedByFile(path, error.what()));
     }
-    const bool lines = !options.readsCsv() && !options.sumsColumn;
+    const bool lines = !dialect.csv;
     for (SumText& sum : sums) sum.where = path + (lines ? " line " : " row ") + std::to_string(sum.row);
     return sums;
 }
