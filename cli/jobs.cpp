@@ -27,7 +27,8 @@ const std::string kPrefix = std::string(kProgramName) + ": ";
 // The keys that are not options, or that only the command line gives.
 bool refusedKey(const std::string& key) {
     for (const char* k : {"csv", "input", "column", "delimiter", "header", "sums-input", "sums-column", "format",
-                          "rows", "jobs", "help", "version"}) {
+                          "rows", "jobs", "help", "version", "input-kind", "sheet", "sums-delimiter",
+                          "sums-encoding", "sums-decimal", "sums-sheet"}) {
         if (key == k) return true;
     }
     return false;

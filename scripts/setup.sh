@@ -22,6 +22,7 @@ program_packages=(
   g++ cmake make pkgconf
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
+  libzip-dev libpugixml-dev
 )
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin)
 packages=("${program_packages[@]}")
