@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,27 @@ TEST(Issue32_Lines, ColumnOfATextOfLinesNamesItsKind) {
     EXPECT_EQ(run.err, "quorvane-cli: \"--column\" needs \"--csv\": " + quorvane::cli::fileName(path) +
                            " is a text of one amount a line\n");
     EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Standard input is told by its content too, a workbook as well as a statement.
+TEST(Issue32_StandardInput, IsToldByItsContent) {
+    for (const auto& [file, args, out] : std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
+             {"ledger.xlsx", {"--column=Amount", "--sum=200.75", "--rows", "--max=1"},
+              lines({"4: 120.50", "5: 80.25", "-----"}) + summary("492.25", "200.75", "63 of 63", "Success")},
+             {"statement_v1.ofx", {"--sum=155.65", "--rows", "--max=1"},
+              kRowsOneAndTwo + summary("201.05", "155.65", "12 of 15", "Success")}}) {
+        quorvane::testing::ProgramSetup setup;
+        setup.args = args;
+        setup.inputPath = fixture(file);
+        const ProgramRun run = runProgram(setup);
+        EXPECT_EQ(run.err, "") << file;
+        EXPECT_EQ(run.out, out) << file;
+        EXPECT_EQ(run.status, 0) << file;
+    }
 }
 
 }  // namespace
