@@ -222,10 +222,11 @@ TEST(Issue32_Lines, ColumnOfATextOfLinesNamesItsKind) {
 
 namespace {
 
-// Standard input is told by its content too, a workbook as well as a statement.
+// Standard input: a statement told by its content; a workbook's column
+// needs the kind said (the options are checked before anything is read).
 TEST(Issue32_StandardInput, IsToldByItsContent) {
     for (const auto& [file, args, out] : std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
-             {"ledger.xlsx", {"--column=Amount", "--sum=200.75", "--rows", "--max=1"},
+             {"ledger.xlsx", {"--input-kind=xlsx", "--column=Amount", "--sum=200.75", "--rows", "--max=1"},
               lines({"4: 120.50", "5: 80.25", "-----"}) + summary("492.25", "200.75", "63 of 63", "Success")},
              {"statement_v1.ofx", {"--sum=155.65", "--rows", "--max=1"},
               kRowsOneAndTwo + summary("201.05", "155.65", "12 of 15", "Success")}}) {
