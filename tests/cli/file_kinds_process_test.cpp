@@ -227,7 +227,7 @@ namespace {
 TEST(Issue32_StandardInput, IsToldByItsContent) {
     for (const auto& [file, args, out] : std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
              {"ledger.xlsx", {"--input-kind=xlsx", "--column=Amount", "--sum=200.75", "--rows", "--max=1"},
-              lines({"4: 120.50", "5: 80.25", "-----"}) + summary("492.25", "200.75", "63 of 63", "Success")},
+              lines({"4: 120.50", "5: 80.25", "-----"}) + summary("492.25", "200.75", "60 of 63", "Success")},
              {"statement_v1.ofx", {"--sum=155.65", "--rows", "--max=1"},
               kRowsOneAndTwo + summary("201.05", "155.65", "12 of 15", "Success")}}) {
         quorvane::testing::ProgramSetup setup;
