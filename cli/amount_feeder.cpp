@@ -198,7 +198,7 @@ std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Strea
 // On a terminal, what the command waits for.
 void sayWhatIsAwaited(const CliOptions& options, const Streams& io, Messages& messages) {
     if (io.inIsTerminal && !options.input) {
-        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
+        messages.say(options.readsCsv() ? "reading a CSV text; end with Ctrl-D"
                                  : "reading amounts, one per line; end with Ctrl-D");
     }
 }

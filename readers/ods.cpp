@@ -19,6 +19,10 @@ constexpr std::size_t kMostColumns = 16384;
 // Equal non-empty rows written once: a sheet may repeat a row a million
 // times; more than this many copies are no ledger.
 constexpr long kMostRepeatedRows = 100000;
+// Repeats multiply: a cell repeated over 16384 columns in a row repeated
+// 100000 times would be 1.6E9 cells from a few bytes. A sheet past this many
+// cells (some 400 MB of text) is refused.
+constexpr std::size_t kMostCells = 10'000'000;
 
 long repeatOf(const pugi::xml_node& node, std::string_view attribute) {
     const long n = std::strtol(attributeNamed(node, attribute).value(), nullptr, 10);
@@ -85,11 +89,11 @@ void readRow(const pugi::xml_node& r, TableRow& row) {
     }
 }
 
-void readRows(const pugi::xml_node& parent, Table& table, long& number) {
+void readRows(const pugi::xml_node& parent, Table& table, long& number, std::size_t& cells) {
     for (pugi::xml_node r : parent.children()) {
         const std::string_view name = localName(r);
         if (name == "table-header-rows" || name == "table-rows" || name == "table-row-group") {
-            readRows(r, table, number);
+            readRows(r, table, number, cells);
             continue;
         }
         if (name != "table-row") continue;
@@ -105,6 +109,12 @@ void readRows(const pugi::xml_node& parent, Table& table, long& number) {
             throw TableError("row " + std::to_string(row.number) + ": a row repeated " + std::to_string(repeat) +
                              " times");
         }
+        // Refused before the copies are made: the row where they pass the limit.
+        if (cells + static_cast<std::size_t>(repeat) * row.cells.size() > kMostCells) {
+            const auto fit = static_cast<long>((kMostCells - cells) / row.cells.size());
+            throw TableError("row " + std::to_string(number + fit + 1) + ": the sheet holds more than 10000000 cells");
+        }
+        cells += static_cast<std::size_t>(repeat) * row.cells.size();
         for (long i = 0; i < repeat; ++i) {
             row.number = ++number;
             table.rows.push_back(row);
@@ -131,7 +141,8 @@ Table readOds(std::string_view bytes, const TableOptions& options) {
     const std::size_t sheet = chooseSheet(options.sheet, names);
     Table table;
     long number = 0;
-    readRows(sheets[sheet], table, number);
+    std::size_t cells = 0;
+    readRows(sheets[sheet], table, number, cells);
     return table;
 }
 

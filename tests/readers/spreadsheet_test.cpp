@@ -170,7 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"TextWithSpacesTabsAndLines",
                   ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a<text:s text:c=\"3\"/>b"
                       "<text:tab/>c<text:span>d</text:span></text:p><text:p>e</text:p></table:table-cell></table:table-row>"),
-                  "", "1: a   b\tcd\ne\n", ""}),
+                  "", "1: a   b\tcd\ne\n", ""},
+        SheetCase{"RepeatsPastTenMillionCells",
+                  ods("<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell "
+                      "table:number-columns-repeated=\"16384\" office:value-type=\"float\" office:value=\"1\"/>"
+                      "</table:table-row>"),
+                  "", "", "row 611: the sheet holds more than 10000000 cells"}),
     quorvane::testsupport::rowName<SheetCase>);
 
 struct SerialCase {
