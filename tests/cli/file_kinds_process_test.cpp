@@ -72,6 +72,11 @@ TEST_P(FileKindRun, WritesExactlyThisAndExits) {
 // elsewhere); 200.75 - 45.10 = 155.65 is rows 1 and 2 only.
 const std::string kRowsOneAndTwo = lines({"1: 200.75", "2: -45.10", "-----"});
 
+// The payments sheet against itself: its amounts are its sums.
+const std::string kSameSheet = lines({"Sum 1 (row 2): 200.75", "2: 200.75", "Status: matched", "-----",
+                                      "Sum 2 (row 3): 0.3", "3: 0.30", "Status: matched", "-----", "Unused:", "-----",
+                                      "Sums matched: 2 of 2", "Assignment: best"});
+
 KindRun statementRun(const std::string& name, const std::string& file, const std::string& total,
                      const std::string& combinations) {
     return {name, {"--input=" + fixture(file), "--sum=155.65", "--rows", "--max=1"}, 0,
@@ -114,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "Status: matched", "-----", "Sum 4 (row 5): 0.30", "7: 0.10", "8: 0.20", "Status: matched",
                        "-----", "Unused:", "-----", "Sums matched: 3 of 4", "Assignment: best"}),
                 ""},
+        KindRun{"SumsOfTheSameSheet",
+                {"--input=" + fixture("ledger.ods"), "--sheet=Payments", "--column=Paid", "--sums-column=Paid", "--rows"},
+                0, kSameSheet, ""},
         KindRun{"CsvGivenForASpreadsheet",
                 {"--csv", "--input=" + fixture("ledger.ods"), "--column=Amount", "--sum=0.3", "--rows", "--max=1",
                  "--records=7..8"},
@@ -229,7 +237,10 @@ TEST(Issue32_StandardInput, IsToldByItsContent) {
              {"ledger.xlsx", {"--input-kind=xlsx", "--column=Amount", "--sum=200.75", "--rows", "--max=1"},
               lines({"4: 120.50", "5: 80.25", "-----"}) + summary("492.25", "200.75", "60 of 63", "Success")},
              {"statement_v1.ofx", {"--sum=155.65", "--rows", "--max=1"},
-              kRowsOneAndTwo + summary("201.05", "155.65", "12 of 15", "Success")}}) {
+              kRowsOneAndTwo + summary("201.05", "155.65", "12 of 15", "Success")},
+             // Standard input read once, for the amounts and the sums.
+             {"ledger.ods", {"--input-kind=ods", "--sheet=Payments", "--column=Paid", "--sums-column=Paid", "--rows"},
+              kSameSheet}}) {
         quorvane::testing::ProgramSetup setup;
         setup.args = args;
         setup.inputPath = fixture(file);
