@@ -8,6 +8,12 @@
 // next tag; an end tag closes the nearest open element of its name, and
 // every element opened inside it.
 //
+// Debian's libofx is not used: it hands a transaction's amount over as a
+// double (TRNAMT 0.10 arrives as 0.1000000000000000055...), where the
+// search needs the text as the bank wrote it, and it reads only files
+// (libofx_proc_buffer is commented out of its header), through OpenSP and
+// DTDs installed beside it.
+//
 // Each <STMTTRN> is one entry: TRNAMT signed, DTPOSTED the booking date,
 // DTAVAIL the value date, NAME (or PAYEE's NAME) the counterparty, MEMO the
 // text, FITID the bank's id.
