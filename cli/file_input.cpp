@@ -78,6 +78,9 @@ OpenedInput openInput(std::unique_ptr<ByteSource> raw, const InputDialect& diale
     if (!detect) return textOf(std::move(raw), dialect, name);
     std::string head;
     readUpTo(*raw, head, kHeadBytes);
+    if (std::optional<std::string> unreadable = readers::unreadableKind(head)) {
+        throw ReadError("cannot read " + name + ": it is " + *unreadable);
+    }
     if (dialect.forced) {
         // Told to read a text: as told, but never an archive's bytes as text.
         InputDialect text = dialect;

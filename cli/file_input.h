@@ -33,6 +33,8 @@ struct OpenedInput {
 // (a terminal's lines are read as they are typed). Throws ReadError, for a
 // table also with what its reader found:
 //   "cannot read \"stmt.xml\" as a camt bank statement: entry 3: the amount \"1O.00\" is no number"
+// A file no reader takes is refused, saying what to do:
+//   "cannot read \"old.xls\": it is an Excel 97-2003 workbook (.xls) or another Office 97-2003 file: save it as .xlsx, .ods or CSV"
 // A ZIP archive forced to be read as text is refused, naming its kind:
 //   "cannot read \"a.xlsx\" as a CSV text: it is an xlsx workbook (leave out --input-kind to read it as one)"
 OpenedInput openInput(std::unique_ptr<ByteSource> raw, const InputDialect& dialect, const std::string& name,

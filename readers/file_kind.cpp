@@ -68,6 +68,14 @@ std::optional<FileKind> recognisedKind(std::string_view bytes) {
     return std::nullopt;
 }
 
+std::optional<std::string> unreadableKind(std::string_view bytes) {
+    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        return "an Excel 97-2003 workbook (.xls) or another Office 97-2003 file: save it as .xlsx, .ods or CSV";
+    }
+    if (bytes.starts_with("%PDF-")) return "a PDF document: export the statement as camt, MT940, OFX or CSV";
+    return std::nullopt;
+}
+
 std::optional<FileKind> kindNamed(std::string_view name) {
     if (name == "lines") return FileKind::Lines;
     if (name == "csv") return FileKind::Csv;

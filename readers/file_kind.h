@@ -28,6 +28,13 @@ std::optional<FileKind> recognisedKind(std::string_view bytes);
 // A ZIP archive's first bytes ("PK\3\4", or "PK\5\6" for an empty one).
 bool looksLikeZip(std::string_view bytes);
 
+// A kind of file that holds no text to read and that no reader takes, with
+// what to do instead; nothing for any other bytes.
+//   "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1..." -> "an Excel 97-2003 workbook (.xls) or another
+//       Office 97-2003 file: save it as .xlsx, .ods or CSV"
+//   "%PDF-1.7..." -> "a PDF document: export the statement as camt, MT940, OFX or CSV"
+std::optional<std::string> unreadableKind(std::string_view bytes);
+
 // The kind named by --input-kind: "lines", "csv", "xlsx", "ods", "camt",
 // "mt940", "ofx"; nothing for another name.
 std::optional<FileKind> kindNamed(std::string_view name);

@@ -217,6 +217,22 @@ TEST(Issue32_Usage, OptionsOfFilesNeedTheirFiles) {
     }
 }
 
+TEST(Issue32_Unreadable, OldWorkbookAndPdfSayWhatToDo) {
+    Folder folder;
+    const std::string xls = folder.write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\xbe", 11));
+    const std::string pdf = folder.write("statement.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
+    for (const auto& [path, args, what] : std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
+             {xls, {"--csv", "--column=Amount"},
+              "an Excel 97-2003 workbook (.xls) or another Office 97-2003 file: save it as .xlsx, .ods or CSV"},
+             {pdf, {}, "a PDF document: export the statement as camt, MT940, OFX or CSV"}}) {
+        std::vector<std::string> all{"--input=" + path, "--sum=1"};
+        all.insert(all.end(), args.begin(), args.end());
+        const ProgramRun run = runProgram(all);
+        EXPECT_EQ(run.err, "quorvane-cli: cannot read " + quorvane::cli::fileName(path) + ": it is " + what + "\n");
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
 TEST(Issue32_Lines, ColumnOfATextOfLinesNamesItsKind) {
     Folder folder;
     const std::string path = folder.write("amounts.txt", "12.50\n7\n");

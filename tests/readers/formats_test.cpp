@@ -50,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"BrokenZip", std::string("PK\x03\x04garbage", 11), std::nullopt}),
     quorvane::testsupport::rowName<KindCase>);
 
+TEST(Issue32_Unreadable, NamesWhatToDoInstead) {
+    EXPECT_EQ(quorvane::readers::unreadableKind(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)),
+              "an Excel 97-2003 workbook (.xls) or another Office 97-2003 file: save it as .xlsx, .ods or CSV");
+    EXPECT_EQ(quorvane::readers::unreadableKind("%PDF-1.7\n"),
+              "a PDF document: export the statement as camt, MT940, OFX or CSV");
+    EXPECT_EQ(quorvane::readers::unreadableKind("Date,Amount\n"), std::nullopt);
+    EXPECT_EQ(quorvane::readers::unreadableKind(" %PDF-1.7"), std::nullopt);
+}
+
 struct FormatCase {
     std::string name;
     FileKind kind;
