@@ -204,6 +204,16 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
     return std::nullopt;
 }
 
+namespace {
+
+// "sum 2", or "sum 2 (payments.csv row 3)" for a sum of a file.
+std::string sumName(const SumText& sum, std::size_t index) {
+    const std::string name = "sum " + std::to_string(index + 1);
+    return sum.where.empty() ? name : name + " (" + sum.where + ")";
+}
+
+}  // namespace
+
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
     if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
         throw SumsError(kBinaryOnlyPastFortyRefusal);
@@ -223,12 +233,12 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
         try {
             statement.candidates.push_back(source(static_cast<int>(s), request.candidates));
         } catch (const AmountError&) {
-            say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
+            say("in the search for " + sumName(request.sums[s], s) + " \"" + request.sums[s].text + "\":");
             throw;
         } catch (const statement::SearchStopped&) {
             throw Interrupted();
         } catch (const engine::SpanRefusal& refusal) {
-            throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
+            throw SumsError(sumName(request.sums[s], s) + " \"" + shortened(request.sums[s].text, 64) +
                             "\" cannot be searched: " + refusal.what());
         }
     }

@@ -202,6 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
                      " line 2: a line longer than 1 MiB is no sum"}),
     quorvane::testsupport::rowName<SumsFileCase>);
 
+TEST(Issue32_SumsFile, ASumThatIsNoNumberIsNamedByItsRow) {
+    Folder folder;
+    const std::string path = folder.write("payments.csv", "Paid\n200.75\nabc\n");
+    const ProgramRun run =
+        runProgram({"--input=" + fixture("ledger.ods"), "--column=Amount", "--sums-input=" + path, "--sums-column=Paid"});
+    EXPECT_EQ(run.err, "quorvane-cli: in the search for sum 2 (" + path + " row 3) \"abc\":\n"
+                       "quorvane-cli: 'abc' is not a valid floating point value.\n");
+    EXPECT_EQ(run.status, 2);
+}
+
 TEST(Issue32_Usage, OptionsOfFilesNeedTheirFiles) {
     for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--sum=1", "--sheet=2"}, "\"--sheet\" is for a spreadsheet: it needs \"--input\""},
