@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/text_sniffer.h"
 #include "readers/read_table.h"
 
 namespace quorvane::cli {
@@ -59,8 +60,14 @@ OpenedInput textOf(std::unique_ptr<ByteSource> source, const InputDialect& diale
     opened.kind = dialect.csv ? readers::FileKind::Csv : readers::FileKind::Lines;
     if (dialect.encoding) {
         opened.text = std::make_unique<IconvSource>(std::move(source), *dialect.encoding, dialect.encodingShown, name);
+        return opened;
+    }
+    // Without --encoding, a UTF-16 byte-order mark tells a spreadsheet's "Unicode text".
+    auto peeked = std::make_unique<PeekedSource>(std::move(source));
+    if (beginsWithUtf16Mark(peeked->head(2))) {
+        opened.text = std::make_unique<IconvSource>(std::move(peeked), "UTF-16", "utf-16", name);
     } else {
-        opened.text = std::move(source);
+        opened.text = std::move(peeked);
     }
     return opened;
 }

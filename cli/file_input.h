@@ -17,7 +17,9 @@ namespace quorvane::cli {
 struct InputDialect {
     std::optional<readers::FileKind> forced;  // --input-kind
     bool csv = false;                         // --csv: a text is CSV, not one amount a line
-    std::optional<std::string> encoding;      // iconv's name for a text's encoding; none for UTF-8
+    // iconv's name for a text's encoding; none for UTF-8, or UTF-16 when the
+    // text begins with its byte-order mark.
+    std::optional<std::string> encoding;
     std::string encodingShown;
     std::string sheet;                        // a spreadsheet's sheet, empty for the first
 };

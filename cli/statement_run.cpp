@@ -15,6 +15,8 @@
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
+#include "cli/messages.h"
+#include "cli/text_sniffer.h"
 #include "statement/assignment.h"
 #include "statement/search_candidates.h"
 
@@ -67,9 +69,10 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
     return sums;
 }
 
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings) {
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        if (!cell.totalLabel.empty() && !keepTotalRows) return true;
         sums.push_back({cell.row, cell.text, cell.text, ""});
         return true;
     });
@@ -91,7 +94,7 @@ std::string readAll(ByteSource& source) {
 }
 
 bool sumsShareTheAmountsText(const CliOptions& options) {
-    return options.sumsColumn && !options.sumsInput && !options.input;
+    return options.sumsColumn && !options.sumsInput && !options.inputFile();
 }
 
 namespace {
@@ -107,6 +110,10 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
     return settings;
 }
 
+}  // namespace
+
+namespace {
+
 // "1.234,50" <-> "1,234.50": a sums file written with the other decimal
 // separator, in the form the search reads (and --clean cleans).
 std::string otherSeparators(std::string text) {
@@ -114,30 +121,47 @@ std::string otherSeparators(std::string text) {
     return text;
 }
 
-// The sums of an opened input: `swap` when its decimal separator is not the
-// one in force.
-std::vector<SumText> sumsOfOpened(OpenedInput& input, CsvSettings settings, bool swap, const std::string& name) {
+// How the sums text of an opened input is read: its separator (none: the
+// amounts', or the one the text shows), and whether its decimal separator
+// is not the one in force.
+struct SumsDialect {
+    std::optional<char> delimiter;
+    bool swap = false;
+};
+
+// A spreadsheet's total rows are left out as a CSV text's are; a statement
+// has none (its balances are no entries).
+std::vector<SumText> sumsOfTable(const OpenedInput& input, const CliOptions& options, bool swap) {
+    CsvSettings settings = csvSettings(options, options.sumsColumn, ',');
+    const bool statement = readers::isStatement(input.kind);
+    if (statement && settings.columnName.empty() && !settings.columnNumber) settings.columnName = "amount";
     std::vector<SumText> sums;
-    if (readers::isTable(input.kind)) {
-        if (readers::isStatement(input.kind) && settings.columnName.empty() && !settings.columnNumber) {
-            settings.columnName = "amount";
-        }
-        readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
-            sums.push_back({cell.row, cell.text, cell.numeric || !swap ? cell.text : otherSeparators(cell.text), ""});
-            return true;
-        });
-        return sums;
-    }
+    readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
+        if (!statement && !cell.totalLabel.empty() && !options.keepTotalRows) return true;
+        sums.push_back({cell.row, cell.text, cell.numeric || !swap ? cell.text : otherSeparators(cell.text), ""});
+        return true;
+    });
+    return sums;
+}
+
+// The sums of an opened input: a table's column, a CSV text's column, or
+// its lines.
+std::vector<SumText> sumsOfOpened(OpenedInput& input, const CliOptions& options, const SumsDialect& dialect,
+                                  const std::string& name) {
+    if (readers::isTable(input.kind)) return sumsOfTable(input, options, dialect.swap);
+    std::vector<SumText> sums;
     if (input.kind == readers::FileKind::Csv) {
-        sums = sumsOfCsv(*input.text, settings);
+        PeekedSource source(*input.text);
+        const char delimiter = dialect.delimiter ? *dialect.delimiter : csvDelimiter(options, source);
+        sums = sumsOfCsv(source, csvSettings(options, options.sumsColumn, delimiter), options.keepTotalRows);
     } else {
-        if (!settings.columnName.empty() || settings.columnNumber) {
+        if (options.sumsColumn) {
             throw ReadError("\"--sums-column\" needs \"--csv\": " + name + " is " +
                             readers::kindDescription(input.kind));
         }
         sums = sumsOfLines(*input.text);
     }
-    if (swap) {
+    if (dialect.swap) {
         for (SumText& sum : sums) sum.plain = otherSeparators(sum.text);
     }
     return sums;
@@ -152,6 +176,8 @@ std::string namedByFile(const std::string& path, std::string message) {
     return path + ": " + message;
 }
 
+// The sums of --sums-input in the file's own dialect (each part the
+// amounts' unless given), each sum named by the file and its row or line.
 std::vector<SumText> sumsOfFile(const CliOptions& options) {
     const std::string& path = *options.sumsInput;
     InputDialect dialect;
@@ -160,21 +186,20 @@ std::vector<SumText> sumsOfFile(const CliOptions& options) {
     dialect.encoding = options.sumsEncodingShown.empty() ? options.encoding : options.sumsEncoding;
     dialect.encodingShown = options.sumsEncodingShown.empty() ? options.encodingShown : options.sumsEncodingShown;
     dialect.sheet = options.sumsSheet.value_or(options.sheet.value_or(""));
-    const bool swap = options.sumsDecimal && *options.sumsDecimal != decimalSeparator();
-    const CsvSettings settings =
-        csvSettings(options, options.sumsColumn, options.sumsDelimiter.value_or(options.delimiter.value_or(',')));
-    std::vector<SumText> sums;
+    const SumsDialect sums{options.sumsDelimiter, options.sumsDecimal && *options.sumsDecimal != decimalSeparator()};
+    std::vector<SumText> read;
+    bool lines = false;
     try {
         OpenedInput input = openInput(openFileSource(path), dialect, fileName(path), true);
-        sums = sumsOfOpened(input, settings, swap, fileName(path));
+        lines = input.kind == readers::FileKind::Lines;
+        read = sumsOfOpened(input, options, sums, fileName(path));
     } catch (const CsvError& error) {
         throw CsvError(namedByFile(path, error.what()));
     } catch (const SumsError& error) {
         throw SumsError(namedByFile(path, error.what()));
     }
-    const bool lines = !dialect.csv;
-    for (SumText& sum : sums) sum.where = path + (lines ? " line " : " row ") + std::to_string(sum.row);
-    return sums;
+    for (SumText& sum : read) sum.where = path + (lines ? " line " : " row ") + std::to_string(sum.row);
+    return read;
 }
 
 }  // namespace
@@ -182,24 +207,52 @@ std::vector<SumText> sumsOfFile(const CliOptions& options) {
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
     if (!options.sums.empty()) return sumsOfList(options.sums);
     if (options.sumsInput) return sumsOfFile(options);
+    // A column of the amounts' input: its bytes kept from standard input, or
+    // its file again.
     std::unique_ptr<ByteSource> raw;
     if (shared) raw = std::make_unique<TextSource>(*shared);
-    else raw = openFileSource(options.input.value_or(""));
-    const std::string name = options.input ? fileName(*options.input) : "standard input";
+    else raw = openFileSource(options.inputFile().value_or(""));
+    const std::string name = options.inputFile() ? fileName(*options.inputFile()) : "standard input";
     OpenedInput input = openInput(std::move(raw), amountsDialect(options), name, true);
-    return sumsOfOpened(input, csvSettings(options, options.sumsColumn, options.delimiter.value_or(',')), false, name);
+    return sumsOfOpened(input, options, {}, name);
 }
 
+namespace {
+
+// After a first sum of a file or a column that is no number but holds a
+// letter: the header it likely is, and the option that reads below it.
+std::string headerHint(const SumText& sum, const CliOptions& options, bool first) {
+    const bool fromText = options.sums.empty();
+    const bool letter = std::any_of(sum.text.begin(), sum.text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (!fromText || !first || !letter) return "";
+    return std::string(" (a header? ") + (options.csv ? "" : "--csv ") + "--sums-column=" +
+           shortened(sum.text, kShownTextLength) + " reads the sums below it)";
+}
+
+}  // namespace
+
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
-    if (!options.clean) return std::nullopt;
-    for (SumText& sum : sums) {
-        // The plain text: a sums file's other decimal separator already turned.
-        CleanedAmount cleaned = cleanAmount(sum.plain, decimalSeparator());
-        if (!cleaned.problem.empty()) {
-            const std::string where = sum.where.empty() ? "sum " + std::to_string(sum.row) : sum.where;
-            return where + " \"" + shortened(sum.text, 64) + "\" not read: " + cleaned.problem;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        SumText& sum = sums[i];
+        const std::string named =
+            (sum.where.empty() ? "sum " + std::to_string(sum.row) : sum.where) + " " + quotedText(sum.text);
+        if (options.clean) {
+            // The plain text: a sums file's other decimal separator already turned.
+            CleanedAmount cleaned = cleanAmount(sum.plain, decimalSeparator());
+            if (!cleaned.problem.empty()) {
+                return named + " not read: " + cleaned.problem + headerHint(sum, options, i == 0);
+            }
+            sum.plain = cleaned.text;
         }
-        sum.plain = cleaned.text;
+        // Read before any search, so that the message names the sum, not
+        // the search that met it.
+        try {
+            (void)parseAmount(sum.plain);
+        } catch (const AmountError& error) {
+            return named + ": " + shownMessage(error) + headerHint(sum, options, i == 0);
+        }
     }
     return std::nullopt;
 }

@@ -1,9 +1,11 @@
 #include "cli/table_column.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "cli/terminal_text.h"
+#include "cli/total_rows.h"
 
 namespace quorvane::cli {
 namespace {
@@ -120,14 +122,18 @@ void readTableColumn(const readers::Table& table, const CsvSettings& settings, c
     }
     for (std::size_t r = first; r < table.rows.size(); ++r) {
         const readers::TableRow& row = table.rows[r];
-        if (!settings.skipText.empty()) {
-            bool skip = false;
-            for (const std::string& cell : row.cells) skip = skip || cellTextEquals(cell, settings.skipText);
-            if (skip) continue;
+        bool skip = false;
+        for (const std::string& text : settings.skipTexts) {
+            for (const std::string& c : row.cells) skip = skip || cellTextEquals(c, text);
         }
+        if (skip) continue;
         TableCell cell;
         cell.row = row.number;
         cell.fields = row.cells.size();
+        for (std::size_t at = 0; at < row.cells.size() && cell.totalLabel.empty(); ++at) {
+            const bool amountCell = std::find(indexes.begin(), indexes.end(), at) != indexes.end();
+            if (!amountCell && isTotalLabel(row.cells[at])) cell.totalLabel = shortened(row.cells[at], 40);
+        }
         for (std::size_t i = 0; i < indexes.size(); ++i) {
             const std::size_t at = indexes[i];
             if (at >= row.cells.size() || isEmptyCell(row.cells[at])) continue;

@@ -3,7 +3,8 @@
 // a statement's entries), picked and passed on as a CSV text's column is
 // (cli/csv_reader.h): by its number, or by its name (a statement's fixed
 // column names; in a spreadsheet the header is the first row holding the
-// name), two columns for debit and credit, --header and --skip-rows. Rows
+// name), two columns for debit and credit, --header and --skip-rows, and a
+// row's total label (cli/total_rows.h) told as a CSV record's is. Rows
 // keep the reader's numbers: the spreadsheet's own, a statement entry's
 // position.
 

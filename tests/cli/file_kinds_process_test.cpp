@@ -87,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     Issue32_Kinds, FileKindRun,
     ::testing::Values(
         // The ledger's items are rows 4, 5, 7, 8 and 10, as the spreadsheet shows them.
+        // Its TOTAL row is left out as a CSV text's is.
         KindRun{"XlsxByHeaderName", {"--input=" + fixture("ledger.xlsx"), "--column=Amount", "--sum=200.75", "--rows"}, 0,
+                lines({"4: 120.50", "5: 80.25", "-----"}) + summary("246.15", "200.75", "31 of 31", "Success"),
+                "quorvane-cli: left out row 11 (\"TOTAL\"), a total or balance; --keep-total-rows keeps it\n"},
+        KindRun{"XlsxKeepingItsTotalRow",
+                {"--input=" + fixture("ledger.xlsx"), "--column=Amount", "--keep-total-rows", "--sum=200.75", "--rows"}, 0,
                 lines({"4: 120.50", "5: 80.25", "-----"}) + summary("492.25", "200.75", "63 of 63", "Success"), ""},
         KindRun{"OdsWithoutItsTotal",
                 {"--input=" + fixture("ledger.ods"), "--column=Amount", "--skip-rows=total", "--sum=0.30", "--rows"}, 0,
@@ -142,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"reference\", \"name\", \"id\"\n"},
         KindRun{"StatementTextIsNoAmount",
                 {"--input=" + fixture("statement_v1.ofx"), "--column=name", "--sum=1", "--records=2..2"}, 2, "",
-                "quorvane-cli: row 2 \"Cyd Supplies & Sons\" not added: an amount holds only digits, \".\", \"/\" and "
-                "\"-\"\n"}),
+                "quorvane-cli: row 2 \"Cyd Supplies & Sons\" not added: an amount holds only digits, \".\" and \"-\"\n"}),
     quorvane::testsupport::rowName<KindRun>);
 
 // The sums file in a dialect of its own, and the messages that name it.
@@ -180,7 +184,8 @@ TEST_P(SumsFileMessage, NamesTheFile) {
     const SumsFileCase& c = GetParam();
     Folder folder;
     const std::string path = folder.write("payments.csv", c.file);
-    std::vector<std::string> args{"--input=" + fixture("ledger.ods"), "--column=Amount", "--sums-input=" + path};
+    std::vector<std::string> args{"--input=" + fixture("ledger.ods"), "--column=Amount", "--skip-rows=total",
+                                  "--sums-input=" + path};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramRun run = runProgram(args);
     EXPECT_EQ(run.err, "quorvane-cli: " + path + c.err + "\n");
@@ -206,9 +211,9 @@ TEST(Issue32_SumsFile, ASumThatIsNoNumberIsNamedByItsRow) {
     Folder folder;
     const std::string path = folder.write("payments.csv", "Paid\n200.75\nabc\n");
     const ProgramRun run =
-        runProgram({"--input=" + fixture("ledger.ods"), "--column=Amount", "--sums-input=" + path, "--sums-column=Paid"});
-    EXPECT_EQ(run.err, "quorvane-cli: in the search for sum 2 (" + path + " row 3) \"abc\":\n"
-                       "quorvane-cli: 'abc' is not a valid floating point value.\n");
+        runProgram({"--input=" + fixture("ledger.ods"), "--column=Amount", "--skip-rows=total", "--sums-input=" + path,
+                    "--sums-column=Paid"});
+    EXPECT_EQ(run.err, "quorvane-cli: " + path + " row 3 \"abc\": 'abc' is not a valid floating point value.\n");
     EXPECT_EQ(run.status, 2);
 }
 
@@ -243,6 +248,18 @@ TEST(Issue32_Unreadable, OldWorkbookAndPdfSayWhatToDo) {
     }
 }
 
+// A statement has no total rows: an entry whose text begins "Balance" or
+// "Total" is an entry like any other.
+TEST(Issue32_Statement, EntriesNamedLikeTotalsAreKept) {
+    Folder folder;
+    const std::string path = folder.write("statement.mt940", ":20:X\n:61:2403010301C10,00NTRFNONREF\n:86:Balance transfer\n"
+                                                             ":61:2403010301D2,50NTRFNONREF\n:86:Total fee\n");
+    const ProgramRun run = runProgram({"--input=" + path, "--sum=7.50", "--rows"});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, lines({"1: 10.00", "2: -2.50", "-----"}) + summary("7.50", "7.50", "3 of 3", "Success"));
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(Issue32_Lines, ColumnOfATextOfLinesNamesItsKind) {
     Folder folder;
     const std::string path = folder.write("amounts.txt", "12.50\n7\n");
@@ -260,8 +277,8 @@ namespace {
 // needs the kind said (the options are checked before anything is read).
 TEST(Issue32_StandardInput, IsToldByItsContent) {
     for (const auto& [file, args, out] : std::vector<std::tuple<std::string, std::vector<std::string>, std::string>>{
-             {"ledger.xlsx", {"--input-kind=xlsx", "--column=Amount", "--sum=200.75", "--rows", "--max=1"},
-              lines({"4: 120.50", "5: 80.25", "-----"}) + summary("492.25", "200.75", "60 of 63", "Success")},
+             {"ledger.xlsx", {"--input-kind=xlsx", "--column=Amount", "--skip-rows=total", "--sum=200.75", "--rows", "--max=1"},
+              lines({"4: 120.50", "5: 80.25", "-----"}) + summary("246.15", "200.75", "28 of 31", "Success")},
              {"statement_v1.ofx", {"--sum=155.65", "--rows", "--max=1"},
               kRowsOneAndTwo + summary("201.05", "155.65", "12 of 15", "Success")},
              // Standard input read once, for the amounts and the sums.

@@ -62,13 +62,14 @@ TEST_P(TableColumnTest, PassesTheColumnsCells) {
     settings.columnName = first.name;
     if (comma != std::string::npos) settings.second = columnOf(c.column.substr(comma + 1));
     settings.header = c.header;
-    settings.skipText = c.skip;
+    if (!c.skip.empty()) settings.skipTexts = {c.skip};
     std::string cells;
     try {
         readTableColumn(*c.table, settings, c.separator, [&](const TableCell& cell) {
             cells += (cells.empty() ? "" : " ") + std::to_string(cell.row) + ":" + cell.text +
                      (cell.numeric ? "#" : "") + (cell.column == 2 ? "@2" : "") +
-                     (cell.otherText.empty() ? "" : "/" + cell.otherText);
+                     (cell.otherText.empty() ? "" : "/" + cell.otherText) +
+                     (cell.totalLabel.empty() ? "" : "(" + cell.totalLabel + ")");
             return true;
         });
         EXPECT_EQ(c.error, "");
@@ -81,10 +82,10 @@ TEST_P(TableColumnTest, PassesTheColumnsCells) {
 INSTANTIATE_TEST_SUITE_P(
     Issue32_Tables, TableColumnTest,
     ::testing::Values(
-        ColumnCase{"HeaderFoundByName", &kSheet, "debit", false, "", ".", "4:12.5# 7:12.5#", ""},
+        ColumnCase{"HeaderFoundByName", &kSheet, "debit", false, "", ".", "4:12.5# 7:12.5#(TOTAL)", ""},
         ColumnCase{"TwoColumns", &kSheet, "Debit,Credit", false, "total", ".", "4:12.5# 6:7@2", ""},
         ColumnCase{"ByNumberWithHeader", &kSheet, "1", true, "", ".", "3:Date 4:2024-01-02 6:2024-01-03 7:TOTAL", ""},
-        ColumnCase{"NumbersInTheSeparatorInForce", &kSheet, "2", false, "", ",", "3:Debit 4:12,5# 7:12,5#", ""},
+        ColumnCase{"NumbersInTheSeparatorInForce", &kSheet, "2", false, "", ",", "3:Debit 4:12,5# 7:12,5#(TOTAL)", ""},
         ColumnCase{"StatementByName", &kStatement, "Amount", false, "", ",", "1:-45,10# 3:200#", ""},
         ColumnCase{"StatementByNumber", &kStatement, "6", false, "", ".", "1:B1 3:B3", ""},
         ColumnCase{"StatementSkipsARow", &kStatement, "id", false, "rent", ".", "3:B3", ""},
