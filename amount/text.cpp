@@ -47,8 +47,17 @@ std::string regionalSeparator() {
     return separator;
 }
 
+// The regional separator as first read, the start of every thread's setting.
+const std::string& firstRegionalSeparator() {
+    static const std::string separator = regionalSeparator();
+    return separator;
+}
+
+// One setting per thread: a thread's commands (the Python module runs
+// searches on threads side by side, each with its own separator) never see
+// another's.
 std::string& separatorSetting() {
-    static std::string separator = regionalSeparator();
+    thread_local std::string separator = firstRegionalSeparator();
     return separator;
 }
 

@@ -116,21 +116,18 @@ std::string joined(const std::vector<std::string>& messages) {
     return all;
 }
 
-// Runs one job in its own reconciliation state and makes its result line.
-Json resultOf(const CliOptions& options, Json result) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    auto state = std::make_unique<ReconcileState>();
-    const int status = runOptions(options, *state, Streams{.in = in, .out = out, .err = err});
+// The result line of a job whose command ran: its status, then its output
+// lines (the listed objects and the summary), and its messages.
+Json resultOf(const CliOptions& options, int status, const std::string& out, const std::string& err, Json result) {
     result["exit"] = status;
-    const std::vector<std::string> messages = messagesOf(err.str());
+    const std::vector<std::string> messages = messagesOf(err);
     if (status == kExitFailure) {
         result["error"] = joined(messages);
         return result;
     }
     Json listed = Json::array();
     Json summary = Json::object();
-    std::istringstream lines(out.str());
+    std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         Json object = Json::parse(line);
         if (object.contains("summary")) {
@@ -146,34 +143,69 @@ Json resultOf(const CliOptions& options, Json result) {
     return result;
 }
 
-Json runJob(long number, const Line& line) {
-    Json result = {{"job", number}};
+// The job of a line and the beginning of its result: "job" and "id", or the
+// whole result of a line that is no job.
+std::optional<CliOptions> parsedJob(long number, const Line& line, Json& result) {
     if (line.tooLong) {
         result["error"] = "line " + std::to_string(number) + " is longer than 1 MiB";
-        return result;
+        return std::nullopt;
     }
     if (line.text.find_first_not_of(" \t") == std::string::npos) {
         result["error"] = "line " + std::to_string(number) + " is empty: a job is a JSON object";
-        return result;
+        return std::nullopt;
     }
     Json job = Json::parse(line.text, nullptr, false);
     if (job.is_discarded()) {
         result["error"] = "line " + std::to_string(number) + " is no JSON";
-        return result;
+        return std::nullopt;
     }
     if (job.is_object() && job.contains("id")) result["id"] = job["id"];
     try {
-        const CliOptions options = optionsOf(job);
-        return resultOf(options, std::move(result));
+        return optionsOf(job);
     } catch (const JobError& error) {
         result["error"] = error.message;
-        return result;
+        return std::nullopt;
     }
+}
+
+// Runs one job in its own reconciliation state and makes its result line.
+Json runJob(long number, const Line& line) {
+    Json result = {{"job", number}};
+    std::optional<CliOptions> options = parsedJob(number, line, result);
+    if (!options) return result;
+    std::istringstream in;
+    std::ostringstream out, err;
+    auto state = std::make_unique<ReconcileState>();
+    const int status = runOptions(*options, *state, Streams{.in = in, .out = out, .err = err});
+    return resultOf(*options, status, out.str(), err.str(), std::move(result));
 }
 
 std::string dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace
+
+JobStart startJob(long number, std::string_view text) {
+    const Line line{number, std::string(text.substr(0, kMaxLineBytes)), text.size() > kMaxLineBytes};
+    Json result = {{"job", number}};
+    JobStart start;
+    start.options = parsedJob(number, line, result);
+    start.result = dumped(result);
+    return start;
+}
+
+std::string finishJob(const JobStart& job, int status, const std::string& out, const std::string& err) {
+    if (!job.options) return job.result;
+    return dumped(resultOf(*job.options, status, out, err, Json::parse(job.result)));
+}
+
+std::string jobResult(long number, std::string_view text) {
+    std::string line(text);
+    if (line.find_first_of("\r\n") != std::string::npos) {
+        return dumped(Json{{"job", number}, {"error", "line " + std::to_string(number) + " holds a line end: a job is one line"}});
+    }
+    const Line whole{number, line.substr(0, kMaxLineBytes), line.size() > kMaxLineBytes};
+    return dumped(runJob(number, whole));
+}
 
 int runJobs(const Streams& io) {
     std::unique_ptr<ByteSource> source;

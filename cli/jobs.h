@@ -25,9 +25,35 @@
 //   {"job":2,"error":"line 2 is no JSON: ..."}
 //   {"job":3,"exit":2,"error":"amount 2 \"x\" not added: ..."}
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "cli/command.h"
 
 namespace quorvane::cli {
+
+// One job taken apart for a caller that runs its command itself (the Python
+// module's lazy search): its options when its text is a job, and its result
+// object so far as JSON text: {"job":N} with its "id", or the whole result
+// of a text that is no job ({"job":N,"error":"..."}).
+struct JobStart {
+    std::optional<CliOptions> options;
+    std::string result;
+};
+// The job of line `number` holding `text` (without its line end).
+JobStart startJob(long number, std::string_view text);
+// The result line of a started job whose command (runOptions) ended with
+// `status`, having written `out` (its JSON lines) and `err` (its messages):
+// the line --jobs writes. For a text that was no job, its error result.
+std::string finishJob(const JobStart& job, int status, const std::string& out, const std::string& err);
+
+// The result line --jobs writes for line `number` holding `text`; a text
+// holding a line end is refused, as it would be two lines.
+//   (1, R"({"amounts":["10","20","30"],"sum":"30","max":1})")
+//     -> {"job":1,"exit":0,"matches":[{"match":1,"combination":4,...}],"summary":{...}}
+//   (2, "[1]") -> {"job":2,"error":"a job is a JSON object, not array"}
+std::string jobResult(long number, std::string_view text);
 
 // Runs every job of `io.in` (read from io.inFd when it is set); returns 0
 // when every job gave a result, 2 when one gave an error or the input could
