@@ -109,7 +109,9 @@ void runJobCommand(const std::shared_ptr<Shared>& shared) {
                                       Streams{.in = in, .out = out, .err = err, .outIsTerminal = true,
                                               .stopWhen = [&shared] { return shared->stopping.load(); }});
         out.flush();
-        result = finishJob(shared->job, status, shared->tail, err.str());
+        // Nobody waits for the result of a stopped job (a whole job's listed
+        // objects would take seconds to gather).
+        if (!shared->stopping) result = finishJob(shared->job, status, shared->tail, err.str());
     } catch (const std::exception& error) {
         result = finishJob(shared->job, kExitFailure, "", std::string(kProgramName) + ": internal error: " + error.what());
     }

@@ -185,10 +185,14 @@ std::string dumped(const Json& json) { return json.dump(-1, ' ', false, Json::er
 }  // namespace
 
 JobStart startJob(long number, std::string_view text) {
-    const Line line{number, std::string(text.substr(0, kMaxLineBytes)), text.size() > kMaxLineBytes};
     Json result = {{"job", number}};
     JobStart start;
-    start.options = parsedJob(number, line, result);
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        result["error"] = "line " + std::to_string(number) + " holds a line end: a job is one line";
+    } else {
+        const Line line{number, std::string(text.substr(0, kMaxLineBytes)), text.size() > kMaxLineBytes};
+        start.options = parsedJob(number, line, result);
+    }
     start.result = dumped(result);
     return start;
 }
@@ -199,12 +203,13 @@ std::string finishJob(const JobStart& job, int status, const std::string& out, c
 }
 
 std::string jobResult(long number, std::string_view text) {
-    std::string line(text);
-    if (line.find_first_of("\r\n") != std::string::npos) {
-        return dumped(Json{{"job", number}, {"error", "line " + std::to_string(number) + " holds a line end: a job is one line"}});
-    }
-    const Line whole{number, line.substr(0, kMaxLineBytes), line.size() > kMaxLineBytes};
-    return dumped(runJob(number, whole));
+    const JobStart job = startJob(number, text);
+    if (!job.options) return job.result;
+    std::istringstream in;
+    std::ostringstream out, err;
+    auto state = std::make_unique<ReconcileState>();
+    const int status = runOptions(*job.options, *state, Streams{.in = in, .out = out, .err = err});
+    return finishJob(job, status, out.str(), err.str());
 }
 
 int runJobs(const Streams& io) {

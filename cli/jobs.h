@@ -41,15 +41,15 @@ struct JobStart {
     std::optional<CliOptions> options;
     std::string result;
 };
-// The job of line `number` holding `text` (without its line end).
+// The job of line `number` holding `text` (without its line end; a text
+// holding one is refused, as it would be two lines).
 JobStart startJob(long number, std::string_view text);
 // The result line of a started job whose command (runOptions) ended with
 // `status`, having written `out` (its JSON lines) and `err` (its messages):
 // the line --jobs writes. For a text that was no job, its error result.
 std::string finishJob(const JobStart& job, int status, const std::string& out, const std::string& err);
 
-// The result line --jobs writes for line `number` holding `text`; a text
-// holding a line end is refused, as it would be two lines.
+// The result line --jobs writes for line `number` holding `text`.
 //   (1, R"({"amounts":["10","20","30"],"sum":"30","max":1})")
 //     -> {"job":1,"exit":0,"matches":[{"match":1,"combination":4,...}],"summary":{...}}
 //   (2, "[1]") -> {"job":2,"error":"a job is a JSON object, not array"}

@@ -101,9 +101,9 @@ def _raise_for(result: dict, texts: Sequence[str] = ()) -> None:
         text = texts[row - 1]
     classes = {"option": OptionError, "sum": SumError, "internal": InternalError}
     if kind == "amount":
-        raise AmountError(message, result, row or None, text)
+        raise AmountError(message, result, row or None, text or None)
     if kind == "limit":
-        raise LimitError(message, result, row or None, text)
+        raise LimitError(message, result, row or None, text or None)
     raise classes.get(kind, Error)(message, result)
 
 
@@ -117,7 +117,8 @@ def _text(value: Any, what: str, decimal: str, floats: Optional[str]) -> str:
     if isinstance(value, int):
         return str(value)
     if isinstance(value, Decimal):
-        return str(value).replace(".", decimal)
+        # Positional digits: the list takes no exponent (Decimal("1E+2") is "100").
+        return format(value, "f").replace(".", decimal)
     if isinstance(value, float):
         if floats == "repr":
             return repr(value).replace(".", decimal)
