@@ -22,8 +22,10 @@ program_packages=(
   g++ cmake make pkgconf
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
+  pybind11-dev python3-dev
 )
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin
+  python3-pytest python3-pandas python3-distributed)
 packages=("${program_packages[@]}")
 [ "$mode" = programs ] || packages+=("${test_packages[@]}")
 packages+=("$@")

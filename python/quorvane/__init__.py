@@ -410,7 +410,8 @@ def find_frame(df, amount: str = "Amount", sum: Amount = None, label: Optional[s
     cell, when given), ``text`` and ``value`` (a Decimal). Options as
     ``find``.
 
-        >>> quorvane.find_frame(ledger, amount="Amount", sum="30", label="Invoice")
+    For example ``quorvane.find_frame(ledger, amount="Amount", sum="30",
+    label="Invoice")``.
     """
     pandas = _pandas()
     labels = _labels(df, label)

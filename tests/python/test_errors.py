@@ -72,3 +72,12 @@ def test_decimal_nan_is_an_amount_error():
     with pytest.raises(quorvane.AmountError) as caught:
         quorvane.count([Decimal("NaN")], "1")
     assert (caught.value.row, caught.value.text) == (1, "NaN")
+
+
+def test_the_documentation_holds_and_covers_every_name():
+    import doctest
+
+    failures, tried = doctest.testmod(quorvane, globs={"quorvane": quorvane, "Decimal": Decimal})
+    assert (failures, tried > 5) == (0, True)
+    for name in quorvane.__all__:
+        assert getattr(quorvane, name).__doc__, name
