@@ -69,7 +69,7 @@ TEST(JobRun, StopsASearchOfMillionsOfMatches) {
     JobRun run(1, ones);
     std::string line;
     ASSERT_EQ(run.next(line, 10s), JobRun::Step::Listed);
-    EXPECT_EQ(line.substr(0, 34), R"({"match":1,"combination":1073709056)");
+    EXPECT_EQ(line.substr(0, 36), R"({"match":1,"combination":1073709056,)");
     run.stop();
     // The run may still hand over the match it had written; then it ends.
     JobRun::Step step = JobRun::Step::Waiting;
