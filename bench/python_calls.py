@@ -15,10 +15,6 @@ import time
 
 import quorvane
 
-build = sys.argv[1] if len(sys.argv) > 1 else "build"
-calls = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
-workers = [int(w) for w in sys.argv[3:]] or [1, 2, 4]
-cli = os.path.join(build, "cli", "quorvane-cli")
 rng = random.Random(36)
 
 
@@ -31,18 +27,8 @@ def rate(label, count, call):
     for _ in range(count):
         call()
     seconds = time.perf_counter() - start
-    print(f"{label}: {count / seconds:,.0f} calls/s ({seconds * 1e6 / count:.0f} us a call)")
+    print(f"{label}: {count / seconds:,.0f} calls/s ({seconds * 1e6 / count:.0f} us a call)", flush=True)
     return seconds
-
-
-small = cents(8)
-small_sum = small[2]
-rate("quorvane.find, first match of 8 amounts", calls, lambda: next(quorvane.find(small, small_sum, max=1)))
-rate("quorvane.count, 8 amounts", calls, lambda: quorvane.count(small, small_sum))
-rate("quorvane.run_job, 8 amounts, max 1", calls,
-     lambda: quorvane.run_job({"amounts": small, "sum": small_sum, "max": 1}))
-args = [cli, "--format=json", "--max=1", f"--sum={small_sum}", "--", *small]
-rate("quorvane-cli process, 8 amounts, --max=1", max(calls // 10, 1), lambda: subprocess.run(args, capture_output=True))
 
 
 def large_jobs(count):
@@ -54,23 +40,43 @@ def large_jobs(count):
     return jobs
 
 
-jobs = large_jobs(2000)
-start = time.perf_counter()
-expected = list(quorvane.run_jobs(jobs))
-one = time.perf_counter() - start
-print(f"2,000 jobs of 30 amounts, one process (quorvane.run_jobs): {one:.2f} s")
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    calls = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
+    workers = [int(w) for w in sys.argv[3:]] or [1, 2, 4]
+    cli = os.path.join(build, "cli", "quorvane-cli")
 
-from distributed import Client, LocalCluster  # noqa: E402
+    small = cents(8)
+    small_sum = small[2]
+    rate("quorvane.find, first match of 8 amounts", calls, lambda: next(quorvane.find(small, small_sum, max=1)))
+    rate("quorvane.count, 8 amounts", calls, lambda: quorvane.count(small, small_sum))
+    rate("quorvane.run_job, 8 amounts, max 1", calls,
+         lambda: quorvane.run_job({"amounts": small, "sum": small_sum, "max": 1}))
+    args = [cli, "--format=json", "--max=1", f"--sum={small_sum}", "--", *small]
+    rate("quorvane-cli process, 8 amounts, --max=1", max(calls // 10, 1), lambda: subprocess.run(args, capture_output=True))
 
-import quorvane.dask  # noqa: E402
+    jobs = large_jobs(2000)
+    start = time.perf_counter()
+    expected = list(quorvane.run_jobs(jobs))
+    one = time.perf_counter() - start
+    print(f"2,000 jobs of 30 amounts, one process (quorvane.run_jobs): {one:.2f} s")
 
-for n in workers:
-    with LocalCluster(n_workers=n, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
-            Client(cluster) as client:
-        quorvane.dask.run_jobs(jobs[:50], client)  # the workers import the module first
-        start = time.perf_counter()
-        results = quorvane.dask.run_jobs(jobs, client)
-        seconds = time.perf_counter() - start
-        assert results == expected
-        print(f"2,000 jobs of 30 amounts, LocalCluster of {n} workers: {seconds:.2f} s "
-              f"({one / seconds:.2f}x one process)")
+    from distributed import Client, LocalCluster
+
+    import quorvane.dask
+
+    for n in workers:
+        with LocalCluster(n_workers=n, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
+                Client(cluster) as client:
+            quorvane.dask.run_jobs(jobs[:50], client)  # the workers import the module first
+            start = time.perf_counter()
+            results = quorvane.dask.run_jobs(jobs, client)
+            seconds = time.perf_counter() - start
+            assert results == expected
+            print(f"2,000 jobs of 30 amounts, LocalCluster of {n} workers: {seconds:.2f} s "
+                  f"({one / seconds:.2f}x one process)")
+
+
+# The workers of a LocalCluster import this file again: only the first process measures.
+if __name__ == "__main__":
+    main()
