@@ -13,7 +13,10 @@ import subprocess
 import sys
 import time
 
+from distributed import Client, LocalCluster
+
 import quorvane
+import quorvane.dask
 
 rng = random.Random(36)
 
@@ -60,10 +63,6 @@ def main():
     expected = list(quorvane.run_jobs(jobs))
     one = time.perf_counter() - start
     print(f"2,000 jobs of 30 amounts, one process (quorvane.run_jobs): {one:.2f} s")
-
-    from distributed import Client, LocalCluster
-
-    import quorvane.dask
 
     for n in workers:
         with LocalCluster(n_workers=n, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
