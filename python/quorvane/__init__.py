@@ -358,7 +358,10 @@ def statement(amounts: Iterable[Amount], sums: Iterable[Amount], variance: Amoun
 
 def _job_text(job: Union[dict, str]) -> str:
     if isinstance(job, str):
-        return job
+        # A line as a file gives it: its line end ("\n", "\r\n" or "\r") is not the job's.
+        if job.endswith("\n"):
+            job = job[:-1]
+        return job[:-1] if job.endswith("\r") else job
     if isinstance(job, dict):
         return _dumped(job)
     raise TypeError(f"a job is a dict or its JSON text, not a {type(job).__name__}")
@@ -379,7 +382,9 @@ def run_jobs(jobs: Iterable[Union[dict, str]], *, lines: bool = False) -> Iterat
     """The result of each job in order, as ``quorvane-cli --jobs`` writes it
     for the jobs as its input lines: dicts, or with ``lines=True`` the JSON
     text of each line (the same bytes as the command's, without the line
-    end). Lazy: each job runs when its result is taken."""
+    end). The jobs are dicts or JSON texts, such as the lines of an open
+    file (each line's end is left off). Lazy: each job runs when its result
+    is taken."""
     for number, job in enumerate(jobs, 1):
         line = _quorvane.job_result(number, _job_text(job))
         yield line if lines else _json.loads(line)

@@ -147,6 +147,15 @@ def test_run_jobs_gives_the_commands_jobs_lines_byte_for_byte():
         [json.loads(line) for line in out.splitlines()]
 
 
+def test_run_jobs_takes_the_lines_of_a_file():
+    import io
+
+    jobs = random_jobs(30, 7)
+    text = "\r\n".join(jobs) + "\n"
+    _, out, _ = cli("--jobs", input=text)
+    assert list(quorvane.run_jobs(io.StringIO(text, newline=""), lines=True)) == out.splitlines()
+
+
 def test_run_job_numbers_its_line():
     result = quorvane.run_job({"amounts": ["10", "20", "30"], "sum": "30", "max": 1}, 7)
     assert json.dumps(result, separators=(",", ":")) == (
