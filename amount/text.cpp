@@ -50,9 +50,11 @@ std::string regionalSeparator() {
 }
 
 // The regional separator as first read, the start of every thread's setting.
+// Never destroyed, as the kept separators below: a search still running on
+// a thread of its own while the process exits reads them to the end.
 const std::string& firstRegionalSeparator() {
-    static const std::string separator = regionalSeparator();
-    return separator;
+    static const std::string* const separator = new std::string(regionalSeparator());
+    return *separator;
 }
 
 // Every separator set so far, each kept once for the life of the process
@@ -60,9 +62,9 @@ const std::string& firstRegionalSeparator() {
 // are as many as distinct separators are set, a handful.
 const std::string& kept(std::string separator) {
     static std::mutex mutex;
-    static std::set<std::string> separators;
+    static std::set<std::string>* const separators = new std::set<std::string>;
     const std::scoped_lock lock(mutex);
-    return *separators.insert(std::move(separator)).first;
+    return *separators->insert(std::move(separator)).first;
 }
 
 // One setting per thread: a thread's commands (the Python module runs
