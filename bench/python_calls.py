@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Calls per second of a small search from Python (quorvane.find, the first
+"""The time from Ctrl+C (SIGINT) to KeyboardInterrupt in a long search;
+calls per second of a small search from Python (quorvane.find, the first
 match of 8 amounts with cents, and quorvane.count) against one quorvane-cli
 process per search, and 2,000 jobs of 30 amounts (a sum no combination
 meets: every combination tested) in one process against a LocalCluster of
@@ -9,8 +10,10 @@ Everything runs on this machine; the figures go to standard output."""
 
 import os
 import random
+import signal
 import subprocess
 import sys
+import threading
 import time
 
 from distributed import Client, LocalCluster
@@ -43,6 +46,25 @@ def large_jobs(count):
     return jobs
 
 
+def interrupt_delay(call):
+    """Milliseconds from a SIGINT (sent by a thread) to the KeyboardInterrupt of `call`."""
+    sent = []
+
+    def send():
+        sent.append(time.perf_counter())
+        signal.pthread_kill(threading.main_thread().ident, signal.SIGINT)
+
+    timer = threading.Timer(0.2, send)
+    timer.start()
+    try:
+        call()
+    except KeyboardInterrupt:
+        return (time.perf_counter() - sent[0]) * 1000
+    finally:
+        timer.join()
+    raise RuntimeError("the call ended before the signal")
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     calls = int(sys.argv[2]) if len(sys.argv) > 2 else 5000
@@ -57,6 +79,13 @@ def main():
          lambda: quorvane.run_job({"amounts": small, "sum": small_sum, "max": 1}))
     args = [cli, "--format=json", "--max=1", f"--sum={small_sum}", "--", *small]
     rate("quorvane-cli process, 8 amounts, --max=1", max(calls // 10, 1), lambda: subprocess.run(args, capture_output=True))
+
+    ones = ["1"] * 30
+    for label, call in [("a whole job listing 155 million matches", lambda: quorvane.run_job({"amounts": ones, "sum": "15"})),
+                        ("a statement's search", lambda: quorvane.statement(ones + ["2"] * 10, ["15", "16", "17"],
+                                                                          candidates=1000000, work=10**12))]:
+        delays = sorted(interrupt_delay(call) for _ in range(10))
+        print(f"SIGINT to KeyboardInterrupt, {label}: median {delays[5]:.1f} ms, most {delays[-1]:.1f} ms", flush=True)
 
     jobs = large_jobs(2000)
     start = time.perf_counter()
