@@ -55,6 +55,8 @@ required=(
   usr/share/man/man1/quorvane.1.gz
   usr/share/man/man1/quorvane-cli.1.gz
   usr/share/bash-completion/completions/quorvane-cli
+  usr/share/zsh/vendor-completions/_quorvane-cli
+  usr/share/fish/vendor_completions.d/quorvane-cli.fish
 )
 # The Python module, where the build made one: its files in the folder of
 # the interpreter it is for.

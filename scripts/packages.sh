@@ -15,9 +15,10 @@ program_packages=(
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
   pybind11-dev python3-dev
 )
-# The tests and benchmarks; pytest, pandas and Dask's distributed scheduler
-# for the Python module's.
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin
+# The tests and benchmarks (jq, zsh and fish: the json output and the
+# completions tried as a script and those shells use them; pytest, pandas
+# and Dask's distributed scheduler for the Python module's).
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin jq zsh fish
   python3-pytest python3-pandas python3-distributed)
 # The printing tests: a print service with a PDF printer, and a PDF reader.
 print_packages=(cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils)
