@@ -80,9 +80,9 @@ def test_nearest_is_the_commands_nearest(amounts, sum, variance, options, cli_op
     separator = options.get("decimal", ".")
     near = quorvane.nearest(amounts, sum, 4, variance, **options)
     expected = [l for l in lines if "summary" not in l]
-    assert [(n.number, n.combination, list(n.rows), str(n.difference).replace(".", separator), n.matches)
-            for n in near] == [(l["nearest"], l["combination"], l["rows"], l["difference"], l["matches"])
-                               for l in expected]
+    assert [(n.number, n.combination, list(n.rows), n.difference, n.matches) for n in near] == [
+        (l["nearest"], l["combination"], l["rows"], Decimal(l["difference"].replace(separator, ".")), l["matches"])
+        for l in expected]
 
 
 STATEMENT_CASES = [

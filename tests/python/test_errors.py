@@ -1,12 +1,13 @@
 """Every failure of a call as an exception of its own class, carrying what
 the command's message says; a float refused with the reason."""
 
+import json
 from decimal import Decimal
 
 import pytest
 
 import quorvane
-from conftest import named
+from conftest import cli, named
 
 LONG_TEXT = "9" * 70 + "x"
 E38 = "1" + "0" * 38
@@ -59,8 +60,11 @@ def test_other_types_are_refused(value):
 
 
 def test_a_failed_job_gives_its_error_without_raising():
-    assert quorvane.run_job({"amounts": ["x"], "sum": "1"}) == {
-        "job": 1, "exit": 2, "error": 'amount 1 "x" not added: an amount holds only digits, ".", "/" and "-"'}
+    job = {"amounts": ["x"], "sum": "1"}
+    _, out, _ = cli("--jobs", input=json.dumps(job) + "\n")
+    result = quorvane.run_job(job)
+    assert result == json.loads(out) and result["exit"] == 2
+    assert result["error"].startswith('amount 1 "x" not added: ')
     assert quorvane.run_job("[1]") == {"job": 1, "error": "a job is a JSON object, not array"}
 
 

@@ -18,6 +18,18 @@ def native_threads():
     return len(os.listdir("/proc/self/task"))
 
 
+def settled_threads():
+    """The process's threads once no earlier test's are still ending (the
+    count has stood for 100 ms)."""
+    count, stood = native_threads(), 0
+    while stood < 5:
+        time.sleep(0.02)
+        now = native_threads()
+        stood = stood + 1 if now == count else 0
+        count = now
+    return count
+
+
 def wait_for_threads(count, limit=10.0):
     """The process's threads once they are down to `count` (or after `limit` seconds)."""
     end = time.monotonic() + limit
@@ -33,7 +45,7 @@ def interrupt_soon(delay=0.2):
 
 
 def test_next_costs_one_match():
-    before = native_threads()
+    before = settled_threads()
     matches = quorvane.find(THIRTY_ONES, "15")
     first = next(matches)
     # The first combination of 15 amounts in the run's order: the last 15.
@@ -57,7 +69,7 @@ def test_the_second_match_follows_the_first():
     lambda: quorvane.statement(THIRTY_ONES + ["2"] * 10, ["15", "16", "17"], candidates=1000000, work=10**12),
 ], ids=["whole_job", "lazy_find", "statement"])
 def test_sigint_from_a_thread_stops_the_search(call):
-    before = native_threads()
+    before = settled_threads()
     timer = interrupt_soon()
     with pytest.raises(KeyboardInterrupt):
         call()
