@@ -82,8 +82,8 @@ def main():
 
     ones = ["1"] * 30
     for label, call in [("a whole job listing 155 million matches", lambda: quorvane.run_job({"amounts": ones, "sum": "15"})),
-                        ("a statement's search", lambda: quorvane.statement(ones + ["2"] * 10, ["15", "16", "17"],
-                                                                          candidates=1000000, work=10**12))]:
+                        ("a statement's search", lambda: quorvane.statement(ones + ["2"] * 10, [str(s) for s in range(15, 25)],
+                                                                          candidates=100000, work=10**12))]:
         delays = sorted(interrupt_delay(call) for _ in range(10))
         print(f"SIGINT to KeyboardInterrupt, {label}: median {delays[5]:.1f} ms, most {delays[-1]:.1f} ms", flush=True)
 

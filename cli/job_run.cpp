@@ -22,6 +22,8 @@
 namespace quorvane::cli {
 
 struct JobRun::Shared {
+    long number = 0;
+    std::string text;  // kept for a job whose listed objects stay in its result
     JobStart job;
     bool handOver = true;
     std::mutex mutex;
@@ -73,10 +75,6 @@ private:
     }
 
     void lineWritten(std::string line) {
-        if (!shared_.handOver) {
-            shared_.tail += line + '\n';
-            return;
-        }
         const auto object = nlohmann::ordered_json::parse(line, nullptr, false);
         if (object.is_discarded() || object.contains("summary")) {
             shared_.tail += line + '\n';
@@ -95,23 +93,34 @@ private:
     std::string pending_;
 };
 
+// The job whose listed objects are handed over: its command run here, its
+// output through the pipe.
+std::string handedOverResult(Shared& shared) {
+    LinePipe pipe(shared);
+    std::ostream out(&pipe);
+    std::istringstream in;
+    std::ostringstream err;
+    auto state = std::make_unique<ReconcileState>();
+    // As on a terminal: each match goes out before its question, so the
+    // search waits there for the caller.
+    const int status = runOptions(*shared.job.options, *state,
+                                  Streams{.in = in, .out = out, .err = err, .outIsTerminal = true,
+                                          .stopWhen = [&shared] { return shared.stopping.load(); }});
+    out.flush();
+    // Nobody waits for the result of a stopped job.
+    if (shared.stopping) return "";
+    return finishJob(shared.job, status, shared.tail, err.str());
+}
+
 void runJobCommand(const std::shared_ptr<Shared>& shared) {
     std::string result;
     try {
-        LinePipe pipe(*shared);
-        std::ostream out(&pipe);
-        std::istringstream in;
-        std::ostringstream err;
-        auto state = std::make_unique<ReconcileState>();
-        // As on a terminal: each match goes out before its question, so the
-        // search waits there for the caller.
-        const int status = runOptions(*shared->job.options, *state,
-                                      Streams{.in = in, .out = out, .err = err, .outIsTerminal = true,
-                                              .stopWhen = [&shared] { return shared->stopping.load(); }});
-        out.flush();
-        // Nobody waits for the result of a stopped job (a whole job's listed
-        // objects would take seconds to gather).
-        if (!shared->stopping) result = finishJob(shared->job, status, shared->tail, err.str());
+        if (shared->handOver) {
+            result = handedOverResult(*shared);
+        } else {
+            // The whole job as --jobs runs it, its result held within its bound.
+            result = jobResult(shared->number, shared->text, [&shared] { return shared->stopping.load(); });
+        }
     } catch (const std::exception& error) {
         result = finishJob(shared->job, kExitFailure, "", std::string(kProgramName) + ": internal error: " + error.what());
     }
@@ -124,8 +133,10 @@ void runJobCommand(const std::shared_ptr<Shared>& shared) {
 }  // namespace
 
 JobRun::JobRun(long number, std::string_view text, Listed listed) : shared_(std::make_shared<Shared>()) {
-    shared_->job = startJob(number, text);
     shared_->handOver = listed == Listed::HandedOver;
+    shared_->number = number;
+    if (shared_->handOver) shared_->job = startJob(number, text);
+    else shared_->text = std::string(text);
 }
 
 JobRun::~JobRun() { stop(); }
@@ -140,7 +151,7 @@ JobRun::Step JobRun::next(std::string& line, std::chrono::milliseconds wait) {
     std::unique_lock lock(shared_->mutex);
     if (!shared_->started) {
         shared_->started = true;
-        if (shared_->job.options) {
+        if (!shared_->handOver || shared_->job.options) {
             // The thread holds the state it shares: a caller gone before the
             // command ends leaves it to end on its own.
             std::thread(runJobCommand, shared_).detach();

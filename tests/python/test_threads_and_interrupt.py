@@ -66,7 +66,8 @@ def test_the_second_match_follows_the_first():
 @pytest.mark.parametrize("call", [
     lambda: quorvane.run_job({"amounts": THIRTY_ONES, "sum": "15"}),
     lambda: list(quorvane.find(THIRTY_ONES, "15")),
-    lambda: quorvane.statement(THIRTY_ONES + ["2"] * 10, ["15", "16", "17"], candidates=1000000, work=10**12),
+    lambda: quorvane.statement(THIRTY_ONES + ["2"] * 10, [str(s) for s in range(15, 25)], candidates=100000,
+                               work=10**12),
 ], ids=["whole_job", "lazy_find", "statement"])
 def test_sigint_from_a_thread_stops_the_search(call):
     before = settled_threads()
