@@ -152,7 +152,9 @@ def _job(amounts, sums, variance, decimal, floats, **options) -> Tuple[dict, lis
         if key == "items" and not isinstance(value, str):
             low, high = value
             value = f"{'' if low is None else low}..{'' if high is None else high}"
-        job[key.replace("_", "-")] = value
+        # The job's keys: dashes for the options' words ("binary-only",
+        # "date-format"), underscores in those of a sum ("sum_label").
+        job[key if key.startswith("sum_") else key.replace("_", "-")] = value
     return job, texts
 
 
@@ -342,8 +344,9 @@ def statement(amounts: Iterable[Amount], sums: Iterable[Amount], variance: Amoun
               **options: Any) -> Statement:
     """Several sums against one list, each amount given to one sum at most
     (``quorvane-cli --sums=...``): ``candidates`` per sum, the ``work``
-    limit of the assignment; any further option of a job by its name
-    (``labels=...`` as ``"labels"``, underscores for dashes).
+    limit of the assignment; any further key of a job by its name, with
+    underscores for dashes (``labels=[...]``, ``groups=[...]``,
+    ``sum_group=[...]``, ``date_format="%d.%m.%Y"``).
 
         >>> s = quorvane.statement(["10", "20", "30", "5", "5"], ["30", "10"])
         >>> [(r.status, r.rows) for r in s.sums]

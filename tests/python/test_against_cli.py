@@ -167,3 +167,21 @@ def test_run_job_numbers_its_line():
 def test_a_job_with_a_line_end_is_refused_as_two_lines_would_be():
     assert quorvane.run_job('{"amounts":["1"],\n"sum":"1"}') == {
         "job": 1, "error": "line 1 holds a line end: a job is one line"}
+
+
+# (name, the statement's keyword options, the same as a job's keys)
+STATEMENT_KEY_CASES = [
+    ("labels", {"labels": ["a", "b", "c", "d", "e"]}, {"labels": ["a", "b", "c", "d", "e"]}),
+    ("groups", {"groups": list("AABBB"), "sum_group": ["B", "A"]}, {"groups": list("AABBB"), "sum_group": ["B", "A"]}),
+]
+
+
+@pytest.mark.parametrize("options,keys", named(STATEMENT_KEY_CASES))
+def test_a_statements_further_keys_are_the_jobs(options, keys):
+    amounts, sums = ["10", "20", "30", "5", "5"], ["30", "10"]
+    job = {"amounts": amounts, "sums": sums, "variance": "0", "decimal": ".", "limit": 10000, **keys}
+    _, out, _ = cli("--jobs", input=json.dumps(job) + "\n")
+    expected = json.loads(out)
+    result = quorvane.statement(amounts, sums, **options)
+    assert [r.fields for r in result.sums] == expected["sums"]
+    assert result.summary == expected["summary"]
