@@ -3,8 +3,8 @@
 //   quorvane-cli --sum=TEXT [--variance=TEXT] [--max=N] [OPTION ...] [--] [AMOUNT ...]
 // Options begin with "--"; every other argument, and every argument after
 // "--", is an amount ("-3" is an amount, not an option). The options are one
-// table (kOptions in arguments.cpp): a new option is one row there, with its
-// help line, and a field here.
+// table, a file per group of the help (cli/option_table.h): a new option is
+// one row in its group's file, with its help line, and a field here.
 
 #include <cstdint>
 #include <optional>

@@ -28,11 +28,7 @@ using quorvane::testing::runProgram;
 using Case = quorvane::testing::ProcessCase;
 using quorvane::testing::summary;
 
-class CsvExport : public ::testing::TestWithParam<Case> {};
-
-TEST_P(CsvExport, WritesExactlyThisAndExits) {
-    quorvane::testing::expectRunAsCase(GetParam());
-}
+QUORVANE_PROCESS_CASE_SUITE(CsvExport)
 
 const std::string kBank = "\"Date\",\"Payee\",\"Amount\"\r\n"
                           "\"2024-01-02\",\"Rent, \"\"Main St\"\"\",\"$1,608.49\"\r\n"

@@ -17,11 +17,7 @@ using quorvane::testing::runProgram;
 using Case = quorvane::testing::ProcessCase;
 using quorvane::testing::summary;
 
-class CliRun : public ::testing::TestWithParam<Case> {};
-
-TEST_P(CliRun, WritesExactlyThisAndExits) {
-    quorvane::testing::expectRunAsCase(GetParam());
-}
+QUORVANE_PROCESS_CASE_SUITE(CliRun)
 
 // Searches that run to their end: exit 0 with a match, 1 without.
 INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(

@@ -19,12 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/cli/process_watch.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/row_name.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using quorvane::testing::hasEnded;
 using quorvane::testing::ProgramRun;
 using quorvane::testing::ProgramSetup;
 using quorvane::testing::runProgram;
@@ -66,11 +68,6 @@ std::string manySums() {
         sums += centsText(300000 + 3737 * i + i);
     }
     return sums;
-}
-
-bool hasEnded(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 struct PhaseCase {

@@ -25,15 +25,21 @@
 
 #include "cli/interrupt.h"
 #include "cli/nearest_bound.h"
+#include "tests/cli/process_watch.h"
 #include "tests/cli/run_program.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using quorvane::testing::Fifo;
+using quorvane::testing::fileHasBytes;
+using quorvane::testing::hasEnded;
+using quorvane::testing::isBlocked;
 using quorvane::testing::lines;
 using quorvane::testing::ProgramRun;
 using quorvane::testing::ProgramSetup;
 using quorvane::testing::runProgram;
+using quorvane::testing::waitFor;
 
 // 30 amounts of 1 and the sum 15: 155,117,520 matches, far more than are
 // listed before a signal comes.
@@ -51,34 +57,6 @@ std::vector<std::string> longNearest() {
     return args;
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-bool fileHasBytes(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && info.st_size > 0;
-}
-
-// The process has ended (it is not reaped here: the runner waits for it).
-bool hasEnded(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-}
-
-// The process sleeps in a system call (a read or a write that blocks).
-bool isBlocked(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = all.rfind(')');
-    return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
-}
-
 // Sends the signal and waits (at most 10 s) for the end; a process that is
 // still there is killed so that the test reports instead of hanging.
 void signalAndExpectEnd(pid_t pid, int signal) {
@@ -87,22 +65,6 @@ void signalAndExpectEnd(pid_t pid, int signal) {
     EXPECT_TRUE(ended) << "still running 10 s after signal " << signal;
     if (!ended) kill(pid, SIGKILL);
 }
-
-// A FIFO of the test's own, removed at the end.
-class Fifo {
-public:
-    Fifo() : path_(::testing::TempDir() + "/quorvane-cli-fifo-" + std::to_string(getpid())) {
-        unlink(path_.c_str());
-        if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-    }
-    ~Fifo() { unlink(path_.c_str()); }
-    Fifo(const Fifo&) = delete;
-    Fifo& operator=(const Fifo&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The complete lines of `out` are whole matches of 15 lines "1.00" and a
 // "-----"; what follows the last complete match is the beginning of one.
@@ -234,7 +196,7 @@ TEST(Issue20_Signals, TerminateWhileAStatementIsSearchedExits143) {
 
 // While the amounts are awaited: a read that blocks ends at the signal.
 TEST(Issue24_Signals, HangupWhileReadingExits129) {
-    Fifo fifo;
+    Fifo fifo("quorvane-cli-fifo");
     const int writer = open(fifo.path().c_str(), O_RDWR | O_CLOEXEC);  // holds it open, writes nothing
     ASSERT_GE(writer, 0);
     ProgramSetup setup;
@@ -257,7 +219,7 @@ TEST(Issue24_Signals, HangupWhileReadingExits129) {
 // within the grace period, and the pipe holds whole matches and at most the
 // beginning of one more.
 TEST(Issue24_Signals, TerminateWhileAWriteBlocksExits143) {
-    Fifo fifo;
+    Fifo fifo("quorvane-cli-fifo");
     const int reader = open(fifo.path().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // reads only at the end
     ASSERT_GE(reader, 0);
     ProgramSetup setup;
@@ -287,7 +249,7 @@ TEST(Issue24_Signals, TerminateWhileAWriteBlocksExits143) {
 // A reader that has gone (`| head -1`): the program ends quietly by SIGPIPE,
 // as Unix tools do.
 TEST(Issue24_Signals, ClosedPipeEndsQuietlyBySigpipe) {
-    Fifo fifo;
+    Fifo fifo("quorvane-cli-fifo");
     int reader = open(fifo.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     ProgramSetup setup;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/nearest_bound.h"
+#include "tests/cli/process_watch.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/row_name.h"
 
@@ -49,32 +50,8 @@ std::string thirtyOnesJob() {
     return R"({"amounts":[)" + amounts + R"(],"sum":"15"})";
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-bool fileHasBytes(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && info.st_size > 0;
-}
-
-bool hasEnded(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-}
-
-// The process sleeps in a system call (a read or a write that blocks).
-bool isBlocked(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = all.rfind(')');
-    return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
-}
+// The signal-to-exit time is read to a few milliseconds.
+constexpr auto kPoll = 2ms;
 
 // Sends the signal, records how long the exit took and expects it within
 // 2 s (100 ms on an idle machine; the bound leaves room for a loaded one
@@ -82,28 +59,13 @@ bool isBlocked(pid_t pid) {
 void signalAndTimeTheEnd(pid_t pid, int signal) {
     const auto sent = std::chrono::steady_clock::now();
     kill(pid, signal);
-    const bool ended = waitFor([pid] { return hasEnded(pid); }, 10s);
+    const bool ended = waitFor([pid] { return hasEnded(pid); }, 10s, kPoll);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
     ::testing::Test::RecordProperty("exit_ms", static_cast<int>(took.count()));
     EXPECT_TRUE(ended) << "still running 10 s after signal " << signal;
     if (!ended) kill(pid, SIGKILL);
     EXPECT_LT(took, 2000ms) << "signal " << signal;
 }
-
-class Fifo {
-public:
-    Fifo() : path_(::testing::TempDir() + "/quorvane-jobs-fifo-" + std::to_string(getpid())) {
-        unlink(path_.c_str());
-        if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-    }
-    ~Fifo() { unlink(path_.c_str()); }
-    Fifo(const Fifo&) = delete;
-    Fifo& operator=(const Fifo&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 struct SignalCase {
     const char* name;
@@ -121,7 +83,7 @@ TEST_P(Issue31_JobsSignals, EndTheJobBeingRunAtOnceAndKeepTheLinesBefore) {
     setup.input = lines({kQuickJob, longNearestJob(), kQuickJob});
     setup.defaultSignals = {signal};
     setup.whileRunning = [signal](pid_t pid, const std::string& out) {
-        ASSERT_TRUE(waitFor([&] { return fileHasBytes(out); }, 10s));
+        ASSERT_TRUE(waitFor([&] { return fileHasBytes(out); }, 10s, kPoll));
         std::this_thread::sleep_for(200ms);
         ASSERT_FALSE(hasEnded(pid)) << "the nearest were found too soon for this test";
         signalAndTimeTheEnd(pid, signal);
@@ -146,7 +108,7 @@ TEST(Issue31_JobsSignal, InterruptsAListingWithoutEnd) {
     setup.input = lines(std::vector<std::string>(40, job));
     setup.defaultSignals = {SIGINT};
     setup.whileRunning = [](pid_t pid, const std::string& out) {
-        ASSERT_TRUE(waitFor([&] { return fileHasBytes(out); }, 60s));
+        ASSERT_TRUE(waitFor([&] { return fileHasBytes(out); }, 60s, kPoll));
         ASSERT_FALSE(hasEnded(pid)) << "forty listings ended too soon for this test";
         signalAndTimeTheEnd(pid, SIGINT);
     };
@@ -168,7 +130,7 @@ TEST(Issue31_JobsSignal, InterruptsAListingWithoutEnd) {
 
 // Between jobs: the next line is awaited on a pipe that stays open.
 TEST(Issue31_JobsSignal, HangupWhileTheNextLineIsAwaited) {
-    Fifo fifo;
+    Fifo fifo("quorvane-jobs-fifo");
     const int writer = open(fifo.path().c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     const std::string first = kQuickJob + "\n";
@@ -178,7 +140,7 @@ TEST(Issue31_JobsSignal, HangupWhileTheNextLineIsAwaited) {
     setup.inputPath = fifo.path();
     setup.defaultSignals = {SIGHUP};
     setup.whileRunning = [](pid_t pid, const std::string& out) {
-        ASSERT_TRUE(waitFor([&] { return fileHasBytes(out) && isBlocked(pid); }, 10s));
+        ASSERT_TRUE(waitFor([&] { return fileHasBytes(out) && isBlocked(pid); }, 10s, kPoll));
         signalAndTimeTheEnd(pid, SIGHUP);
     };
     const ProgramRun run = runProgram(setup);
@@ -192,7 +154,7 @@ TEST(Issue31_JobsSignal, HangupWhileTheNextLineIsAwaited) {
 // signal; every line in the pipe is whole (each is written by one write of
 // less than the pipe's atomic size, so none is cut).
 TEST(Issue31_JobsSignal, TerminateWhileAWriteBlocks) {
-    Fifo fifo;
+    Fifo fifo("quorvane-jobs-fifo");
     const int reader = open(fifo.path().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // reads only at the end
     ASSERT_GE(reader, 0);
     ProgramSetup setup;
@@ -204,7 +166,7 @@ TEST(Issue31_JobsSignal, TerminateWhileAWriteBlocks) {
         waitFor([reader, pid] {
             int pending = 0;
             return ioctl(reader, FIONREAD, &pending) == 0 && pending > 32768 && isBlocked(pid);
-        }, 60s);
+        }, 60s, kPoll);
         std::this_thread::sleep_for(100ms);
         signalAndTimeTheEnd(pid, SIGTERM);
     };

@@ -18,7 +18,6 @@
 
 namespace {
 
-using quorvane::testing::expectRunAsCase;
 using quorvane::testing::lines;
 using quorvane::testing::ProcessCase;
 using quorvane::testing::ProgramRun;
@@ -42,8 +41,7 @@ const std::string kSplitCents =
     " looks like the cents of \"2024-01-02;-187,40\" split at its decimal comma: the fields are separated by "
     "\";\" (--delimiter=\";\") and \",\" is the decimal separator (--decimal=,)";
 
-class Issue32_Run : public ::testing::TestWithParam<ProcessCase> {};
-TEST_P(Issue32_Run, WritesExactlyThisAndExits) { expectRunAsCase(GetParam()); }
+QUORVANE_PROCESS_CASE_SUITE(Issue32_Run)
 
 INSTANTIATE_TEST_SUITE_P(Separators, Issue32_Run, ::testing::Values(
     ProcessCase{"SemicolonsRecognised", {"--csv", "--column=Amount", "--decimal=,", "--rows", "--sum=-175,40"},

@@ -87,3 +87,9 @@ std::string processCaseName(const ::testing::TestParamInfo<ProcessCase>& row);
 void expectRunAsCase(const ProcessCase& c);
 
 }  // namespace quorvane::testing
+
+// A suite of ProcessCase rows (instantiated with INSTANTIATE_TEST_SUITE_P):
+// each row is run and compared exactly, as "Suite.WritesExactlyThisAndExits".
+#define QUORVANE_PROCESS_CASE_SUITE(Suite)                                       \
+    class Suite : public ::testing::TestWithParam<::quorvane::testing::ProcessCase> {}; \
+    TEST_P(Suite, WritesExactlyThisAndExits) { ::quorvane::testing::expectRunAsCase(GetParam()); }

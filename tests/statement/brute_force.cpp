@@ -1,5 +1,7 @@
 #include "tests/statement/brute_force.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -118,6 +120,17 @@ std::vector<Combination> bruteCandidates(const std::vector<std::string>& amounts
         if (s == target || abs(s - target) <= vary) found.push_back(c);
     }
     return found;
+}
+
+void expectAssignedAsBrute(const statement::Assignment& a, const BruteAnswer& answer, int round,
+                           std::map<std::string, int>& seen) {
+    EXPECT_EQ(a.matched, answer.bestSize) << "round " << round;
+    for (std::size_t s = 0; s < a.sums.size(); ++s) {
+        EXPECT_EQ(a.sums[s].candidate, answer.first[s]) << "round " << round << " sum " << s;
+        EXPECT_EQ(statement::statusName(a.sums[s].status), answer.status[s]) << "round " << round << " sum " << s;
+        EXPECT_EQ(a.sums[s].collidesWith, answer.collides[s]) << "round " << round << " sum " << s;
+        ++seen[answer.status[s]];
+    }
 }
 
 }  // namespace quorvane::statementtest

@@ -4,6 +4,7 @@
 // the best size, the first best assignment, the ambiguity flags and the
 // conflicts are read off the whole list. Shares no code with the search.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,11 @@ BruteAnswer bruteForce(int entryCount, const std::vector<std::vector<Combination
 // K from 2^n - 1 down to 1, at most `most` of them.
 std::vector<Combination> bruteCandidates(const std::vector<std::string>& amounts, const std::string& sum,
                                          const std::string& variance, std::size_t most);
+
+// Expects the assignment to match as many sums as the brute force and to give
+// each sum its first best candidate, its status and its collisions (each
+// failure naming the round and the sum); counts the statuses in `seen`.
+void expectAssignedAsBrute(const statement::Assignment& a, const BruteAnswer& answer, int round,
+                           std::map<std::string, int>& seen);
 
 }  // namespace quorvane::statementtest

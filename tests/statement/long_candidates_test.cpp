@@ -179,14 +179,8 @@ TEST(Issue20_PastFortyAmounts, PlantedStatementsAgainstTheBruteForce) {
 
         const BruteAnswer answer = bruteForce(n, expected);
         const statement::Assignment a = statement::assign(gathered);
-        EXPECT_EQ(a.matched, answer.bestSize) << "round " << round;
+        expectAssignedAsBrute(a, answer, round, seen);
         EXPECT_EQ(a.unused, answer.unused) << "round " << round;
-        for (std::size_t s = 0; s < a.sums.size(); ++s) {
-            EXPECT_EQ(a.sums[s].candidate, answer.first[s]) << "round " << round << " sum " << s;
-            EXPECT_EQ(statement::statusName(a.sums[s].status), answer.status[s]) << "round " << round << " sum " << s;
-            EXPECT_EQ(a.sums[s].collidesWith, answer.collides[s]) << "round " << round << " sum " << s;
-            ++seen[answer.status[s]];
-        }
         if (HasFailure()) return;
     }
     for (const char* status : {"matched", "ambiguous", "conflict", "no match"}) EXPECT_GE(seen[status], 5) << status;

@@ -134,13 +134,7 @@ TEST(SearchCandidates, AgainstBruteForceOnRandomStatements) {
 
         const BruteAnswer answer = bruteForce(static_cast<int>(amounts.size()), expected);
         const statement::Assignment a = statement::assign(gathered);
-        EXPECT_EQ(a.matched, answer.bestSize) << "round " << round;
-        for (std::size_t s = 0; s < a.sums.size(); ++s) {
-            EXPECT_EQ(a.sums[s].candidate, answer.first[s]) << "round " << round << " sum " << s;
-            EXPECT_EQ(statement::statusName(a.sums[s].status), answer.status[s]) << "round " << round << " sum " << s;
-            EXPECT_EQ(a.sums[s].collidesWith, answer.collides[s]) << "round " << round << " sum " << s;
-            ++seen[answer.status[s]];
-        }
+        expectAssignedAsBrute(a, answer, round, seen);
         if (HasFailure()) return;
     }
     // The planted statements meet every status.
