@@ -17,6 +17,23 @@ namespace {
 
 const char* const kBashCompletion = "/usr/share/bash-completion/bash_completion";
 
+// The non-empty lines a script writes when `shell` runs it; the script is removed.
+std::vector<std::string> linesOfScript(const std::string& shell, const std::filesystem::path& script) {
+    std::vector<std::string> offered;
+    FILE* pipe = popen((shell + " '" + script.string() + "' 2>/dev/null").c_str(), "r");
+    if (pipe) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string word(line);
+            if (!word.empty() && word.back() == '\n') word.pop_back();
+            if (!word.empty()) offered.push_back(word);
+        }
+        pclose(pipe);
+    }
+    std::filesystem::remove(script);
+    return offered;
+}
+
 // The completions bash offers for the words of a command line (the last word
 // is the one being completed).
 std::vector<std::string> completions(const std::string& words) {
@@ -33,19 +50,7 @@ std::vector<std::string> completions(const std::string& words) {
                               << "_quorvane_cli quorvane-cli \"${COMP_WORDS[-1]}\" \"${COMP_WORDS[-2]}\"\n"
                               << "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
     }
-    std::vector<std::string> offered;
-    FILE* pipe = popen(("bash '" + script.string() + "' 2>/dev/null").c_str(), "r");
-    if (pipe) {
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string word(line);
-            if (!word.empty() && word.back() == '\n') word.pop_back();
-            if (!word.empty()) offered.push_back(word);
-        }
-        pclose(pipe);
-    }
-    std::filesystem::remove(script);
-    return offered;
+    return linesOfScript("bash", script);
 }
 
 class Issue11_Completion : public ::testing::Test {
@@ -85,19 +90,7 @@ std::vector<std::string> outputOf(const std::string& shell, const std::string& s
         std::filesystem::path(::testing::TempDir()) / ("quorvane-completion-" + std::to_string(getpid()) + ".script");
     const bool fish = shell.starts_with("fish");
     std::ofstream(file) << (fish ? "set PATH '" + program + "' $PATH\n" : "PATH='" + program + "':$PATH\n") << script;
-    std::vector<std::string> offered;
-    FILE* pipe = popen((shell + " '" + file.string() + "' 2>/dev/null").c_str(), "r");
-    if (pipe) {
-        char line[512];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string word(line);
-            if (!word.empty() && word.back() == '\n') word.pop_back();
-            if (!word.empty()) offered.push_back(word);
-        }
-        pclose(pipe);
-    }
-    std::filesystem::remove(file);
-    return offered;
+    return linesOfScript(shell, file);
 }
 
 bool installed(const std::string& program) {
