@@ -19,14 +19,10 @@
 
 #include "tests/cli/run_program.h"
 
+namespace quorvane::testing {
 namespace {
 
-using quorvane::testing::lines;
-using quorvane::testing::ProgramRun;
-using quorvane::testing::runProgram;
-
-using Case = quorvane::testing::ProcessCase;
-using quorvane::testing::summary;
+using Case = ProcessCase;
 
 QUORVANE_PROCESS_CASE_SUITE(CsvExport)
 
@@ -334,3 +330,4 @@ TEST(Issue11_Decimal, CommaWithoutALocale) {
 }
 
 }  // namespace
+}  // namespace quorvane::testing

@@ -8,14 +8,10 @@
 
 #include "tests/cli/run_program.h"
 
+namespace quorvane::testing {
 namespace {
 
-using quorvane::testing::lines;
-using quorvane::testing::ProgramRun;
-using quorvane::testing::runProgram;
-
-using Case = quorvane::testing::ProcessCase;
-using quorvane::testing::summary;
+using Case = ProcessCase;
 
 QUORVANE_PROCESS_CASE_SUITE(CliRun)
 
@@ -54,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
     // Nothing read is no search: no "Solution Not Found" as if one had run.
     Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 2, "",
          "quorvane-cli: no amounts were read from standard input\n"}),
-    quorvane::testing::processCaseName);
+    processCaseName);
 
 // A combination matches when its amounts, as written, add up: 1E12 + 0.49
 // and 1E12 are one 48-bit value, and only --binary-only takes one for the other.
@@ -79,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Issue31_AMatchAddsUp, CliRun, ::testing::Values(
     Case{"NearEightE14TheOnePairThatAddsUp", {"--sum=1600000000000000.03", "800000000000000.01", "800000000000000.02",
                                               "800000000000000.03"}, "", 0,
          lines({"8E14", "8E14", "-----"}) + summary("2.4E15", "1.6E15", "7 of 7", "Success"), ""}),
-    quorvane::testing::processCaseName);
+    processCaseName);
 
 // Where no amount was read there is nothing to search: the command says so,
 // with the rows left out and why, and exits 2.
@@ -104,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Issue31_NothingRead, CliRun, ::testing::Values(
          lines({"quorvane-cli: left out row 2 (\"Total\"), a total or balance; --keep-total-rows keeps it",
                 kNothingFromInput + ": 1 row left out (a totals row)"})},
     Case{"StatementWithoutAmounts", {"--sums=1;2"}, "\n", 2, "", kNothingFromInput + "\n"}),
-    quorvane::testing::processCaseName);
+    processCaseName);
 
 TEST(Issue31_AMatchAddsUp, AJobListsOnlyWhatAddsUp) {
     const ProgramRun run =
@@ -142,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_AmountsNotAdded, CliRun, ::testing::Values(
     Case{"TheThirtyFirst", thirtyOneAmounts(), "", 2, "",
          lines({"quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached (the limit in force is 30 "
                 "amounts; --limit=N takes up to 10000)"})}),
-    quorvane::testing::processCaseName);
+    processCaseName);
 
 // Messages and amount errors of the run: exit 2, the summary is not written.
 INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
@@ -155,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_RunErrors, CliRun, ::testing::Values(
          lines({"quorvane-cli: line 3 \"-\": '-' is not a valid floating point value."})},
     Case{"EmptyVariance", {"--sum=1", "--variance=", "1"}, "", 2, "",
          lines({"quorvane-cli: --variance \"\": '' is not a valid floating point value."})}),
-    quorvane::testing::processCaseName);
+    processCaseName);
 
 std::string usageError(const std::string& first) {
     return lines({"quorvane-cli: " + first,
@@ -177,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_UsageErrors, CliRun, ::testing::Values(
          usageError("\"--max\" needs a whole number from 1 up, not \"1.5\"")},
     Case{"MaxEmpty", {"--sum=1", "--max=", "5"}, "", 2, "",
          usageError("\"--max\" needs a whole number from 1 up, not \"\"")}),
-    quorvane::testing::processCaseName);
+    processCaseName);
 
 const std::string kCombinationOverflow =
     "the total of a combination, or its difference from the sum: Floating point overflow.";
@@ -198,7 +194,7 @@ TEST(Issue5_CliErrors, OverflowAfterAMatchKeepsTheMatchAndSkipsTheSummary) {
 // would overtake them).
 TEST(Issue5_CliErrors, OverflowAfterAMatchInOneStreamKeepsTheOrder) {
     const std::string big = "1" + std::string(38, '0');
-    ProgramRun run = quorvane::testing::runProgramMerged({"--sum=" + big, "-" + big, big, big});
+    ProgramRun run = runProgramMerged({"--sum=" + big, "-" + big, big, big});
     EXPECT_EQ(run.out, lines({"-1E38", "1E38", "1E38", "-----", "quorvane-cli: " + kCombinationOverflow}));
     EXPECT_EQ(run.status, 2);
 }
@@ -244,3 +240,4 @@ TEST(Issue5_CliHelp, VersionIsTheProjectVersion) {
 }
 
 }  // namespace
+}  // namespace quorvane::testing

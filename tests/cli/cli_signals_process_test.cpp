@@ -36,6 +36,7 @@ using quorvane::testing::fileHasBytes;
 using quorvane::testing::hasEnded;
 using quorvane::testing::isBlocked;
 using quorvane::testing::lines;
+using quorvane::testing::pipeFullAndBlocked;
 using quorvane::testing::ProgramRun;
 using quorvane::testing::ProgramSetup;
 using quorvane::testing::runProgram;
@@ -227,12 +228,7 @@ TEST(Issue24_Signals, TerminateWhileAWriteBlocksExits143) {
     setup.outputPath = fifo.path();
     setup.defaultSignals = {SIGTERM, SIGPIPE};
     setup.whileRunning = [reader](pid_t pid, const std::string&) {
-        // The pipe is full (its 64 KiB are not always filled to the byte) and
-        // the program waits in its write.
-        waitFor([reader, pid] {
-            int pending = 0;
-            return ioctl(reader, FIONREAD, &pending) == 0 && pending > 32768 && isBlocked(pid);
-        }, 60s);
+        waitFor([reader, pid] { return pipeFullAndBlocked(reader, pid); }, 60s);
         std::this_thread::sleep_for(100ms);
         signalAndExpectEnd(pid, SIGTERM);
     };

@@ -163,10 +163,7 @@ TEST(Issue31_JobsSignal, TerminateWhileAWriteBlocks) {
     setup.outputPath = fifo.path();
     setup.defaultSignals = {SIGTERM, SIGPIPE};
     setup.whileRunning = [reader](pid_t pid, const std::string&) {
-        waitFor([reader, pid] {
-            int pending = 0;
-            return ioctl(reader, FIONREAD, &pending) == 0 && pending > 32768 && isBlocked(pid);
-        }, 60s, kPoll);
+        waitFor([reader, pid] { return pipeFullAndBlocked(reader, pid); }, 60s, kPoll);
         std::this_thread::sleep_for(100ms);
         signalAndTimeTheEnd(pid, SIGTERM);
     };

@@ -1,6 +1,7 @@
 #include "tests/cli/process_watch.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,11 @@ bool isBlocked(pid_t pid) {
     std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t close = all.rfind(')');
     return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
+}
+
+bool pipeFullAndBlocked(int reader, pid_t pid) {
+    int pending = 0;
+    return ioctl(reader, FIONREAD, &pending) == 0 && pending > 32768 && isBlocked(pid);
 }
 
 Fifo::Fifo(const std::string& name) : path_(::testing::TempDir() + "/" + name + "-" + std::to_string(getpid())) {

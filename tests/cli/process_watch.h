@@ -22,6 +22,10 @@ bool hasEnded(pid_t pid);
 // The process sleeps in a system call (a read or a write that blocks).
 bool isBlocked(pid_t pid);
 
+// The pipe that `reader` reads is full (more than 32 KiB unread: its 64 KiB
+// are not always filled to the byte) and the process waits in its write.
+bool pipeFullAndBlocked(int reader, pid_t pid);
+
 // A FIFO of the test's own in the test's temporary folder, named
 // `name`-PID, removed at the end.
 class Fifo {
