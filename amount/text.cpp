@@ -48,7 +48,7 @@ std::string regionalSeparator() {
 }
 
 std::string& separatorSetting() {
-    static std::string separator = regionalSeparator();
+    thread_local std::string separator = regionalSeparator();
     return separator;
 }
 

@@ -10,12 +10,14 @@
 namespace quorvane {
 
 // ---- Decimal separator -------------------------------------------------
-// One process-wide setting: the first character (a whole UTF-8 character) of
+// One setting per thread: the first character (a whole UTF-8 character) of
 // the decimal separator of the user's regional settings, "." when none is set
-// or the settings name a locale this system lacks. Read on first use; the
-// settings are read into a locale object of their own, so the process's C
-// locale is never changed. Parsing and formatting both use it. Not
-// synchronised: change it only while no other thread parses or formats.
+// or the settings name a locale this system lacks. Read on a thread's first
+// use; the settings are read into a locale object of their own, so the
+// process's C locale is never changed. Parsing and formatting both use it.
+// Each thread has its own, so jobs on several threads may each set theirs
+// (--jobs with "decimal": ","); a thread that works for another starts by
+// taking that one's: setDecimalSeparator(separatorOfTheOther).
 //   setDecimalSeparator(",")   -> parseWide("1,5") == 1.5, "12,50" for 12.5
 //   setDecimalSeparator(",;")  -> "," (the first character only)
 //   setDecimalSeparator("")    -> "."

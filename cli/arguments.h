@@ -75,6 +75,9 @@ struct CliOptions {
     std::optional<std::int64_t> work;       // --work=N: the work limit of each search
     // --jobs: JSON Lines jobs on standard input, one result line each.
     bool jobs = false;
+    // --threads=N (1..1024): the threads the sums of a statement and the jobs
+    // are searched on; absent: every core the process may use.
+    std::optional<int> threads;
 
     // Several sums were asked for, by any of the three options.
     bool statement() const { return !sums.empty() || sumsInput.has_value() || sumsColumn.has_value(); }
@@ -127,7 +130,8 @@ struct ParsedArguments {
 //   {"--sums=30", "--sum=30"} / with --max, --count or --nearest -> UsageError
 //   {"--csv", "--sums-column=Paid"} -> Run, sums from the amounts' CSV text
 //   {"--sums-column=2"} -> UsageError: needs "--csv"; {"--candidates=5"} alone -> UsageError
-//   {"--jobs"} -> Run, jobs; with any other option or an amount -> UsageError
+//   {"--jobs"} -> Run, jobs; with any other option but --threads or an amount -> UsageError
+//   {"--threads=4"} -> threads 4; {"--threads=0"} / {"--threads=1025"} / {"--threads=x"} -> UsageError
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

@@ -28,6 +28,7 @@
 #include "cli/statement_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
+#include "cli/threads.h"
 #include "core/amount_cleaner.h"
 #include "core/engine.h"
 #include "core/match.h"
@@ -297,6 +298,7 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         request.work = options.work.value_or(statement::kDefaultWorkLimit);
         request.stop = [&io] { return signalOf(io) != 0; };
         request.binaryOnly = options.binaryOnly;
+        request.threads = options.threads.value_or(usableCores());
         const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
         writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
         io.out.flush();
@@ -362,7 +364,7 @@ int commandStatus(std::span<const std::string_view> args, ReconcileState& state,
     case Action::Run:
         break;
     }
-    if (parsed.options.jobs) return runJobs(streams);
+    if (parsed.options.jobs) return runJobs(streams, parsed.options.threads.value_or(usableCores()));
     return runOptions(parsed.options, state, streams);
 }
 

@@ -49,6 +49,9 @@ public:
     void end();
     ImmediateExitScope(const ImmediateExitScope&) = delete;
     ImmediateExitScope& operator=(const ImmediateExitScope&) = delete;
+
+private:
+    bool active_ = true;  // counted among the scopes alive until end()
 };
 
 // Thrown by a read that a signal ended (see FdSource).

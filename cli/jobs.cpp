@@ -1,5 +1,7 @@
 #include "cli/jobs.h"
 
+#include <atomic>
+
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -10,6 +12,8 @@
 
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
+#include "cli/interrupt.h"
+#include "cli/job_pool.h"
 #include "cli/line_reader.h"
 
 namespace quorvane::cli {
@@ -163,7 +167,8 @@ Json runJob(long number, const Line& line) {
     }
     if (job.is_object() && job.contains("id")) result["id"] = job["id"];
     try {
-        const CliOptions options = optionsOf(job);
+        CliOptions options = optionsOf(job);
+        options.threads = 1;  // each job on one thread; the batch spreads the jobs
         return resultOf(options, std::move(result));
     } catch (const JobError& error) {
         result["error"] = error.message;
@@ -175,26 +180,37 @@ std::string dumped(const Json& json) { return json.dump(-1, ' ', false, Json::er
 
 }  // namespace
 
-int runJobs(const Streams& io) {
+int runJobs(const Streams& io, int threads) {
     std::unique_ptr<ByteSource> source;
     if (io.inFd >= 0) source = std::make_unique<FdSource>(io.inFd, "standard input", false);
     else source = std::make_unique<StreamSource>(io.in, "standard input");
     LineReader reader(*source);
-    bool anyError = false;
+    std::atomic<bool> anyError{false};
     try {
-        for (Line line; reader.next(line);) {
-            const Json result = runJob(line.number, line);
-            anyError = anyError || result.contains("error");
-            io.out << dumped(result) << '\n';
-            if (io.outIsTerminal) io.out.flush();
-            if (!io.out) break;
-        }
+        runJobsInOrder(
+            [&](Line& line) { return reader.next(line); },
+            [&](const Line& line) {
+                const Json result = runJob(line.number, line);
+                if (result.contains("error")) anyError = true;
+                return dumped(result) + '\n';
+            },
+            [&](const std::string& result) {
+                io.out << result;
+                if (io.outIsTerminal) io.out.flush();
+                return static_cast<bool>(io.out);
+            },
+            threads, [&io] { return io.catchSignals && InterruptGuard::received() != 0; });
     } catch (const ReadError& error) {
         io.out.flush();
         io.err << kPrefix << error.what() << '\n' << std::flush;
         return kExitFailure;
     }
     io.out.flush();
+    if (const int signal = io.catchSignals ? InterruptGuard::received() : 0) {
+        // The results of the jobs read before it are written whole.
+        io.err << kPrefix << "interrupted\n" << std::flush;
+        return kExitSignalBase + signal;
+    }
     if (!io.out) {
         io.err << kPrefix << "cannot write standard output\n" << std::flush;
         return kExitFailure;

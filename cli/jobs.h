@@ -29,9 +29,10 @@
 
 namespace quorvane::cli {
 
-// Runs every job of `io.in` (read from io.inFd when it is set); returns 0
-// when every job gave a result, 2 when one gave an error or the input could
-// not be read or the output written.
-int runJobs(const Streams& io);
+// Runs every job of `io.in` (read from io.inFd when it is set), on up to
+// `threads` threads, each job on one of them, the results in the order of
+// the lines (cli/job_pool.h); returns 0 when every job gave a result, 2 when
+// one gave an error or the input could not be read or the output written.
+int runJobs(const Streams& io, int threads = 1);
 
 }  // namespace quorvane::cli

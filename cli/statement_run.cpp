@@ -13,6 +13,7 @@
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
 #include "statement/assignment.h"
+#include "statement/parallel_candidates.h"
 #include "statement/search_candidates.h"
 
 namespace quorvane::cli {
@@ -141,15 +142,19 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
-    const statement::CandidateSource source = statement::searchCandidates(
-        std::move(input), request.stop,
-        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both);
+    const statement::MatchTests tests =
+        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both;
+    const bool sideBySide = request.amounts.size() <= static_cast<std::size_t>(engine::kSplitEntryLimit);
+    std::vector<statement::SumCandidates> found = statement::candidatesOfEverySum(
+        [&] { return statement::searchCandidates(input, request.stop, tests); }, request.sums.size(),
+        request.candidates, sideBySide ? request.threads : 1);
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
         try {
-            statement.candidates.push_back(source(static_cast<int>(s), request.candidates));
+            if (found[s].error) std::rethrow_exception(found[s].error);
+            statement.candidates.push_back(std::move(found[s].candidates));
         } catch (const AmountError&) {
             say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
             throw;
