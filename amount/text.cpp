@@ -7,6 +7,8 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,17 +54,28 @@ std::string& separatorSetting() {
     return separator;
 }
 
+// Every setting of a separator, on any thread, has a number of its own.
+std::atomic<std::uint64_t> gSeparatorSettings{0};
+thread_local std::uint64_t tSeparatorSetting = 0;  // 0: the thread's first, not numbered yet
+
 }  // namespace
 
 const std::string& decimalSeparator() { return separatorSetting(); }
 
+std::uint64_t decimalSeparatorSetting() {
+    if (tSeparatorSetting == 0) tSeparatorSetting = ++gSeparatorSettings;
+    return tSeparatorSetting;
+}
+
 const std::string& refreshDecimalSeparator() {
     separatorSetting() = regionalSeparator();
+    tSeparatorSetting = ++gSeparatorSettings;
     return separatorSetting();
 }
 
 void setDecimalSeparator(std::string separator) {
     separatorSetting() = firstCharacter(separator);
+    tSeparatorSetting = ++gSeparatorSettings;
 }
 
 // ---- Amount from text --------------------------------------------------------

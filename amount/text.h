@@ -30,6 +30,12 @@ const std::string& refreshDecimalSeparator();
 // Sets the separator directly (tests, and front ends that read the setting
 // from elsewhere). An empty text sets ".".
 void setDecimalSeparator(std::string separator);
+// A number of the setting now in force on this thread, new at every
+// setDecimalSeparator and refreshDecimalSeparator on any thread: texts kept
+// under one number need no second look while it stays (a match report asks
+// at every match; comparing the separators each time was 5 % of listing a
+// million matches).
+std::uint64_t decimalSeparatorSetting();
 
 // ---- Amount from text ---------------------------------------------------
 // Accepted, in this order: any number of spaces (character 32 only); an

@@ -169,14 +169,25 @@ void runJobsInOrder(const NextLine& next, const JobFunction& job, const WriteRes
         }
         writing = write(first.result);
     };
+    // What `next` throws is kept for after the lines before it; anything
+    // else (a write that throws) ends the writing at once.
+    const auto read = [&](Line& line) {
+        try {
+            return next(line);
+        } catch (...) {
+            readError = std::current_exception();
+            return false;
+        }
+    };
     try {
-        for (Line line; writing && !(stop && stop()) && next(line);) {
+        for (Line line; writing && !(stop && stop()) && read(line);) {
             inFlight.add(std::move(line));
             while (writing && (inFlight.full() || inFlight.firstDone())) writeFirst();
         }
+        while (writing && !inFlight.empty()) writeFirst();
     } catch (...) {
-        readError = std::current_exception();
-        writing = false;  // what follows the failure is not written
+        if (!jobError) jobError = std::current_exception();
+        writing = false;
     }
     inFlight.close();
     while (!inFlight.empty()) writeFirst();

@@ -18,6 +18,17 @@ void appendNumber(std::string& out, long long number) {
     out.append(digits.data(), end);
 }
 
+// Whether two texts are the same, byte by byte: the values compared are a
+// few bytes long, where a call of the library's memcmp per entry and match
+// was 9 % of listing a million matches with --rows.
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 // The pieces one slot's entry brings to a listed match in one format: its row
 // and text (made once per run) and its value (made again when the value's
 // text changes), each as the format writes it.
@@ -45,7 +56,7 @@ public:
             piece.text = escape_(entry.text);
             piece.made = true;
         }
-        if (!piece.valueMade || piece.valueSource != value) {
+        if (!piece.valueMade || !sameText(piece.valueSource, value)) {
             piece.valueSource = value;
             piece.value = escape_(value);
             piece.valueMade = true;
