@@ -181,9 +181,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     // The plain text is the result list's lines as they come; every other
     // form is written from the whole match, numbered from 1.
     if (options.format != OutputFormat::Text || options.rows) {
+        // The text's lines (--rows) show no total of each match.
         window.onMatchListed([&](const MatchLines& match) {
             writer->writeListed(io.out, window.questionsAsked() + 1, match);
-        });
+        }, options.format != OutputFormat::Text);
     }
     try {
         ClearBtnClick(state, window);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/short_text.h"
+
 namespace quorvane::cli {
 namespace {
 
@@ -16,17 +18,6 @@ void appendNumber(std::string& out, long long number) {
     std::array<char, 24> digits{};
     const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
     out.append(digits.data(), end);
-}
-
-// Whether two texts are the same, byte by byte: the values compared are a
-// few bytes long, where a call of the library's memcmp per entry and match
-// was 9 % of listing a million matches with --rows.
-bool sameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
 }
 
 // The pieces one slot's entry brings to a listed match in one format: its row
@@ -39,6 +30,7 @@ struct Piece {
     bool valueMade = false;
     std::string valueSource;
     std::string value;
+    std::uint64_t valueVersion = 0;  // one more each time `value` is made
 };
 
 template <class Escape>
@@ -56,10 +48,13 @@ public:
             piece.text = escape_(entry.text);
             piece.made = true;
         }
+        // sameText: a call of memcmp per entry and match was 9 % of listing
+        // a million matches with --rows.
         if (!piece.valueMade || !sameText(piece.valueSource, value)) {
             piece.valueSource = value;
             piece.value = escape_(value);
             piece.valueMade = true;
+            ++piece.valueVersion;
         }
         return piece;
     }
@@ -84,7 +79,7 @@ void forEachListed(const MatchLines& lines, Each each) {
     }
 }
 
-void writeAll(std::ostream& out, const std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
+void writeAll(std::ostream& out, std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 std::string matchesOf(const Summary& s) { return s.matchesDigits.empty() ? std::to_string(s.matches) : s.matchesDigits; }
 std::string combinationOf(const Match& m) {
@@ -105,19 +100,22 @@ public:
         out << "-----\n";
     }
 
+    // Each entry's whole line is made once per value and copied as one
+    // piece: with --rows, a million matches took 0.26 s with four appends
+    // per line.
     void writeListed(std::ostream& out, std::int64_t /*number*/, const MatchLines& lines) override {
         text_.clear();
         forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
             const Piece& piece = pieces_.of(slot, value, [&](std::size_t s) -> const MatchEntry& { return entryAt(s); });
-            if (rows_) {
-                text_ += piece.row;
-                text_ += ": ";
+            Line& line = lines_[slot];
+            if (line.version != piece.valueVersion) {
+                line.text = rows_ ? piece.row + ": " + piece.value + "\n" : piece.value + "\n";
+                line.version = piece.valueVersion;
             }
-            text_ += piece.value;
-            text_ += '\n';
+            text_.put(line.text);
         });
-        text_ += "-----\n";
-        writeAll(out, text_);
+        text_.put(std::string_view("-----\n"));
+        writeAll(out, text_.view());
     }
 
     void writeSummary(std::ostream& out, const Summary& s) override {
@@ -138,14 +136,24 @@ public:
     }
 
 private:
-    void entriesChanged() override { pieces_.reset(); }
+    // An entry's line as the text writes it, for the piece's value version.
+    struct Line {
+        std::uint64_t version = 0;
+        std::string text;
+    };
+
+    void entriesChanged() override {
+        pieces_.reset();
+        lines_ = {};
+    }
 
     static std::string asIs(const std::string& text) { return text; }
 
     bool rows_;
     RunKind kind_;
     Pieces<std::string (*)(const std::string&)> pieces_{&asIs};
-    std::string text_;
+    std::array<Line, kSlotCount> lines_{};
+    TextBuffer text_;
 };
 
 // One field, quoted by libcsv (every quote doubled).
@@ -204,27 +212,28 @@ public:
             pieces[count++] = &pieces_.of(slot, value, entry);
         });
         const auto joinedField = [&](std::string Piece::*member) {
-            text_ += "\",\"";
+            text_.put(std::string_view("\",\""));
             for (std::size_t i = 0; i < count; ++i) {
-                if (i > 0) text_ += ';';
-                text_ += pieces[i]->*member;
+                if (i > 0) text_.put(';');
+                text_.put(pieces[i]->*member);
             }
         };
-        text_.assign(1, '"');
-        appendNumber(text_, number);
-        text_ += "\",\"";
-        appendNumber(text_, lines.combination);
+        text_.clear();
+        text_.put('"');
+        text_.putNumber(number);
+        text_.put(std::string_view("\",\""));
+        text_.putNumber(lines.combination);
         joinedField(&Piece::row);
         joinedField(&Piece::text);
         joinedField(&Piece::value);
-        text_ += "\",";
-        if (!lines.total || *lines.total != totalSource_) {
+        text_.put(std::string_view("\","));
+        if (!lines.total || !sameText(*lines.total, totalSource_)) {
             totalSource_ = lines.total ? *lines.total : std::string();
             total_ = csvField(totalSource_);
         }
-        text_ += total_;
-        text_ += '\n';
-        writeAll(out, text_);
+        text_.put(total_);
+        text_.put('\n');
+        writeAll(out, text_.view());
     }
 
     // No summary but the count's; a search without a match still writes the
@@ -260,7 +269,7 @@ private:
     Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside};
     std::string totalSource_ = "\x01";  // no total text is this
     std::string total_;
-    std::string text_;
+    TextBuffer text_;
 };
 
 using Json = nlohmann::ordered_json;
@@ -312,32 +321,33 @@ public:
         forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
             pieces[count++] = &pieces_.of(slot, value, entry);
         });
-        const auto array = [&](const char* name, std::string Piece::*member) {
-            text_ += name;
+        const auto array = [&](std::string_view name, std::string Piece::*member) {
+            text_.put(name);
             for (std::size_t i = 0; i < count; ++i) {
-                if (i > 0) text_ += ',';
-                text_ += pieces[i]->*member;
+                if (i > 0) text_.put(',');
+                text_.put(pieces[i]->*member);
             }
-            text_ += ']';
+            text_.put(']');
         };
-        text_.assign(kind_ == RunKind::Nearest ? "{\"nearest\":" : "{\"match\":");
-        appendNumber(text_, number);
-        text_ += ",\"combination\":";
-        appendNumber(text_, lines.combination);
+        text_.clear();
+        text_.put(std::string_view(kind_ == RunKind::Nearest ? "{\"nearest\":" : "{\"match\":"));
+        text_.putNumber(number);
+        text_.put(std::string_view(",\"combination\":"));
+        text_.putNumber(lines.combination);
         array(",\"rows\":[", &Piece::row);
         array(",\"texts\":[", &Piece::text);
         array(",\"values\":[", &Piece::value);
-        text_ += ",\"total\":";
+        text_.put(std::string_view(",\"total\":"));
         static const std::string none;
         const std::string& total = lines.total ? *lines.total : none;
-        if (!totalMade_ || total != totalSource_) {
+        if (!totalMade_ || !sameText(total, totalSource_)) {
             totalSource_ = total;
             total_ = quotedString(total);
             totalMade_ = true;
         }
-        text_ += total_;
-        text_ += "}\n";
-        writeAll(out, text_);
+        text_.put(total_);
+        text_.put(std::string_view("}\n"));
+        writeAll(out, text_.view());
     }
 
     void writeSummary(std::ostream& out, const Summary& s) override {
@@ -367,7 +377,7 @@ private:
     bool totalMade_ = false;
     std::string totalSource_;
     std::string total_;
-    std::string text_;
+    TextBuffer text_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/short_text.h"
 #include "core/match.h"
 
 namespace quorvane::cli {
@@ -100,22 +101,18 @@ void TerminalWindow::resultsAppendMatch(const MatchLines& match) {
     } else {
         static constexpr std::string_view kSeparatorLine = "-----\n";
         // Room for the longest a match can be, and a margin: a short value
-        // (15 bytes or fewer, in a string whose storage holds at least 16)
-        // goes in one copy of 16 bytes, not a call of memmove: 10 % of
-        // listing the million matches of 1..30 with the sum 131.
-        constexpr std::size_t kShort = 16;
-        const std::size_t room = match.values.size() * (kShort + 1) + kSeparatorLine.size() + kShort;
+        // goes in one copy of 16 bytes (cli/short_text.h), not a call of
+        // memmove: 10 % of listing the million matches of 1..30 with the sum 131.
+        const std::size_t room = match.values.size() * (kShortText + 1) + kSeparatorLine.size() + kShortText;
         if (matchText_.size() < room) matchText_.resize(room);
         char* at = matchText_.data();
         for (const std::string* value : match.values) {
-            if (value->size() < kShort && value->capacity() >= kShort - 1) {
-                std::memcpy(at, value->data(), kShort);
-                at += value->size();
-            } else {
-                const std::size_t used = static_cast<std::size_t>(at - matchText_.data());
+            if (!isShortText(*value)) {
+                const auto used = static_cast<std::size_t>(at - matchText_.data());
                 if (matchText_.size() < used + value->size() + room) matchText_.resize(used + value->size() + room);
-                at = std::copy(value->begin(), value->end(), matchText_.data() + used);
+                at = matchText_.data() + used;
             }
+            at = putText(at, *value);
             *at++ = '\n';
         }
         at = std::copy(kSeparatorLine.begin(), kSeparatorLine.end(), at);
