@@ -22,7 +22,9 @@ void appendNumber(std::string& out, long long number) {
 
 // The pieces one slot's entry brings to a listed match in one format: its row
 // and text (made once per run) and its value (made again when the value's
-// text changes), each as the format writes it.
+// text changes), each as the format writes it, followed by the separator of
+// the format's lists (csv ';', json ','; the text none): a list is its
+// pieces one after the other, less the last separator.
 struct Piece {
     bool made = false;
     std::string row;
@@ -36,7 +38,7 @@ struct Piece {
 template <class Escape>
 class Pieces {
 public:
-    explicit Pieces(Escape escape) : escape_(escape) {}
+    Pieces(Escape escape, char separator) : escape_(escape), separator_(separator) {}
 
     template <class EntryAt>
     const Piece& of(std::size_t slot, const std::string& value, EntryAt entryAt) {
@@ -46,6 +48,10 @@ public:
             piece.row.clear();
             appendNumber(piece.row, entry.row);
             piece.text = escape_(entry.text);
+            if (separator_ != 0) {
+                piece.row += separator_;
+                piece.text += separator_;
+            }
             piece.made = true;
         }
         // sameText: a call of memcmp per entry and match was 9 % of listing
@@ -53,6 +59,7 @@ public:
         if (!piece.valueMade || !sameText(piece.valueSource, value)) {
             piece.valueSource = value;
             piece.value = escape_(value);
+            if (separator_ != 0) piece.value += separator_;
             piece.valueMade = true;
             ++piece.valueVersion;
         }
@@ -64,6 +71,7 @@ public:
 
 private:
     Escape escape_;
+    char separator_;
     std::array<Piece, kSlotCount> pieces_{};
 };
 
@@ -151,7 +159,7 @@ private:
 
     bool rows_;
     RunKind kind_;
-    Pieces<std::string (*)(const std::string&)> pieces_{&asIs};
+    Pieces<std::string (*)(const std::string&)> pieces_{&asIs, 0};
     std::array<Line, kSlotCount> lines_{};
     TextBuffer text_;
 };
@@ -206,17 +214,15 @@ public:
     void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) override {
         writeHeader(out);
         const auto entry = [&](std::size_t s) -> const MatchEntry& { return entryAt(s); };
-        std::array<const Piece*, kSlotCount> pieces{};
+        std::array<const Piece*, kSlotCount> pieces;  // the first `count` are set (no 512 bytes cleared per match)
         std::size_t count = 0;
         forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
             pieces[count++] = &pieces_.of(slot, value, entry);
         });
         const auto joinedField = [&](std::string Piece::*member) {
             text_.put(std::string_view("\",\""));
-            for (std::size_t i = 0; i < count; ++i) {
-                if (i > 0) text_.put(';');
-                text_.put(pieces[i]->*member);
-            }
+            for (std::size_t i = 0; i < count; ++i) text_.put(pieces[i]->*member);
+            if (count > 0) text_.drop(1);
         };
         text_.clear();
         text_.put('"');
@@ -266,7 +272,7 @@ private:
 
     RunKind kind_;
     bool headerWritten_ = false;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside, ';'};
     std::string totalSource_ = "\x01";  // no total text is this
     std::string total_;
     TextBuffer text_;
@@ -316,17 +322,15 @@ public:
 
     void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) override {
         const auto entry = [&](std::size_t s) -> const MatchEntry& { return entryAt(s); };
-        std::array<const Piece*, kSlotCount> pieces{};
+        std::array<const Piece*, kSlotCount> pieces;  // the first `count` are set (no 512 bytes cleared per match)
         std::size_t count = 0;
         forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
             pieces[count++] = &pieces_.of(slot, value, entry);
         });
         const auto array = [&](std::string_view name, std::string Piece::*member) {
             text_.put(name);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (i > 0) text_.put(',');
-                text_.put(pieces[i]->*member);
-            }
+            for (std::size_t i = 0; i < count; ++i) text_.put(pieces[i]->*member);
+            if (count > 0) text_.drop(1);
             text_.put(']');
         };
         text_.clear();
@@ -373,7 +377,7 @@ private:
     static std::string quotedString(const std::string& text) { return dumped(Json(text)); }
 
     RunKind kind_;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString, ','};
     bool totalMade_ = false;
     std::string totalSource_;
     std::string total_;

@@ -83,6 +83,8 @@ public:
         used_ = static_cast<std::size_t>(
             std::to_chars(bytes_.data() + used_, bytes_.data() + used_ + 24, number).ptr - bytes_.data());
     }
+    // Takes back the last `count` bytes put.
+    void drop(std::size_t count) { used_ -= std::min(count, used_); }
     std::string_view view() const { return {bytes_.data(), used_}; }
 
 private:
