@@ -3,7 +3,9 @@
 #include <atomic>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "cli/interrupt.h"
 #include "cli/job_pool.h"
 #include "cli/line_reader.h"
+#include "engine/problem.h"
 
 namespace quorvane::cli {
 namespace {
@@ -121,11 +124,27 @@ std::string joined(const std::vector<std::string>& messages) {
 }
 
 // Runs one job in its own reconciliation state and makes its result line.
+// Jobs on several threads share the memory of one: a job that may hold more
+// than 40 amounts (--limit past 40) keeps rows of totals of up to 512 MiB,
+// so it runs alone, while jobs of up to 40 amounts (two tables of at most
+// 12 MiB each) run side by side. The batch then takes at most what its
+// largest job takes on one thread, or the small jobs of all threads.
+std::shared_mutex gJobMemory;
+
+int runAlongside(const CliOptions& options, ReconcileState& state, const Streams& streams) {
+    if (options.limit && *options.limit > engine::kSplitEntryLimit) {
+        const std::unique_lock alone(gJobMemory);
+        return runOptions(options, state, streams);
+    }
+    const std::shared_lock together(gJobMemory);
+    return runOptions(options, state, streams);
+}
+
 Json resultOf(const CliOptions& options, Json result) {
     std::istringstream in;
     std::ostringstream out, err;
     auto state = std::make_unique<ReconcileState>();
-    const int status = runOptions(options, *state, Streams{.in = in, .out = out, .err = err});
+    const int status = runAlongside(options, *state, Streams{.in = in, .out = out, .err = err});
     result["exit"] = status;
     const std::vector<std::string> messages = messagesOf(err.str());
     if (status == kExitFailure) {

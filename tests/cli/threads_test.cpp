@@ -119,10 +119,23 @@ std::string jobsOfThirty(int count) {
     return all;
 }
 
+// Jobs past 40 amounts (each alone, for the memory) among small ones.
+std::string jobsPastFortyAmongSmall() {
+    std::string list;
+    for (const std::string& a : evenCents(45)) list += (list.empty() ? "\"" : ",\"") + a + "\"";
+    std::string all;
+    for (int n = 0; n < 6; ++n) {
+        all += "{\"amounts\":[" + list + "],\"limit\":45,\"sum\":\"" + (n % 2 == 0 ? "116.02" : "0.01") + "\",\"max\":2}\n";
+        all += "{\"amounts\":[\"10\",\"20\",\"30\"],\"sum\":\"30\",\"count\":true}\n";
+    }
+    return all;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Batches, Issue34_JobThreads,
     ::testing::Values(
         JobsRow{"FortyJobsOfThirty", jobsOfThirty(40)},
+        JobsRow{"PastFortyAmongSmall", jobsPastFortyAmongSmall()},
         JobsRow{"ErrorsBetweenResults",
                 "{\"amounts\":[\"10\",\"20\",\"30\"],\"sum\":\"30\"}\n"
                 "not json\n"
