@@ -17,12 +17,15 @@ constexpr long kRetryNanoseconds = 10'000'000;  // then every blocking call is i
 constexpr int kExitSignalBase = 128;
 constexpr char kMessage[] = "quorvane-cli: interrupted\n";
 
-volatile std::sig_atomic_t gReceived = 0;
-// The ImmediateExitScopes alive (jobs on several threads may each hold one);
-// a lock-free atomic, so the handler may read it.
-std::atomic<int> gImmediate{0};
+// Lock-free atomics, which a handler may read and write, where threads read
+// and write them too (jobs and a statement's sums on several threads).
 static_assert(std::atomic<int>::is_always_lock_free);
-volatile std::sig_atomic_t gGraceBegun = 0;
+std::atomic<int> gReceived{0};
+// The ImmediateExitScopes alive (jobs on several threads may each hold one).
+std::atomic<int> gImmediate{0};
+std::atomic<int> gGraceBegun{0};
+// Set by the first thread that exits at once; another one waits for the exit.
+std::atomic<int> gExiting{0};
 volatile std::sig_atomic_t gGraceOver = 0;
 bool gGuarded = false;
 timer_t gTimer{};
@@ -33,8 +36,7 @@ struct sigaction gAlarmBefore {};
 
 // Async-signal-safe: timer_settime and write are, and nothing else is called.
 void armGraceTimer() {
-    if (!gTimerMade || gGraceBegun != 0) return;
-    gGraceBegun = 1;
+    if (!gTimerMade || gGraceBegun.exchange(1) != 0) return;
     itimerspec period{};
     period.it_value.tv_nsec = kGraceNanoseconds;
     period.it_interval.tv_nsec = kRetryNanoseconds;
@@ -42,6 +44,9 @@ void armGraceTimer() {
 }
 
 [[noreturn]] void exitAtOnce(int signal) {
+    if (gExiting.exchange(1) != 0) {
+        for (;;) pause();  // the first one says it once and ends the process
+    }
     armGraceTimer();  // a standard error nobody reads cannot hold the exit
     ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     (void)ignored;
@@ -49,8 +54,9 @@ void armGraceTimer() {
 }
 
 extern "C" void recordSignal(int signal) {
-    if (gReceived == 0) gReceived = signal;
-    if (gImmediate.load() != 0) exitAtOnce(gReceived);
+    int none = 0;
+    gReceived.compare_exchange_strong(none, signal);
+    if (gImmediate.load() != 0) exitAtOnce(gReceived.load());
 }
 
 extern "C" void graceTick(int) { gGraceOver = 1; }
