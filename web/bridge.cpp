@@ -12,6 +12,7 @@
 #include "amount/text.h"
 #include "core/number_list.h"
 #include "core/paste.h"
+#include "core/engine.h"
 #include "core/search.h"
 #include "core/state.h"
 #include "web/page_window.h"
