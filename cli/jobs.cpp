@@ -17,7 +17,7 @@
 #include "cli/interrupt.h"
 #include "cli/job_pool.h"
 #include "cli/line_reader.h"
-#include "engine/problem.h"
+#include "engine/common/problem.h"
 
 namespace quorvane::cli {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/engine.h"
 #include "core/mask.h"
-#include "engine/store.h"
+#include "engine/common/store.h"
 
 namespace quorvane {
 
