@@ -31,45 +31,52 @@ struct Slot {
 };
 
 // The lines between the next to write and the last read, in order. The
-// calling thread appends and writes; the workers take the next untaken line
-// and fill its slot.
+// reader appends, the workers take the next untaken line and fill its slot,
+// the writer takes the first one out once it is done.
 class InFlight {
 public:
     explicit InFlight(std::size_t most) : most_(most) {}
 
-    // Appends `line` for a worker (the caller makes room first).
-    void add(Line line) {
-        std::lock_guard lock(mutex_);
+    // Waits for room, then appends `line` for a worker; false (and nothing
+    // appended) once the writer has given up.
+    bool add(Line line) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return slots_.size() < most_ || abandoned_; });
+        if (abandoned_) return false;
         Slot slot;
         slot.line = std::move(line);
         slots_.push_back(std::move(slot));
         work_.notify_one();
+        return true;
     }
-    bool full() {
-        std::lock_guard lock(mutex_);
-        return slots_.size() >= most_;
-    }
-    bool firstDone() {
-        std::lock_guard lock(mutex_);
-        return !slots_.empty() && slots_.front().done;
-    }
-    // The reader is done: workers end once every line is taken.
+    // The reader is done: workers end once every line is taken, the writer
+    // once every slot is written.
     void close() {
         std::lock_guard lock(mutex_);
         closed_ = true;
         work_.notify_all();
+        finished_.notify_all();
     }
-    bool empty() {
+    // The writer writes no more: the reader reads no more.
+    void abandon() {
         std::lock_guard lock(mutex_);
-        return slots_.empty();
+        abandoned_ = true;
+        room_.notify_all();
     }
-    // Waits until the first line's job is done and takes its slot out.
-    Slot takeFirst() {
+    bool abandoned() {
+        std::lock_guard lock(mutex_);
+        return abandoned_;
+    }
+    // Waits until the first line's job is done and takes its slot out; none
+    // when the reader is done and every slot was taken out.
+    std::optional<Slot> takeFirst() {
         std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return slots_.front().done; });
+        finished_.wait(lock, [&] { return (!slots_.empty() && slots_.front().done) || (closed_ && slots_.empty()); });
+        if (slots_.empty()) return std::nullopt;
         Slot first = std::move(slots_.front());
         slots_.pop_front();
         --taken_;
+        room_.notify_one();
         return first;
     }
     // A worker's loop: the next untaken line, its job run unlocked.
@@ -78,7 +85,10 @@ public:
         for (;;) {
             work_.wait(lock, [&] { return taken_ < slots_.size() || closed_; });
             if (taken_ >= slots_.size()) return;
-            Slot& slot = slots_[taken_++];  // a deque keeps its elements where they are as it grows at the back
+            // A deque keeps its elements where they are while it grows at
+            // the back and loses others at the front; this one is taken out
+            // only once done.
+            Slot& slot = slots_[taken_++];
             const Line line = slot.line;
             lock.unlock();
             std::string result;
@@ -99,10 +109,11 @@ public:
 private:
     const std::size_t most_;
     std::mutex mutex_;
-    std::condition_variable work_, finished_;
+    std::condition_variable room_, work_, finished_;
     std::deque<Slot> slots_;
     std::size_t taken_ = 0;  // slots_[0 .. taken_) are taken by workers
     bool closed_ = false;
+    bool abandoned_ = false;
 };
 
 // Threads started while this lives block every signal (they inherit the
@@ -129,6 +140,24 @@ void runInTurn(const NextLine& next, const JobFunction& job, const WriteResult& 
     }
 }
 
+// The writer's loop: each result in the order of the lines, as soon as it
+// is done; at the first job error or failed write it writes no more, and
+// keeps what a job or the write threw.
+void writeInOrder(InFlight& inFlight, const WriteResult& write, std::exception_ptr& failure) {
+    bool writing = true;
+    while (std::optional<Slot> first = inFlight.takeFirst()) {
+        if (!writing) continue;
+        try {
+            if (first->error) std::rethrow_exception(first->error);
+            writing = write(first->result);
+        } catch (...) {
+            failure = std::current_exception();
+            writing = false;
+        }
+        if (!writing) inFlight.abandon();
+    }
+}
+
 }  // namespace
 
 void runJobsInOrder(const NextLine& next, const JobFunction& job, const WriteResult& write, int threads,
@@ -140,10 +169,15 @@ void runJobsInOrder(const NextLine& next, const JobFunction& job, const WriteRes
     const auto count = static_cast<std::size_t>(threads);
     InFlight inFlight(count * kAheadPerThread);
     const std::string separator = decimalSeparator();
+    std::exception_ptr failure;  // of a job or a write; the writer's alone until it ends
     std::vector<std::thread> workers;
+    std::optional<std::thread> writer;
     {
+        // The reading stays on the calling thread, where a signal interrupts
+        // a read as it does without threads.
         const SignalsBlocked blocked;
         try {
+            writer.emplace([&] { writeInOrder(inFlight, write, failure); });
             for (std::size_t t = 0; t < count; ++t) {
                 workers.emplace_back([&] {
                     setDecimalSeparator(separator);
@@ -151,48 +185,29 @@ void runJobsInOrder(const NextLine& next, const JobFunction& job, const WriteRes
                 });
             }
         } catch (const std::system_error&) {
-            if (workers.empty()) throw;  // not one thread: nothing can run the jobs
+            if (!writer || workers.empty()) {  // nothing to run the jobs or write them: end what started
+                inFlight.close();
+                for (std::thread& worker : workers) worker.join();
+                if (writer) writer->join();
+                throw;
+            }
         }
     }
-    // The calling thread reads while there is room and writes what is done.
-    // The first error in the order of the lines goes out: a job's comes
-    // before the reader's, which is met after every line in flight.
-    std::exception_ptr jobError, readError;
-    bool writing = true;
-    const auto writeFirst = [&] {
-        Slot first = inFlight.takeFirst();
-        if (!writing) return;
-        if (first.error) {
-            jobError = first.error;
-            writing = false;
-            return;
-        }
-        writing = write(first.result);
-    };
-    // What `next` throws is kept for after the lines before it; anything
-    // else (a write that throws) ends the writing at once.
-    const auto read = [&](Line& line) {
-        try {
-            return next(line);
-        } catch (...) {
-            readError = std::current_exception();
-            return false;
-        }
-    };
+    // What `next` throws comes after the results of the lines before it.
+    std::exception_ptr readError;
     try {
-        for (Line line; writing && !(stop && stop()) && read(line);) {
-            inFlight.add(std::move(line));
-            while (writing && (inFlight.full() || inFlight.firstDone())) writeFirst();
+        for (Line line; !inFlight.abandoned() && !(stop && stop()) && next(line);) {
+            if (!inFlight.add(std::move(line))) break;
         }
-        while (writing && !inFlight.empty()) writeFirst();
     } catch (...) {
-        if (!jobError) jobError = std::current_exception();
-        writing = false;
+        readError = std::current_exception();
     }
     inFlight.close();
-    while (!inFlight.empty()) writeFirst();
     for (std::thread& worker : workers) worker.join();
-    if (jobError) std::rethrow_exception(jobError);
+    writer->join();
+    // The first error in the order of the lines: a job's (or a write's)
+    // comes before the reader's, which is met after every line in flight.
+    if (failure) std::rethrow_exception(failure);
     if (readError) std::rethrow_exception(readError);
 }
 

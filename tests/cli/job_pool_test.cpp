@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -125,6 +127,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, JobPool,
                                            PoolRow{"HundredLinesEightThreads", 100, 8},
                                            PoolRow{"FewerLinesThanThreads", 5, 16}),
                          testsupport::rowName<PoolRow>);
+
+// A reader that gives the next line only once the last one's result is out
+// (someone typing jobs on a terminal, or a program that waits for each
+// answer): the results must not wait for the next line.
+TEST(JobPoolInteractive, EachResultIsWrittenBeforeTheNextLineIsRead) {
+    std::mutex mutex;
+    std::condition_variable written;
+    int results = 0;
+    int lines = 0;
+    const NextLine next = [&](Line& line) {
+        std::unique_lock lock(mutex);
+        if (lines == 5) return false;
+        if (!written.wait_for(lock, std::chrono::seconds(10), [&] { return results == lines; })) {
+            throw std::runtime_error("the result of line " + std::to_string(lines) + " was not written");
+        }
+        ++lines;
+        line.number = lines;
+        line.text = std::to_string(lines);
+        return true;
+    };
+    std::string all;
+    runJobsInOrder(next, slowJob(), [&](const std::string& r) {
+        const std::lock_guard lock(mutex);
+        all += r;
+        ++results;
+        written.notify_all();
+        return true;
+    }, 4);
+    EXPECT_EQ(all, expectedUpTo(5));
+}
 
 TEST(JobPoolSeparator, EveryThreadReadsWithTheCallersSeparator) {
     const std::string before = decimalSeparator();
