@@ -36,7 +36,7 @@ NextLine linesUpTo(int count, int failAt = 0) {
 
 // Each job "<n>" gives "r<n>\n", after a pause that makes later lines often
 // finish first; line `failAt` throws.
-JobFunction slowJob(int failAt = 0) {
+JobFunction<std::string> slowJob(int failAt = 0) {
     return [=](const Line& line) {
         std::this_thread::sleep_for(std::chrono::microseconds((line.number * 7919) % 5 * 200));
         if (line.number == failAt) throw std::logic_error("job " + line.text + " failed");
@@ -60,7 +60,7 @@ class JobPool : public ::testing::TestWithParam<PoolRow> {};
 
 TEST_P(JobPool, WritesTheResultsInTheOrderOfTheLines) {
     std::string written;
-    runJobsInOrder(linesUpTo(GetParam().lines), slowJob(), [&](const std::string& r) {
+    runJobsInOrder<std::string>(linesUpTo(GetParam().lines), slowJob(), [&](const std::string& r) {
         written += r;
         return true;
     }, GetParam().threads);
@@ -72,7 +72,7 @@ TEST_P(JobPool, AJobErrorGoesOutAtItsLine) {
     const int failAt = (lines + 1) / 2;
     std::string written;
     try {
-        runJobsInOrder(linesUpTo(lines), slowJob(failAt), [&](const std::string& r) {
+        runJobsInOrder<std::string>(linesUpTo(lines), slowJob(failAt), [&](const std::string& r) {
             written += r;
             return true;
         }, GetParam().threads);
@@ -88,7 +88,7 @@ TEST_P(JobPool, AReadErrorComesAfterTheResultsBeforeIt) {
     const int failAt = lines;
     std::string written;
     try {
-        runJobsInOrder(linesUpTo(lines, failAt), slowJob(), [&](const std::string& r) {
+        runJobsInOrder<std::string>(linesUpTo(lines, failAt), slowJob(), [&](const std::string& r) {
             written += r;
             return true;
         }, GetParam().threads);
@@ -101,7 +101,7 @@ TEST_P(JobPool, AReadErrorComesAfterTheResultsBeforeIt) {
 
 TEST_P(JobPool, AFailedWriteEndsTheBatch) {
     std::vector<std::string> written;
-    runJobsInOrder(linesUpTo(GetParam().lines), slowJob(), [&](const std::string& r) {
+    runJobsInOrder<std::string>(linesUpTo(GetParam().lines), slowJob(), [&](const std::string& r) {
         written.push_back(r);
         return written.size() < 3;  // the third write fails
     }, GetParam().threads);
@@ -112,7 +112,7 @@ TEST_P(JobPool, AFailedWriteEndsTheBatch) {
 TEST_P(JobPool, AStopEndsTheReadingAndWritesWhatWasRead) {
     int asked = 0;
     std::string written;
-    runJobsInOrder(linesUpTo(GetParam().lines), slowJob(), [&](const std::string& r) {
+    runJobsInOrder<std::string>(linesUpTo(GetParam().lines), slowJob(), [&](const std::string& r) {
         written += r;
         return true;
     }, GetParam().threads, [&] { return ++asked > 5; });
@@ -148,7 +148,7 @@ TEST(JobPoolInteractive, EachResultIsWrittenBeforeTheNextLineIsRead) {
         return true;
     };
     std::string all;
-    runJobsInOrder(next, slowJob(), [&](const std::string& r) {
+    runJobsInOrder<std::string>(next, slowJob(), [&](const std::string& r) {
         const std::lock_guard lock(mutex);
         all += r;
         ++results;
@@ -162,7 +162,7 @@ TEST(JobPoolSeparator, EveryThreadReadsWithTheCallersSeparator) {
     const std::string before = decimalSeparator();
     setDecimalSeparator(",");
     std::string written;
-    runJobsInOrder(linesUpTo(20), [](const Line&) { return decimalSeparator() + "\n"; },
+    runJobsInOrder<std::string>(linesUpTo(20), [](const Line&) { return decimalSeparator() + "\n"; },
                    [&](const std::string& r) {
                        written += r;
                        return true;
