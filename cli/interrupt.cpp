@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <csignal>
 #include <ctime>
@@ -26,7 +27,7 @@ std::atomic<int> gImmediate{0};
 std::atomic<int> gGraceBegun{0};
 // Set by the first thread that exits at once; another one waits for the exit.
 std::atomic<int> gExiting{0};
-volatile std::sig_atomic_t gGraceOver = 0;
+std::atomic<int> gGraceOver{0};  // a batch's writer thread takes the ticks too
 bool gGuarded = false;
 timer_t gTimer{};
 bool gTimerMade = false;
@@ -53,13 +54,20 @@ void armGraceTimer() {
     ::_exit(kExitSignalBase + signal);
 }
 
+// Each handler leaves errno as it found it (the call it interrupted reads it).
 extern "C" void recordSignal(int signal) {
+    const int savedErrno = errno;
     int none = 0;
     gReceived.compare_exchange_strong(none, signal);
     if (gImmediate.load() != 0) exitAtOnce(gReceived.load());
+    errno = savedErrno;
 }
 
-extern "C" void graceTick(int) { gGraceOver = 1; }
+extern "C" void graceTick(int) {
+    const int savedErrno = errno;
+    gGraceOver = 1;
+    errno = savedErrno;
+}
 
 // No SA_RESTART: a blocked read or write returns with EINTR.
 struct sigaction handlerAction(void (*handler)(int)) {
