@@ -67,6 +67,7 @@ bool AmountFeeder::feed(const std::string& where, long row, const std::string& t
     }
     if (auto reason = addAmount(plain)) return refuse(where, text, *reason + hint);
     added_.push_back({row, where, text});
+    listed_.push_back(plain);
     return true;
 }
 
@@ -108,12 +109,32 @@ bool skipped(const CliOptions& options, const std::string& text) {
                        [&](const std::string& skip) { return cellTextEquals(text, skip); });
 }
 
+bool inRecords(const CliOptions& options, long row) {
+    return !options.records || (row >= options.records->first && row <= options.records->second);
+}
+
+// An amount with its cells beside it: --group's rows only, a date that is
+// no date refused, the cells kept beside the amount added.
+bool feedWithCells(AmountFeeder& feeder, const std::string& where, long row, const std::string& text,
+                   const RowCells& cells, const std::string& datePlace, const CliOptions& options,
+                   bool negative = false, const std::string& hint = "") {
+    if (!keptByGroup(options, cells) || !inRecords(options, row)) return true;
+    if (!datePlace.empty()) {
+        if (auto problem = dateProblem(datePlace, cells.date, options)) return feeder.refuse(where, text, *problem);
+    }
+    const std::size_t before = feeder.added().size();
+    if (!feeder.feed(where, row, text, negative, hint)) return false;
+    if (feeder.added().size() > before) feeder.keepCells(cells);
+    return true;
+}
+
 bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
+    const std::string datePlace = options.jobCells.dates ? "\"dates\"" : "";
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const long position = static_cast<long>(i + 1);
         if (skipped(options, amounts[i])) continue;
-        if (!feeder.feed("amount " + std::to_string(position), position, amounts[i], false,
-                         fileArgumentHint(amounts[i]))) {
+        if (!feedWithCells(feeder, "amount " + std::to_string(position), position, amounts[i],
+                           jobAmountCells(options, i), datePlace, options, false, fileArgumentHint(amounts[i]))) {
             return false;
         }
     }
@@ -161,6 +182,9 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
         settings.columnName = first.name;
         if (two) settings.second = columnOf(two->second);
     }
+    const BesideColumns beside = amountColumns(options);
+    settings.beside = beside.columns;
+    settings.sourceName = options.input ? fileName(*options.input) : "standard input";
     bool going = true;
     std::vector<TotalRow> totals;
     const auto taken = [&](long row) {
@@ -188,7 +212,8 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
             hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
                    delimiterHint(likely) + ")";
         }
-        going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
+        going = feedWithCells(feeder, where, cell.row, cell.text, beside.cellsOf(cell.beside), datePlace(beside),
+                              options, settings.second && cell.column == 1, hint);
         return going;
     });
     if (going && !totals.empty()) messages.say(totalRowsNote(totals));

@@ -15,6 +15,7 @@
 #include "cli/byte_source.h"
 #include "cli/command.h"
 #include "cli/messages.h"
+#include "cli/row_columns.h"
 #include "cli/terminal_window.h"
 #include "core/state.h"
 
@@ -37,6 +38,12 @@ public:
     bool refuse(const std::string& where, const std::string& text, const std::string& reason);
 
     const std::vector<SourceAmount>& added() const { return added_; }
+    // Each added amount's cells beside it (cli/row_columns.h), slot by slot.
+    const std::vector<RowCells>& cells() const { return cells_; }
+    // Each added amount's text as listed (after --clean), slot by slot.
+    const std::vector<std::string>& listed() const { return listed_; }
+    // The cells of the amount just added.
+    void keepCells(RowCells cells) { cells_.resize(added_.size()); cells_.back() = std::move(cells); }
 
 private:
     std::optional<std::string> addAmount(const std::string& text);
@@ -47,6 +54,8 @@ private:
     const CliOptions& options_;
     Messages& messages_;
     std::vector<SourceAmount> added_;
+    std::vector<RowCells> cells_;
+    std::vector<std::string> listed_;
 };
 
 // The command's input as UTF-8: --input's file or standard input, through

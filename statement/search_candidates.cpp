@@ -72,7 +72,10 @@ engine::Problem problemOf(const LoadedAmounts& amounts, const Read& variance, co
     problem.items = {items.first, items.second};
     if (tests == MatchTests::BinaryOnly) return problem;
     engine::ExactUnits units = engine::toCommonUnit(amounts.exact, sum.exact, variance.exact);
-    if (engine::exactTestAddsMatches(problem.entries, problem.target, problem.variance, units)) {
+    if (tests == MatchTests::ExactOnly) {
+        problem.binaryTest = false;
+        problem.exact = std::move(units);
+    } else if (engine::exactTestAddsMatches(problem.entries, problem.target, problem.variance, units)) {
         problem.exact = std::move(units);
     }
     return problem;
