@@ -159,7 +159,10 @@ int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter
                   const AmountFeeder& added, const Streams& io, Messages& messages) {
     const LongRun run{options, window, writer, io.out, runKindOf(options),
                       [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
-                      [&] { return signalOf(io) != 0; }};
+                      [&] { return signalOf(io) != 0; }, io.catchSignals};
+    // Nothing may wait to be written while a signal can end the process at once.
+    io.out.flush();
+    io.err.flush();
     const LongResult result = runLong(run);
     if (int signal = signalOf(io)) return messages.interrupted(signal);
     if (!io.out) return messages.writeFailure();
@@ -222,6 +225,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         const bool added = addAll(feeder, options, io, messages);
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!added) return kExitFailure;
+        if (feeder.added().empty()) {  // nothing to search: no "Solution Not Found" as if it had run
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         if (takesLongSearch(window.numbersCount())) {
             return reconcileLong(options, window, *writer, feeder, io, messages);
         }
@@ -316,6 +323,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         std::string shared;
         if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        if (feeder.added().empty()) {
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         if (auto unreadable = unreadableAmount(window, feeder.added())) {
             messages.say(*unreadable);
             return kExitFailure;
@@ -348,7 +359,19 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         request.binaryOnly = options.binaryOnly;
         request.threads = options.threads.value_or(usableCores());
         const StatementShown shown = withRowCells(request, feeder, options);
-        const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
+        // The search for the candidates and the assignment write nothing
+        // until they end, and building a sum's tables (or its rows past 40
+        // amounts) has no place to stop at: a signal ends the process at once
+        // meanwhile, what was written before being flushed (cli/interrupt.h).
+        io.out.flush();
+        io.err.flush();
+        std::optional<ImmediateExitScope> searching;
+        if (io.catchSignals) searching.emplace();
+        const StatementResult result = runStatement(request, [&](const std::string& m) {
+            searching.reset();
+            messages.say(m);
+        });
+        searching.reset();
         writeStatement(io.out, options.format, options.rows, result.sums, result.summary, shown);
         io.out.flush();
         if (!io.out) return messages.writeFailure();
