@@ -4,6 +4,7 @@
 
 #include "amount/text.h"
 #include "core/amount_cleaner.h"
+#include "core/amount_column.h"
 #include "core/number_list.h"
 
 namespace quorvane {
@@ -144,6 +145,7 @@ struct Survey {
     long cells = 0;
     std::string_view onlyCell;  // the first cell met
     std::vector<PastedColumn> columns;
+    std::vector<ColumnEvidence> evidence;
     std::vector<bool> holdsCells;
 };
 
@@ -154,17 +156,23 @@ void surveyCell(Survey& survey, int column, std::string_view cell, bool firstRow
         added.column = static_cast<int>(survey.columns.size());
         added.allAmounts = true;
         survey.columns.push_back(added);
+        survey.evidence.emplace_back();
         survey.holdsCells.push_back(false);
     }
     PastedColumn& judged = survey.columns[static_cast<std::size_t>(column)];
+    ColumnEvidence& evidence = survey.evidence[static_cast<std::size_t>(column)];
     survey.holdsCells[static_cast<std::size_t>(column)] = true;
     const bool amount = isAmountCell(cell);
     if (firstRow && !amount) {
         judged.header = shownCell(cell);
+        evidence.amountHeader = isAmountHeader(cell);
         return;
     }
     if (judged.firstCells.size() < static_cast<std::size_t>(kShownFirstCells))
         judged.firstCells.push_back(shownCell(cell));
+    ++evidence.cells;
+    if (amount) ++evidence.amountCells;
+    if (amount && isMoneyCell(cell)) ++evidence.moneyCells;
     if (!amount) judged.allAmounts = false;
 }
 
@@ -208,11 +216,13 @@ PasteShape ShapeOfPaste(std::string_view text) {
         shape.kind = PasteShape::Kind::Row;
         return shape;
     }
+    std::vector<ColumnEvidence> evidence;
     for (std::size_t column = 0; column < survey.columns.size(); ++column) {
         PastedColumn& judged = survey.columns[column];
         if (!survey.holdsCells[column]) continue;
         if (judged.firstCells.empty()) judged.allAmounts = false;  // a header alone
         shape.columns.push_back(std::move(judged));
+        evidence.push_back(survey.evidence[column]);
     }
     if (shape.columns.empty()) return plainShape({});  // cells only beyond the columns offered
     if (shape.columns.size() == 1) {
@@ -222,9 +232,7 @@ PasteShape ShapeOfPaste(std::string_view text) {
         return shape;
     }
     shape.kind = PasteShape::Kind::Columns;
-    const auto allAmounts = std::find_if(shape.columns.begin(), shape.columns.end(),
-                                         [](const PastedColumn& column) { return column.allAmounts; });
-    shape.preselected = allAmounts == shape.columns.end() ? 0 : static_cast<int>(allAmounts - shape.columns.begin());
+    shape.preselected = PreselectedColumn(evidence);
     return shape;
 }
 

@@ -93,14 +93,15 @@ struct PasteShape {
 // The shape of a pasted text. Blank rows and blank cells count for nothing.
 // The columns are judged by the first kJudgedRows rows that hold a cell,
 // and only the first kChoosableColumns of them can be chosen; the one
-// preselected is the first whose cells are all amounts (the first column
-// when none is).
+// preselected is the one PreselectedColumn (core/amount_column.h) picks:
+// headed as an amount, else written as money, else of plain numbers.
 //   "12.50"                 -> Plain "12.50"
 //   "12.50\r\n"             -> Plain "12.50"        one cell, the break dropped
 //   "\n \n"                 -> Plain ""             nothing to paste
 //   "10\n20\n"              -> Column 0
 //   "10\t20"                -> Row
 //   "Amount\tNo\n1.5\t1006" -> Columns: 0 "Amount" [1.5] all amounts, 1 "No" [1006] all amounts
+//   "No\tAmount\n1006\t1.5" -> Columns, column 1 "Amount" preselected
 //   "\t10\n\t20"            -> Column 1             the empty column is no column
 inline constexpr int kJudgedRows = 1000;
 inline constexpr int kChoosableColumns = 64;
