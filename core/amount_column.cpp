@@ -6,6 +6,7 @@
 
 #include "amount/text.h"
 #include "core/amount_cleaner.h"
+#include "core/text_case.h"
 
 namespace quorvane {
 
@@ -31,23 +32,6 @@ constexpr std::array<std::string_view, 44> kAmountWords = {
 constexpr std::array<std::string_view, 2> kAmountEndings = {"betrag", "summe"};
 
 bool isWordByte(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80; }
-
-// A word in lower case: ASCII capitals, and the Latin-1 capitals U+00C0 to
-// U+00DE but U+00D7 (two bytes, 0xC3 then 0x80 to 0x9E) to their small forms.
-std::string lowerWord(std::string_view word) {
-    std::string lower(word);
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        const auto c = static_cast<unsigned char>(lower[i]);
-        if (c >= 'A' && c <= 'Z') {
-            lower[i] = static_cast<char>(c + ('a' - 'A'));
-        } else if (c == 0xC3 && i + 1 < lower.size()) {
-            const auto next = static_cast<unsigned char>(lower[i + 1]);
-            if (next >= 0x80 && next <= 0x9E && next != 0x97) lower[i + 1] = static_cast<char>(next + 0x20);
-            ++i;
-        }
-    }
-    return lower;
-}
 
 bool isAmountWord(const std::string& word) {
     if (std::find(kAmountWords.begin(), kAmountWords.end(), word) != kAmountWords.end()) return true;
@@ -76,7 +60,7 @@ bool isAmountHeader(std::string_view header) {
         while (at < header.size() && !isWordByte(static_cast<unsigned char>(header[at]))) ++at;
         std::size_t end = at;
         while (end < header.size() && isWordByte(static_cast<unsigned char>(header[end]))) ++end;
-        if (end > at && isAmountWord(lowerWord(header.substr(at, end - at)))) return true;
+        if (end > at && isAmountWord(lowerCase(header.substr(at, end - at)))) return true;
         at = end;
     }
     return false;

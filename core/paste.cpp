@@ -126,6 +126,12 @@ std::string plainCellText(std::string_view cell) {
     return cleaned.problem.empty() ? std::move(cleaned.text) : std::string(cell);
 }
 
+std::optional<std::string> PlainPastedCell(std::string_view text) {
+    const PasteShape shape = ShapeOfPaste(text);
+    if (shape.kind != PasteShape::Kind::Plain) return std::nullopt;
+    return plainCellText(shape.plainText);
+}
+
 std::string ColumnLine(const PastedColumn& column) {
     std::string cells;
     for (const std::string& cell : column.firstCells) cells += (cells.empty() ? "" : ", ") + cell;
@@ -249,6 +255,7 @@ public:
         ++report_.pasted;
         if (allKnown()) {
             ++report_.leftOutCount;  // counted only: the list is full and the ten listed are known
+            report_.listFilled = true;
             return true;
         }
         if (longerThanEdit1(cell)) {
@@ -263,6 +270,7 @@ public:
         const std::string plain = cleaned.problem.empty() ? std::move(cleaned.text) : std::string(cell);
         if (listFull()) {
             const char* reason = discardReason(plain);
+            if (reason == nullptr) report_.listFilled = true;
             leaveOut(cell, reason ? reason : kListFull);
             return true;
         }
@@ -344,6 +352,7 @@ std::string PasteSummary(const PasteReport& report) {
     for (const LeftOutCell& cell : report.leftOut) text += "\n\"" + cell.shown + "\" (" + cell.reason + ")";
     const long unlisted = report.leftOutCount - static_cast<long>(report.leftOut.size());
     if (unlisted > 0) text += "\nand " + std::to_string(unlisted) + " more";
+    if (report.listFilled) text += std::string("\n") + kSearchAllOfThem;
     return text;
 }
 

@@ -187,6 +187,7 @@ void TForm1::buildControls() {
     ListBox2 = makeList(c, "ListBox2", {216, 64, 97, 249});
 
     VaryEdit = makeEdit(c, "VaryEdit", {397, 317, 37, 23}, kYellow, arial(12, true));
+    new AmountPaste(*VaryEdit);
 
     Run1 = makeButton(c, "Run1", QStringLiteral("&Run"), {328, 67, 93, 35});
     Run1->setFont(arial(19));
@@ -217,6 +218,7 @@ void TForm1::buildPanel() {
     AddBtn->setFont(arial(11));
     AddBtn->setToolTip(QStringLiteral("add to possible numbers"));
     SumStr = makeEdit(Panel1, "SumStr", {300, 8, 133, 25}, kAqua, arial(15));
+    new AmountPaste(*SumStr);
     DelNumBut = makeButton(Panel1, "DelNumBut", QStringLiteral("&Delete"), {180, 8, 53, 21});
     DelNumBut->setFont(arial(11));
 }
