@@ -25,6 +25,6 @@ if ! cmp -s web/tests/package.json "$driver/package.json" || [ ! -d "$driver/nod
   (cd "$driver" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
 fi
 # The tests and their driver are run from the driver folder, where their imports resolve.
-cp web/tests/page.test.mjs web/tests/page_driver.mjs "$driver/"
+cp web/tests/*.mjs "$driver/"
 QUORVANE_SITE="$PWD/build-web/site" QUORVANE_ROOT="$PWD" CHROMIUM="$(command -v chromium)" \
-  node --test --test-reporter=tap "$driver/page.test.mjs"
+  node --test --test-reporter=tap "$driver"/*.test.mjs

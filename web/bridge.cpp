@@ -6,10 +6,15 @@
 
 #include <exception>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "amount/errors.h"
 #include "amount/text.h"
+#include "core/application_title.h"
+#include "core/list_copy.h"
+#include "core/match.h"
 #include "core/number_list.h"
 #include "core/paste.h"
 #include "core/search.h"
@@ -43,12 +48,12 @@ std::optional<PasteChoice> choiceOf(const ReconcileState& state, PageWindow& win
     return choice;
 }
 
-// A paste into Edit1: one cell is pasted into the field as usual; the cells
+// A paste into Edit1: one cell is pasted into the field, made plain; the cells
 // of a row, or of a column, are added as typed, with one box for those left out.
 void paste(ReconcileState& state, PageWindow& window, const std::string& text) {
     const PasteShape shape = ShapeOfPaste(text);
     if (shape.kind == PasteShape::Kind::Plain) {
-        window.pasteIntoEdit1(shape.plainText);
+        window.pasteIntoEdit1(plainCellText(shape.plainText));  // exported money made plain, as typed
         return;
     }
     const std::optional<PasteChoice> choice = choiceOf(state, window, shape);
@@ -86,6 +91,22 @@ void handle(int handler, int key, const std::string& text) {
     }
 }
 
+// The lines of a text, "\n" between them.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (text.back() == '\n') lines.emplace_back();
+    return lines;
+}
+
+// A text handed back to the page: it stays until the next answer of the same kind.
+const char* kept(std::string& store, std::string text) {
+    store = std::move(text);
+    return store.c_str();
+}
+
 }  // namespace
 }  // namespace quorvane::web
 
@@ -100,6 +121,38 @@ EMSCRIPTEN_KEEPALIVE void qv_handle(int handler, int key, const char* text) {
     pageWindow().setEventHandler(handle);
     handle(handler, key, text != nullptr ? text : "");
 }
+
+// A paste into Sum or Variance: the one cell it holds, made plain, or null
+// when it holds several cells (the field then pastes them itself).
+EMSCRIPTEN_KEEPALIVE const char* qv_plain_paste(const char* text) {
+    static std::string plain;
+    const std::optional<std::string> cell = quorvane::PlainPastedCell(text != nullptr ? text : "");
+    return cell ? quorvane::web::kept(plain, *cell) : nullptr;
+}
+
+// What Copy takes from a list: its lines ("\n" between them), the selected
+// one (-1: none) and what Copy takes (0: the selected line or all, 1: the
+// match holding the selected line or all, 2: all); the lines taken, "\n"
+// between them.
+EMSCRIPTEN_KEEPALIVE const char* qv_copied_lines(const char* lines, int selected, int takes) {
+    static std::string copied;
+    std::string text;
+    for (const std::string& line : quorvane::CopiedLines(quorvane::web::linesOf(lines != nullptr ? lines : ""), selected,
+                                                         static_cast<quorvane::CopyTakes>(takes),
+                                                         quorvane::kMatchSeparator))
+        text += (text.empty() ? "" : "\n") + line;
+    return quorvane::web::kept(copied, std::move(text));
+}
+
+// The title that captions the error boxes, from the module's file, by the
+// rule the window applies to its program file.
+EMSCRIPTEN_KEEPALIVE const char* qv_application_title(const char* modulePath) {
+    static std::string title;
+    return quorvane::web::kept(title, quorvane::ApplicationTitleFor(modulePath != nullptr ? modulePath : ""));
+}
+
+// The line that ends a match in the result list.
+EMSCRIPTEN_KEEPALIVE const char* qv_match_end() { return quorvane::kMatchSeparator; }
 
 // The decimal separator of the browser's language, which the page reads.
 EMSCRIPTEN_KEEPALIVE void qv_set_decimal_separator(const char* separator) {

@@ -62,6 +62,18 @@
     event.preventDefault();
     handle(Handler.Paste, 0, text);
   });
+  // Sum and Variance: one pasted cell made plain, as in Edit1; several cells
+  // are pasted as the field pastes them.
+  for (const id of ["SumStr", "VaryEdit"]) {
+    byId(id).addEventListener("paste", (event) => {
+      if (module === null || !event.clipboardData) return;
+      const address = module.ccall("qv_plain_paste", "number", ["string"], [event.clipboardData.getData("text/plain")]);
+      if (address === 0) return;
+      event.preventDefault();
+      const field = event.target;
+      field.setRangeText(module.UTF8ToString(address), field.selectionStart, field.selectionEnd, "end");
+    });
+  }
 
   // ---- The lists: a click selects a line; Copy and Copy All
   function selectByClick(list, event) {
@@ -69,17 +81,21 @@
     if (!row || row.parentElement !== list) return;
     PageWindow.select(list, Array.prototype.indexOf.call(list.children, row));
   }
-  const copyTakes = { ListBox1: "selectedOrAll", ListBox2: "all" };
-  function copiedLines(list, takes) {
+  // What Copy takes, by the rule the window's lists follow (the module's
+  // CopiedLines): the numbers list its selected entry, the result list the
+  // match holding its selected line; either every line when none is selected.
+  const CopyTakes = { SelectedOrAll: 0, SelectedMatchOrAll: 1, All: 2 };
+  const copyTakes = { ListBox1: CopyTakes.SelectedOrAll, ListBox2: CopyTakes.SelectedMatchOrAll };
+  function copiedText(list, takes) {
     const rows = Array.from(list.children);
-    const selected = rows.find((row) => row.classList.contains("selected"));
-    if (takes === "selectedOrAll" && selected) return [selected.textContent];
-    return rows.map((row) => row.textContent);
+    if (rows.length === 0 || module === null) return "";
+    const lines = rows.map((row) => row.textContent).join("\n");
+    return module.ccall("qv_copied_lines", "string", ["string", "number", "number"],
+                        [lines, PageWindow.selectedIndex(list), takes]);
   }
   function copy(list, takes) {
-    const lines = copiedLines(list, takes);
-    if (lines.length === 0) return;  // what the clipboard held stays
-    const text = lines.join("\n");
+    const text = copiedText(list, takes);
+    if (text === "") return;  // what the clipboard held stays
     if (navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(text).catch(() => copyByCommand(text));
     } else {
@@ -113,9 +129,10 @@
       const empty = list.children.length === 0;
       byId("CopyItem").disabled = empty;
       byId("CopyAllItem").disabled = empty;
-      menu.style.left = event.clientX + "px";
-      menu.style.top = event.clientY + "px";
       menu.hidden = false;
+      // Kept on the screen, which may be a phone's.
+      menu.style.left = Math.max(0, Math.min(event.clientX, window.innerWidth - menu.offsetWidth)) + "px";
+      menu.style.top = Math.max(0, Math.min(event.clientY, window.innerHeight - menu.offsetHeight)) + "px";
     });
   }
   byId("CopyItem").addEventListener("click", () => {
@@ -124,7 +141,7 @@
   });
   byId("CopyAllItem").addEventListener("click", () => {
     byId("ListMenu").hidden = true;
-    if (menuList) copy(menuList, "all");
+    if (menuList) copy(menuList, CopyTakes.All);
   });
 
   // ---- The menu
@@ -176,7 +193,7 @@
     if (waiting > 0) handle(Handler.Exit);
     ended = true;
     window.close();
-    byId("Form1").hidden = true;
+    byId("FormFrame").hidden = true;
     byId("LocalNotice").hidden = true;
     byId("Ended").hidden = false;
   });
@@ -188,8 +205,10 @@
   function showAbout() {
     const box = byId("AboutBox");
     ++page.openBoxes;
+    const focusBefore = document.activeElement;
     const done = () => {
       box.close();
+      QuorvaneWindow.giveFocusBack(focusBefore);
     };
     box.addEventListener(
       "close",
@@ -287,23 +306,85 @@
   });
   const faces = ["12px Arial", "italic 12px Arial", "bold 12px Arial", "12px 'Times New Roman'",
                  "italic 12px 'Times New Roman'", "12px 'MS Sans Serif'", "bold 12px 'MS Sans Serif'", "12px System"];
+  // The controls take input once the module has loaded (they are disabled
+  // in the page until then).
+  function enableControls() {
+    byId("ClientArea").querySelectorAll("button, input").forEach((control) => (control.disabled = false));
+    byId("Form1").setAttribute("aria-busy", "false");
+  }
+  const moduleFile = new URL("quorvane.wasm", document.baseURI);
+  // Why the module did not load, in the words of what went wrong.
+  async function whyNotLoaded(error) {
+    if (typeof WebAssembly !== "object") {
+      return "This browser cannot run WebAssembly, which Quorvane's program needs: open the page in a current browser.";
+    }
+    if (location.protocol === "file:") {
+      return "The page's program could not be loaded: opened from disk (file://), the browser refuses it. " +
+             "Serve the page instead (bash scripts/web.sh --serve).";
+    }
+    if (typeof createQuorvane !== "function") {
+      return "The page's program could not be loaded: quorvane.js is missing beside the page.";
+    }
+    try {
+      const answer = await fetch(moduleFile, { method: "HEAD", cache: "no-store" });
+      if (!answer.ok) {
+        return `The page's program could not be loaded: quorvane.wasm is missing beside the page (the server answered ${answer.status}${answer.statusText ? " " + answer.statusText : ""}).`;
+      }
+    } catch (fetchError) {
+      return "The page's program could not be loaded: the server could not be reached (" + fetchError.message + ").";
+    }
+    return "The page's program could not be loaded: " + (error && error.message ? error.message : String(error)) + ".";
+  }
+  function startModule() {
+    if (typeof WebAssembly !== "object" || typeof createQuorvane !== "function") return Promise.reject(new Error("no module"));
+    return createQuorvane({ qvWindow: page });
+  }
   Promise.all([...faces.map((face) => document.fonts.load(face)), ...keptPictures.map((p) => p.decode())])
     .catch(() => {})
-    .then(() => createQuorvane({ qvWindow: page }))
+    .then(startModule)
     .then(async (instance) => {
       module = instance;
       module.ccall("qv_set_decimal_separator", null, ["string"], [decimalSeparator()]);
+      page.applicationTitle = module.ccall("qv_application_title", "string", ["string"], [moduleFile.pathname]);
+      page.matchEnd = module.ccall("qv_match_end", "string", [], []);
       paintAboutPicture(byId("ProgramIcon"));
       page.setGauge(page.gaugeMaximum, page.gaugeProgress);
       QuorvaneWindow.paintGauge(page.gauge, page.gaugeMaximum, page.gaugeProgress);
+      enableControls();
       await handle(Handler.Clear);
       byId("ClearBtn").focus();
       document.body.dataset.ready = "true";
     })
-    .catch(() => {
-      // Opened from disk, most browsers refuse to load the module.
+    .catch(async (error) => {
+      byId("LoadError").textContent = await whyNotLoaded(error);
       byId("LoadError").hidden = false;
+      fitToScreen();
     });
+
+  // ---- The window on any screen: scaled down to fit a screen narrower or
+  // lower than it (a phone), up in whole steps where two or more windows
+  // would fit; what is inside keeps its layout. The boxes take the same scale.
+  function fitToScreen() {
+    const form = byId("Form1");
+    const frame = byId("FormFrame");
+    const width = form.offsetWidth;
+    const height = form.offsetHeight;
+    if (width === 0 || height === 0) return;
+    const margin = 8;
+    let notices = 0;
+    for (const notice of document.querySelectorAll("body > .notice")) {
+      if (!notice.hidden) notices += notice.offsetHeight + 2 * margin;
+    }
+    const room = Math.min((document.documentElement.clientWidth - 2 * margin) / width,
+                          (window.innerHeight - notices - 2 * margin) / height);
+    const scale = room >= 1 ? Math.max(1, Math.floor(room)) : Math.max(room, 0.1);
+    document.documentElement.style.setProperty("--scale", String(scale));
+    frame.style.width = width * scale + "px";
+    frame.style.height = height * scale + "px";
+    page.scale = scale;
+  }
+  window.addEventListener("resize", fitToScreen);
+  fitToScreen();
 
   // For the page's tests and users' scripts: the window operations object.
   window.quorvanePage = page;
