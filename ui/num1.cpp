@@ -11,6 +11,7 @@
 #include "core/paste.h"
 #include "core/search.h"
 #include "ui/about.h"
+#include "ui/accessibility.h"
 #include "ui/amount_paste.h"
 #include "ui/captions.h"
 #include "ui/column_choice.h"
@@ -136,6 +137,7 @@ TForm1::TForm1(ReconcileState& state, QWidget* parent)
     setTabOrder();
     bindEvents();
     addListCommands();
+    nameForScreenReaders(*this);
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
 
     ClearBtn->setFocus();  // the first tab stop has the focus when the window opens
