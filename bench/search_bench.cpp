@@ -15,7 +15,7 @@
 //   Count:       30 entries of 1, the target 15: 155,117,520 matches counted.
 //   NoMatchItems2To5: NoMatch over the combinations of 2 to 5 entries only.
 //   Walk_NoMatchItems2To5: the same by the walk over small combinations
-//                (engine/enumerate.h), to the half-total target and (Mid) to
+//                (engine/split/enumerate.h), to the half-total target and (Mid) to
 //                the odd cent half-way between the smallest pair and the
 //                largest five.
 //   Nearest:     the ten combinations nearest to the NoMatch target.
@@ -46,7 +46,7 @@
 #include "core/search.h"
 #include "core/state.h"
 #include "core/window.h"
-#include "engine/enumerate.h"
+#include "engine/split/enumerate.h"
 
 namespace {
 

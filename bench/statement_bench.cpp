@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "amount/exact_decimal.h"
-#include "engine/exact.h"
-#include "engine/long_listing.h"
+#include "engine/common/exact.h"
+#include "engine/long/long_listing.h"
 #include "statement/assignment.h"
 #include "statement/long_candidates.h"
 #include "statement/search_candidates.h"

@@ -8,10 +8,10 @@
 #include "amount/text.h"
 #include "core/match.h"
 #include "core/search.h"
-#include "engine/long_count.h"
-#include "engine/long_listing.h"
-#include "engine/long_nearest.h"
-#include "engine/problem.h"
+#include "engine/long/long_count.h"
+#include "engine/long/long_listing.h"
+#include "engine/long/long_nearest.h"
+#include "engine/common/problem.h"
 
 namespace quorvane::cli {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // quorvane-cli past 40 amounts: the same run over the numbers list, with the
-// search of engine/long_listing.h (the exact test alone: the 48-bit test of
+// search of engine/long/long_listing.h (the exact test alone: the 48-bit test of
 // each combination cannot be searched past 40 amounts).
 //
 // What is the same as for 40 amounts: the amounts are loaded in list order

@@ -1,7 +1,7 @@
 #include "cli/nearest_bound.h"
 
 #include "core/engine.h"
-#include "engine/nearest.h"
+#include "engine/split/nearest.h"
 
 namespace quorvane::cli {
 

@@ -15,7 +15,7 @@ inline constexpr std::size_t kNearestMemoryBound = std::size_t{128} << 20;
 
 // What one nearest combination may take at its worst: the engine's heap
 // entry and its entry in the engine's result (each in a vector that may have
-// grown to twice the size it needs, engine/nearest.h), and its
+// grown to twice the size it needs, engine/split/nearest.h), and its
 // NearCombination in the list handed back, also grown to twice. With the
 // exact differences' multiprecision numbers that is 2 * 128 + 2 * 80 +
 // 2 * 72 = 560 bytes on x86-64.

@@ -7,7 +7,7 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/amount_cleaner.h"
-#include "engine/reachable.h"
+#include "engine/long/reachable.h"
 #include "cli/terminal_text.h"
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"

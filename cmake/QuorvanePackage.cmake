@@ -43,9 +43,15 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/require_shlibdeps.
 # for Arial, Times New Roman, MS Sans Serif and System; without them the
 # captions run into their fields). scripts/package-depends.sh checks the
 # built package against all it needs.
+# The window's fonts come from either package of the Liberation fonts (a
+# system with LibreOffice has fonts-liberation2, which fontconfig prefers).
 if(QUORVANE_BUILD_GUI)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 endif()
+# quorvane-cli's shell completion needs bash-completion to be loaded; its
+# manual page needs man.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

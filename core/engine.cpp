@@ -13,12 +13,12 @@
 #include "amount/errors.h"
 #include "core/mask.h"
 #include "core/match.h"
-#include "engine/count.h"
-#include "engine/exact.h"
-#include "engine/listing.h"
-#include "engine/nearest.h"
-#include "engine/split.h"
-#include "engine/store.h"
+#include "engine/split/count.h"
+#include "engine/common/exact.h"
+#include "engine/split/listing.h"
+#include "engine/split/nearest.h"
+#include "engine/split/split.h"
+#include "engine/common/store.h"
 
 namespace quorvane {
 
@@ -27,7 +27,7 @@ namespace quorvane {
 //
 // 1. The matches. The engine's listing walk reports the combinations that
 //    match the 48-bit test or the exact test, in descending K, and the first
-//    overflowing combination after the matches above it (engine/listing.cpp).
+//    overflowing combination after the matches above it (engine/split/listing.cpp).
 //    Each is handled here as the literal run handles it: for a match, Tried
 //    is total - K (every combination above failed), the gauge is set as the
 //    literal run set it after K + 1, the flags and digit texts of K are
@@ -199,7 +199,7 @@ std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::in
 
 // The exact difference of a nearest combination, as a decimal: the engine's
 // units where it compared exact differences, else the stored difference,
-// which is then exact (whole numbers below 2^40, engine/exact.h).
+// which is then exact (whole numbers below 2^40, engine/common/exact.h).
 std::optional<ExactDecimal> exactDifferenceOf(const engine::Problem& problem, const engine::NearCombination& near) {
     if (near.exactDifference) return engine::decimalOfUnits(*near.exactDifference, problem.exact->unitExponent);
     // A whole number below 2^40: exact as a double, and as a 64-bit integer.
@@ -267,6 +267,12 @@ bool CombinationMatches(const ReconcileState& state, std::int32_t n, std::int64_
 bool OverflowPossible(const ReconcileState& state, std::int32_t n) {
     const engine::Problem problem = ProblemOf(state, n);
     return engine::OverflowPossible(problem.entries, problem.target);
+}
+
+SearchLoop defaultSearchLoop() { return &SearchFast; }
+
+void run1Click(ReconcileState& state, WindowOperations& window) {
+    run1Click(state, window, defaultSearchLoop());
 }
 
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,

@@ -1,6 +1,6 @@
 #pragma once
 // The Run button's fast combination loop: the engine library's listing walk
-// (engine/listing.h) driven over the reconciliation state, with the window's
+// (engine/split/listing.h) driven over the reconciliation state, with the window's
 // work done here (flags and digit texts, ShowMatch, the question, the gauge,
 // pending events), giving the same matches in the same order as SearchLiteral
 // in milliseconds instead of hours. Counting and the nearest combinations
@@ -47,6 +47,13 @@ inline constexpr std::int32_t kLiteralEntryLimit = 10;
 SearchResult SearchFast(ReconcileState& state, WindowOperations& window, std::int32_t n,
                         std::int64_t total);
 
+// The loop the Run button uses when none is given: the one place to switch
+// the program to another engine (SearchFast).
+SearchLoop defaultSearchLoop();
+
+// The Run button with that loop: run1Click(state, window, defaultSearchLoop()).
+void run1Click(ReconcileState& state, WindowOperations& window);
+
 // SearchFast without that hand-over: the split search for every list where it
 // is provably the same as the literal run (at least one entry, no Stop pressed
 // before the first combination, a canonical target), overflowing lists
@@ -88,7 +95,7 @@ std::vector<NearCombination> NearestCombinations(const ReconcileState& state, st
 // (a SearchLoop): its result is SearchCount's, and NearestFound is left
 // holding NearestCombinations(state, n, NearestWanted), nothing when
 // NearestWanted <= 0. Where the count's sorted tables serve the nearest
-// (engine/count.h) they are built once for both. An overflow throws before
+// (engine/split/count.h) they are built once for both. An overflow throws before
 // NearestFound is filled.
 //   10, 20, 30.01, target 30, NearestWanted 2: 1 match; K = 3 (0), K = 4 (+0.01)
 SearchResult SearchCountAndNearest(ReconcileState& state, WindowOperations& window, std::int32_t n,

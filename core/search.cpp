@@ -8,9 +8,8 @@
 #include "amount/real48.h"
 #include "amount/exact_decimal.h"
 #include "amount/text.h"
-#include "core/engine.h"
 #include "core/problem_of.h"
-#include "engine/exact.h"
+#include "engine/common/exact.h"
 #include "core/mask.h"
 #include "core/match.h"
 #include "core/number_list.h"
@@ -63,8 +62,6 @@ void writeFinalCaptions(WindowOperations& window, const SearchResult& result, st
 }
 
 }  // namespace
-
-SearchLoop defaultSearchLoop() { return &SearchFast; }
 
 bool HoldsAllowedCount(const ReconcileState& state, std::int64_t k) {
     const int count = std::popcount(static_cast<std::uint64_t>(k));
@@ -130,10 +127,6 @@ void LoadEntryValues(ReconcileState& state, WindowOperations& window) {
         state.PossibleTotal = state.PossibleTotal + state.EntryValues[slot];
         window.setCaption(Caption::PossTot, formatAmount(state.PossibleTotal));
     }
-}
-
-void run1Click(ReconcileState& state, WindowOperations& window) {
-    run1Click(state, window, defaultSearchLoop());
 }
 
 SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop) {

@@ -51,9 +51,6 @@ using SearchLoop = SearchResult (*)(ReconcileState& state, WindowOperations& win
 SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window,
                            std::int32_t n, std::int64_t total);
 
-// The loop run1Click uses when none is given: the one place to switch the
-// program to another engine.
-SearchLoop defaultSearchLoop();
 
 // The gauge progress shown after `tried` of `total` combinations on a gauge
 // whose maximum is `maximum`: tried * maximum / total in 64-bit integers,
@@ -73,7 +70,8 @@ bool HoldsAllowedCount(const ReconcileState& state, std::int64_t k);
 // Whether the range leaves some combination of n entries out.
 bool ItemsLimited(const ReconcileState& state);
 
-// The Run button, with the loop it uses (defaultSearchLoop() when omitted).
+// The Run button, with the loop it uses (core/engine.h gives the Run
+// button its default loop, the engine's: run1Click(state, window)).
 // Does nothing while a run is in progress (Run pressed from inside a run's
 // event handling). Otherwise: "Please Enter a Sum value" for an empty SumStr,
 // "Success achieved, click the Clear button." after a match; else the run:
@@ -89,7 +87,6 @@ bool ItemsLimited(const ReconcileState& state);
 // however it ends.
 // The second form returns what the loop returned (an empty result when the
 // run ended before it).
-void run1Click(ReconcileState& state, WindowOperations& window);
 SearchResult run1Click(ReconcileState& state, WindowOperations& window, SearchLoop loop);
 
 // Loads the texts of the numbers list into EntryValues and totals them: for

@@ -15,10 +15,11 @@ root=$PWD
 targets=("${@:-arm64 wasm}")
 read -r -a targets <<<"${targets[*]}"
 
-packages=(g++-aarch64-linux-gnu qemu-user emscripten googletest cmake make libboost-dev)
-command -v node >/dev/null || packages+=(nodejs)
+: "${QUORVANE_SCRIPT:=scripts/cross-test.sh${*:+ $*}}"
+export QUORVANE_SCRIPT
 source scripts/as-root.sh
-install_missing "${packages[@]}"
+source scripts/packages.sh
+install_missing "${cross_packages[@]}"
 
 jobs=${QUORVANE_JOBS:-2}
 # emscripten's tools use Debian's node modules (node-acorn), which a node from

@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=${2:-build-fuzz}
 
-bash scripts/setup.sh --packages-only clang libclang-rt-14-dev xxd
+source scripts/packages.sh
+bash scripts/setup.sh --packages-only "${sanitizer_packages[@]}"
 
 # -O1 and line tables, as the sanitizer build: the build is most of the
 # step's time, and the reports still name file and line.

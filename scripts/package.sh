@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 : "${QUORVANE_SCRIPT:=scripts/package.sh}"
 export QUORVANE_SCRIPT
 
-package_tools=(dpkg-dev file lintian desktop-file-utils appstream)
-bash scripts/setup.sh "${package_tools[@]}"
+source scripts/packages.sh
+bash scripts/setup.sh "${package_tool_packages[@]}"
 
 app_id=org.example.Quorvane
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)

@@ -20,28 +20,15 @@ trap print_queue_cleanup EXIT
 # service is started here and stopped again at the end; poppler-utils reads
 # the printed PDF back.
 test_printer=QuorvaneTestPDF
-print_packages=(cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils)
-print_missing=()
-for p in "${print_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || print_missing+=("$p")
-done
-if [ ${#print_missing[@]} -gt 0 ]; then
-  # The packages' installers try to reload a print service that does not run
-  # yet ("cupsd failed!", "CUPS failed to reload its configuration!"); the
-  # service is started below. Their messages are shown only when the
-  # installation fails.
-  echo "Installing: ${print_missing[*]}"
-  install_log=$(mktemp)
-  print_queue_cleanups+=("rm -f '$install_log'")
-  if ! { as_root apt-get update -qq &&
-         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-           "${print_missing[@]}"; } >"$install_log" 2>&1; then
-    cat "$install_log" >&2
-    exit 1
-  fi
-fi
+source scripts/packages.sh
+# The packages' installers try to reload a print service that does not run
+# yet ("cupsd failed!", "CUPS failed to reload its configuration!"); the
+# service is started below. Their messages are in apt's log, shown only when
+# the installation fails.
+install_missing "${print_packages[@]}"
 cups_running() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
 if ! cups_running; then
+  ensure_root "starting the print service for the printing tests needs root"
   as_root mkdir -p /run/cups
   # In the foreground, as a child of this script, so that it can be ended.
   if [ "$(id -u)" -eq 0 ]; then
@@ -54,6 +41,7 @@ if ! cups_running; then
   for _ in $(seq 1 50); do cups_running && break; sleep 0.2; done
 fi
 if ! lpstat -v "$test_printer" >/dev/null 2>&1; then
+  ensure_root "adding the print queue $test_printer for the printing tests needs root"
   ppd=""
   for candidate in /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd; do
     if [ -f "$candidate" ]; then ppd=$candidate; break; fi

@@ -14,7 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The packages of the build, with clang and its sanitizer and libFuzzer runtimes.
-bash scripts/setup.sh --packages-only clang libclang-rt-14-dev
+source scripts/packages.sh
+bash scripts/setup.sh --packages-only "${sanitizer_packages[@]}"
 
 # The short sweeps of every differential family: the long ones (nearly seven times
 # the cases, up to 16 amounts instead of 14) run in the release build

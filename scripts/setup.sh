@@ -8,7 +8,7 @@
 #                    here has the tests and benchmarks switched off)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-: "${QUORVANE_SCRIPT:=scripts/setup.sh}"
+: "${QUORVANE_SCRIPT:=scripts/setup.sh${*:+ $*}}"
 export QUORVANE_SCRIPT
 source scripts/as-root.sh
 
@@ -18,12 +18,7 @@ case "${1:-}" in
   --programs) mode=programs; shift ;;
 esac
 
-program_packages=(
-  g++ cmake make pkgconf
-  qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
-  libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
-)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin)
+source scripts/packages.sh
 packages=("${program_packages[@]}")
 [ "$mode" = programs ] || packages+=("${test_packages[@]}")
 packages+=("$@")

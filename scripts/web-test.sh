@@ -6,15 +6,16 @@
 # not root).
 #   bash scripts/web-test.sh              the tests
 #   QUORVANE_WEB_REPORT=build-web/report/timing.json bash scripts/web-test.sh
-#                                         also the README's screenshot and timing
+#                                         also the screenshot and timing
+#   bash scripts/web-test.sh --verbose    every test's line of the report
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(chromium)
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
+: "${QUORVANE_SCRIPT:=scripts/web-test.sh${*:+ $*}}"
+export QUORVANE_SCRIPT
 source scripts/as-root.sh
-install_missing "${packages[@]}"
+source scripts/packages.sh
+install_missing "${web_test_packages[@]}"
 
 bash scripts/web.sh
 
@@ -26,5 +27,18 @@ if ! cmp -s web/tests/package.json "$driver/package.json" || [ ! -d "$driver/nod
 fi
 # The tests and their driver are run from the driver folder, where their imports resolve.
 cp web/tests/*.mjs "$driver/"
-QUORVANE_SITE="$PWD/build-web/site" QUORVANE_ROOT="$PWD" CHROMIUM="$(command -v chromium)" \
-  node --test --test-reporter=tap "$driver"/*.test.mjs
+run_page_tests() {
+  QUORVANE_SITE="$PWD/build-web/site" QUORVANE_ROOT="$PWD" CHROMIUM="$(command -v chromium)" \
+    node --test --test-reporter=tap "$driver"/*.test.mjs
+}
+if [ "${1:-}" = "--verbose" ]; then
+  run_page_tests
+else
+  # The report in a log; shown are the failed tests with their details, and
+  # the counts.
+  log=build-web/page-tests.log
+  status=0
+  run_page_tests >"$log" 2>&1 || status=$?
+  awk '/^ *not ok / { show = 1 } /^ *ok / { show = 0 } show || /^# (tests|pass|fail|cancelled|skipped|todo) / { print }' "$log"
+  [ "$status" -eq 0 ] || { echo "web-test.sh: the whole report is in $log" >&2; exit "$status"; }
+fi

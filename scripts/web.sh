@@ -11,9 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-packages=(emscripten fonts-liberation python3-fonttools python3-brotli cmake make)
+: "${QUORVANE_SCRIPT:=scripts/web.sh${*:+ $*}}"
+export QUORVANE_SCRIPT
 source scripts/as-root.sh
-install_missing "${packages[@]}"
+source scripts/packages.sh
+install_missing "${web_packages[@]}"
 
 build=build-web
 # emscripten's tools use Debian's node modules (node-acorn), which a node from

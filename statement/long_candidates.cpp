@@ -6,8 +6,8 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/exact.h"
-#include "engine/long_listing.h"
+#include "engine/common/exact.h"
+#include "engine/long/long_listing.h"
 
 namespace quorvane::statement {
 
@@ -21,12 +21,12 @@ namespace quorvane::statement {
 //    same unit and the same g: with amounts in cents and sums in cents, all
 //    of them) differ only in [from, to]. Rows built for [L, H], the union of
 //    their windows, answer every query the walk of one of them asks, with
-//    the same answer its own rows give (engine/reachable.cpp, 3: a narrower
+//    the same answer its own rows give (engine/long/reachable.cpp, 3: a narrower
 //    target inside [L, H] is answered by the same rows), so the walk over
 //    the shared rows meets the same matches in the same order.
 //
 // 2. When it pays. Building rows costs about the bits of their windows,
-//    summed over the n + 1 rows (engine/reachable.cpp, 1). The sums of a
+//    summed over the n + 1 rows (engine/long/reachable.cpp, 1). The sums of a
 //    group share rows when the union's windows hold no more bits than their
 //    own windows together; otherwise each is searched alone. Sums 2 and 3
 //    over 100 amounts "1": own windows about 3 and 4 bits a row, the union's

@@ -1,10 +1,10 @@
 #pragma once
 // Past 40 amounts: each sum's candidates from the walk over reachable totals
-// (engine/long_listing.h), on the exact test alone, in the run's order, as
+// (engine/long/long_listing.h), on the exact test alone, in the run's order, as
 // quorvane-cli's single-sum run past 40 amounts lists them.
 //
 // The rows of reachable totals depend on a sum only through the window of
-// matching totals [low, high] each row is clipped to (engine/reachable.h):
+// matching totals [low, high] each row is clipped to (engine/long/reachable.h):
 // rows built for a wider [low, high] answer every narrower one inside it
 // with the same matches in the same order. So the sums whose amounts come
 // to the same units share one set of rows over the union of their windows
@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "amount/exact_decimal.h"
-#include "engine/problem.h"
-#include "engine/reachable.h"
+#include "engine/common/problem.h"
+#include "engine/long/reachable.h"
 #include "statement/candidates.h"
 
 namespace quorvane::statement {

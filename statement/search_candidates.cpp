@@ -12,9 +12,9 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/search.h"
-#include "engine/exact.h"
-#include "engine/listing.h"
-#include "engine/problem.h"
+#include "engine/common/exact.h"
+#include "engine/split/listing.h"
+#include "engine/common/problem.h"
 #include "statement/long_candidates.h"
 
 namespace quorvane::statement {
@@ -62,7 +62,7 @@ Combination entriesOf(std::int64_t k) {
 
 // Up to 40 amounts: the problem the Run button hands the engine (core's
 // ProblemOf): the stored values, both tests, the exact one only where it
-// can add a match (engine/exact.h).
+// can add a match (engine/common/exact.h).
 engine::Problem problemOf(const LoadedAmounts& amounts, const Read& variance, const Read& sum,
                           std::pair<int, int> items, MatchTests tests) {
     engine::Problem problem;

@@ -4,9 +4,9 @@
 // run's order, the first that many of them. This is the one place that says
 // which search finds the candidates.
 //
-// Up to 40 amounts: the listing walk (engine/listing.h), both match tests as
+// Up to 40 amounts: the listing walk (engine/split/listing.h), both match tests as
 // the Run button applies them (the 48-bit total or the exact one). Past 40:
-// the walk over reachable totals (engine/long_listing.h), the exact test
+// the walk over reachable totals (engine/long/long_listing.h), the exact test
 // alone, as quorvane-cli's single-sum run past 40 amounts; its rows of
 // reachable totals are built once for all sums where that is less work than
 // building them for each (statement/long_candidates.h).
@@ -43,7 +43,7 @@ enum class MatchTests { Both, BinaryOnly };
 // no number throws ConversionError, an amount or total out of range
 // FloatOverflowError (up to 40 amounts also a combination whose 48-bit total
 // overflows before the wanted matches are listed). Past 40 amounts a span of
-// totals too wide to hold throws engine::SpanRefusal (engine/reachable.h).
+// totals too wide to hold throws engine::SpanRefusal (engine/long/reachable.h).
 // Where `stop` says so between matches, SearchStopped.
 //   amounts 10, 20, 30, sums {"30"}: (0, 5) -> {{2}, {0, 1}}; (0, 1) -> {{2}}
 //   amounts 10, 10, sums {"10"}:     (0, 5) -> {{1}, {0}}  (K = 2 before K = 1)

@@ -9,6 +9,7 @@
 #include "core/match.h"
 #include "core/number_list.h"
 #include "core/paste.h"
+#include "core/engine.h"
 #include "core/search.h"
 #include "ui/about.h"
 #include "ui/accessibility.h"

@@ -17,6 +17,7 @@
 #include "core/match.h"
 #include "core/number_list.h"
 #include "core/paste.h"
+#include "core/engine.h"
 #include "core/search.h"
 #include "core/state.h"
 #include "web/page_window.h"

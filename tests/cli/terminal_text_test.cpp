@@ -72,7 +72,8 @@ TEST(Issue15_Shortened, KeepsWholeCharactersAndMarksTheCut) {
     EXPECT_EQ(shortened("abcdef", 3), "abc...");
     EXPECT_EQ(shortened("abc", 3), "abc");
     EXPECT_EQ(shortened("äöüß", 2), "äö...");
-    EXPECT_EQ(shortened(std::string(100, 'x'), 64), std::string(64, 'x') + "...");
+    const std::string cut = std::string(64, 'x').append("...");
+    EXPECT_EQ(shortened(std::string(100, 'x'), 64), cut);
 }
 
 TEST(Issue24_QuotedText, CutsAfterSixtyFourCharacters) {

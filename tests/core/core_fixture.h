@@ -8,6 +8,7 @@
 
 #include "amount/text.h"
 #include "core/number_list.h"
+#include "core/engine.h"
 #include "core/search.h"
 #include "core/state.h"
 #include "tests/support/recording_window.h"

@@ -11,6 +11,7 @@
 #include "amount/errors.h"
 #include "amount/text.h"
 #include "core/match.h"
+#include "core/engine.h"
 #include "core/search.h"
 #include "tests/core/core_fixture.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "amount/text.h"
-#include "engine/binary_window.h"
-#include "engine/count.h"
-#include "engine/listing.h"
-#include "engine/problem.h"
-#include "engine/reach.h"
+#include "engine/split/binary_window.h"
+#include "engine/split/count.h"
+#include "engine/split/listing.h"
+#include "engine/common/problem.h"
+#include "engine/split/reach.h"
 #include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {

@@ -17,7 +17,7 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "core/engine.h"
-#include "engine/exact.h"
+#include "engine/common/exact.h"
 #include "tests/engine/run_scenario.h"
 #include "tests/support/row_name.h"
 

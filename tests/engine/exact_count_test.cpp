@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "amount/text.h"
-#include "engine/count.h"
-#include "engine/exact_count.h"
-#include "engine/exact_halves.h"
+#include "engine/split/count.h"
+#include "engine/exact/exact_count.h"
+#include "engine/exact/exact_halves.h"
 #include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {

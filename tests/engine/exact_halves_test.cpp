@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "amount/text.h"
-#include "engine/exact_halves.h"
+#include "engine/exact/exact_halves.h"
 #include "tests/engine/problem_of_texts.h"
-#include "engine/reach.h"
-#include "engine/split.h"
+#include "engine/split/reach.h"
+#include "engine/split/split.h"
 
 namespace quorvane::engine {
 namespace {

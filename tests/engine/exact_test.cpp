@@ -7,7 +7,7 @@
 
 #include "amount/exact_decimal.h"
 #include "amount/text.h"
-#include "engine/exact.h"
+#include "engine/common/exact.h"
 
 namespace quorvane::engine {
 namespace {

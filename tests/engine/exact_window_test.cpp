@@ -12,11 +12,11 @@
 #include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
-#include "engine/exact_split.h"
-#include "engine/exact_window.h"
-#include "engine/problem.h"
-#include "engine/reach.h"
-#include "engine/split.h"
+#include "engine/exact/exact_split.h"
+#include "engine/exact/exact_window.h"
+#include "engine/common/problem.h"
+#include "engine/split/reach.h"
+#include "engine/split/split.h"
 #include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/merge.h"
+#include "engine/common/merge.h"
 #include "tests/support/row_name.h"
 
 namespace quorvane::engine {

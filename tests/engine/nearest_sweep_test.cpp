@@ -14,11 +14,11 @@
 #include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
-#include "engine/exact.h"
-#include "engine/listing.h"
-#include "engine/count.h"
-#include "engine/nearest.h"
-#include "engine/problem.h"
+#include "engine/common/exact.h"
+#include "engine/split/listing.h"
+#include "engine/split/count.h"
+#include "engine/split/nearest.h"
+#include "engine/common/problem.h"
 #include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/problem.h"
+#include "engine/common/problem.h"
 
 namespace quorvane::engine {
 

@@ -14,10 +14,10 @@
 #include "amount/exact_decimal.h"
 #include "amount/real48.h"
 #include "amount/text.h"
-#include "engine/exact.h"
-#include "engine/listing.h"
-#include "engine/problem.h"
-#include "engine/reach.h"
+#include "engine/common/exact.h"
+#include "engine/split/listing.h"
+#include "engine/common/problem.h"
+#include "engine/split/reach.h"
 #include "tests/engine/problem_of_texts.h"
 
 namespace quorvane::engine {

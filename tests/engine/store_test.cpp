@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "amount/wide.h"
-#include "engine/store.h"
+#include "engine/common/store.h"
 #include "tests/support/row_name.h"
 
 namespace {

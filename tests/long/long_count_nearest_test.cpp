@@ -1,9 +1,9 @@
 // Counting and the nearest combinations past 40 amounts against the brute force.
 #include <gtest/gtest.h>
 
-#include "engine/long_count.h"
-#include "engine/long_listing.h"
-#include "engine/long_nearest.h"
+#include "engine/long/long_count.h"
+#include "engine/long/long_listing.h"
+#include "engine/long/long_nearest.h"
 #include "tests/long/long_problem.h"
 #include "tests/support/row_name.h"
 

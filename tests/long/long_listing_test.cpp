@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/long_listing.h"
+#include "engine/long/long_listing.h"
 #include "tests/long/long_problem.h"
 #include "tests/support/row_name.h"
 

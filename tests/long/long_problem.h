@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/long_nearest.h"
-#include "engine/problem.h"
-#include "engine/reachable.h"
+#include "engine/long/long_nearest.h"
+#include "engine/common/problem.h"
+#include "engine/long/reachable.h"
 
 namespace quorvane::engine::testing {
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/count.h"
-#include "engine/listing.h"
-#include "engine/long_count.h"
-#include "engine/long_listing.h"
-#include "engine/long_nearest.h"
-#include "engine/nearest.h"
+#include "engine/split/count.h"
+#include "engine/split/listing.h"
+#include "engine/long/long_count.h"
+#include "engine/long/long_listing.h"
+#include "engine/long/long_nearest.h"
+#include "engine/split/nearest.h"
 #include "tests/long/long_problem.h"
 #include "tests/support/row_name.h"
 

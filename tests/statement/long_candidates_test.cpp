@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "amount/exact_decimal.h"
-#include "engine/exact.h"
-#include "engine/long_listing.h"
-#include "engine/reachable.h"
+#include "engine/common/exact.h"
+#include "engine/long/long_listing.h"
+#include "engine/long/reachable.h"
 #include "statement/assignment.h"
 #include "statement/long_candidates.h"
 #include "statement/search_candidates.h"
