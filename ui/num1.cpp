@@ -1,11 +1,13 @@
 #include "ui/num1.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 #include "amount/text.h"
+#include "core/dropped_file.h"
 #include "core/match.h"
 #include "core/number_list.h"
 #include "core/paste.h"
@@ -17,6 +19,7 @@
 #include "ui/captions.h"
 #include "ui/column_choice.h"
 #include "ui/error_handler.h"
+#include "ui/file_drop.h"
 #include "ui/fonts.h"
 #include "ui/form_operations.h"
 #include "ui/list_copy.h"
@@ -270,6 +273,9 @@ void TForm1::addListCommands() {
     new ListCopy(*ListBox1, CopyTakes::SelectedOrAll);
     new ListCopy(*ListBox2, CopyTakes::SelectedMatchOrAll, QString::fromLatin1(kMatchSeparator));
     showMatchMarks(*ListBox1);
+    const auto drop = [this](const QString& path) { dropFile(path); };
+    new FileDrop(*ListBox1->viewport(), drop);
+    new FileDrop(*Edit1, drop);
 }
 
 // ---- Handlers ---------------------------------------------------------------
@@ -313,6 +319,25 @@ void TForm1::pasteAmounts(std::string_view text, const PasteShape& shape) {
         const std::string summary = PasteSummary(PasteAmounts(state_, *operations_, text, choice));
         if (!summary.empty()) operations_->showInformation(summary);
     });
+}
+
+void TForm1::dropFile(const QString& path) {
+    const DroppedRows read = readDroppedFile(path);
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    if (!read.problem.empty()) {
+        operations_->showInformation(UnreadableFileMessage(name, read.problem));
+        return;
+    }
+    PasteShape shape = ShapeOfPaste(read.text);
+    if (shape.kind == PasteShape::Kind::Plain) {
+        if (shape.plainText.empty()) {
+            operations_->showInformation(UnreadableFileMessage(name, "it holds no cells"));
+            return;
+        }
+        shape.kind = PasteShape::Kind::Column;  // a file of one amount: a column of one row
+        shape.column = 0;
+    }
+    pasteAmounts(read.text, shape);
 }
 
 void TForm1::PrintForm1Click() {
