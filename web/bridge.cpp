@@ -8,11 +8,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "amount/errors.h"
 #include "amount/text.h"
 #include "core/application_title.h"
+#include "core/dropped_file.h"
 #include "core/list_copy.h"
 #include "core/match.h"
 #include "core/number_list.h"
@@ -26,7 +28,7 @@ namespace quorvane::web {
 namespace {
 
 // The handlers the page calls, by number (web/window_operations.js names them).
-enum class Handler { Clear = 0, Add = 1, Edit1KeyDown = 2, Delete = 3, Run = 4, Stop = 5, Paste = 6, Exit = 7 };
+enum class Handler { Clear = 0, Add = 1, Edit1KeyDown = 2, Delete = 3, Run = 4, Stop = 5, Paste = 6, Exit = 7, Drop = 8 };
 
 PageWindow& pageWindow() {
     static PageWindow window;
@@ -63,6 +65,62 @@ void paste(ReconcileState& state, PageWindow& window, const std::string& text) {
     if (!summary.empty()) window.showInformation(summary);
 }
 
+// The bytes the page hands over for a dropped file: each byte a character
+// from U+0001 to U+00FF, the byte 0 as U+0100 (a text ends at a character
+// 0), which arrive here as UTF-8: two bytes 110000xx 10xxxxxx above U+007F,
+// whose low 8 bits are the byte (U+0100 is C4 80: 0).
+std::string bytesOf(std::string_view sent) {
+    std::string bytes;
+    bytes.reserve(sent.size());
+    for (std::size_t at = 0; at < sent.size(); ++at) {
+        const auto c = static_cast<unsigned char>(sent[at]);
+        if (c < 0x80 || at + 1 >= sent.size()) {
+            bytes += static_cast<char>(c);
+        } else {
+            bytes += static_cast<char>(((c & 0x03U) << 6) | (static_cast<unsigned char>(sent[++at]) & 0x3FU));
+        }
+    }
+    return bytes;
+}
+
+// Why the page cannot read a kind of file it does not read, or "".
+std::string notReadHere(DroppedKind kind) {
+    if (kind == DroppedKind::Text) return {};
+    if (kind == DroppedKind::Binary) return DroppedKindName(kind);
+    return DroppedKindName(kind) +
+           ", which the desktop window and quorvane-cli read (this page reads text files of one amount a line or "
+           "of tab-separated cells); or copy its cells and paste them here";
+}
+
+// A file dropped on the numbers list or Edit1: `sent` is its name, a line
+// break and its bytes. Read as text, its rows are added as a paste adds
+// them; a file that cannot be read gives one box saying why.
+void drop(ReconcileState& state, PageWindow& window, const std::string& sent) {
+    const std::size_t nameEnd = sent.find('\n');
+    const std::string name = sent.substr(0, nameEnd);
+    const std::string bytes = nameEnd == std::string::npos ? std::string() : bytesOf(std::string_view(sent).substr(nameEnd + 1));
+    std::string problem = notReadHere(KindOfDropped(bytes));
+    DroppedText text;
+    if (problem.empty()) {
+        text = TextOfDropped(bytes);
+        problem = text.problem;
+    }
+    PasteShape shape = ShapeOfPaste(text.text);
+    if (problem.empty() && shape.kind == PasteShape::Kind::Plain && shape.plainText.empty()) problem = "it holds no cells";
+    if (!problem.empty()) {
+        window.showInformation(UnreadableFileMessage(name, problem));
+        return;
+    }
+    if (shape.kind == PasteShape::Kind::Plain) {
+        shape.kind = PasteShape::Kind::Column;  // a file of one amount: a column of one row
+        shape.column = 0;
+    }
+    const std::optional<PasteChoice> choice = choiceOf(state, window, shape);
+    if (!choice) return;
+    const std::string summary = PasteSummary(PasteAmounts(state, window, text.text, *choice));
+    if (!summary.empty()) window.showInformation(summary);
+}
+
 void dispatch(Handler handler, int key, const std::string& text) {
     ReconcileState& state = programState();
     PageWindow& window = pageWindow();
@@ -74,6 +132,7 @@ void dispatch(Handler handler, int key, const std::string& text) {
         case Handler::Run: run1Click(state, window); break;
         case Handler::Stop: StopSpeedButton1Click(state, window); break;
         case Handler::Paste: paste(state, window, text); break;
+        case Handler::Drop: drop(state, window, text); break;
         case Handler::Exit:
             // A run still going on ends at its next check, as when the
             // desktop window closes during a run.

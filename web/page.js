@@ -9,7 +9,7 @@
   const byId = (id) => document.getElementById(id);
   const { PageWindow, Box } = QuorvaneWindow;
   // The module's handler numbers.
-  const Handler = { Clear: 0, Add: 1, Edit1KeyDown: 2, Delete: 3, Run: 4, Stop: 5, Paste: 6, Exit: 7 };
+  const Handler = { Clear: 0, Add: 1, Edit1KeyDown: 2, Delete: 3, Run: 4, Stop: 5, Paste: 6, Exit: 7, Drop: 8 };
   const kEnterKey = 13;
 
   const page = new PageWindow();
@@ -72,6 +72,43 @@
       event.preventDefault();
       const field = event.target;
       field.setRangeText(module.UTF8ToString(address), field.selectionStart, field.selectionEnd, "end");
+    });
+  }
+
+  // ---- A file dropped on the numbers list or Edit1: nothing is read before
+  // the drop; its name and bytes go to the module, which reads it (each byte
+  // handed over as the character of its value).
+  function bytesAsText(buffer) {
+    const bytes = new Uint8Array(buffer);
+    let text = "";
+    // The byte 0 goes as U+0100, which the module reads back as 0: a text for
+    // the module ends at a character 0.
+    for (let at = 0; at < bytes.length; at += 8192) {
+      text += String.fromCharCode(...Array.from(bytes.subarray(at, at + 8192), (b) => (b === 0 ? 0x100 : b)));
+    }
+    return text;
+  }
+  // A file dropped beside the lists is not opened in place of the page.
+  for (const type of ["dragover", "drop"]) {
+    document.addEventListener(type, (event) => {
+      if (event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files")) event.preventDefault();
+    });
+  }
+  for (const id of ["ListBox1", "Edit1"]) {
+    const target = byId(id);
+    const carriesFile = (event) => event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files");
+    target.addEventListener("dragover", (event) => {
+      if (!carriesFile(event) || module === null) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = "copy";
+    });
+    target.addEventListener("drop", async (event) => {
+      if (!carriesFile(event) || module === null) return;
+      event.preventDefault();
+      const file = event.dataTransfer.files[0];
+      if (!file) return;
+      const name = file.name.replace(/[\r\n]/g, " ");
+      handle(Handler.Drop, 0, name + "\n" + bytesAsText(await file.arrayBuffer()));
     });
   }
 

@@ -94,3 +94,66 @@ describe("Issue35_the error box's caption", () => {
     });
   }
 });
+
+// A file dropped on the numbers list, as a file manager drops it: a drag
+// whose DataTransfer holds the file.
+async function dropFile(page, target, name, bytes) {
+  await page.evaluate((target, name, bytes) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], name));
+    const element = document.getElementById(target);
+    for (const type of ["dragenter", "dragover", "drop"]) {
+      element.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
+    }
+  }, target, name, Array.from(bytes));
+}
+const utf8 = (text) => Buffer.from(text, "utf8");
+
+describe("Issue35_a file dropped on the page", () => {
+  const workbook = " cannot be read: an xlsx or ods workbook, which the desktop window and quorvane-cli read " +
+    "(this page reads text files of one amount a line or of tab-separated cells); or copy its cells and paste them here";
+  const rows = [
+    { name: "a text of one amount a line", file: "amounts.txt", target: "ListBox1", bytes: utf8("12.50\n$1,337.30\n-3\n"),
+      added: ["12.50", "1337.30", "-3"] },
+    { name: "tab-separated invoices and amounts, the amounts preselected", file: "ledger.txt", target: "Edit1",
+      bytes: utf8("Invoice\tAmount\r\nINV-1001\t$1,337.30\r\nINV-1002\t$618.24\r\n"),
+      chosen: "Column 2: Amount ($1,337.30, $618.24)", added: ["1337.30", "618.24"] },
+    { name: "35 lines: 30 added, one message naming quorvane-cli --limit", file: "many.txt", target: "ListBox1",
+      bytes: utf8(Array.from({ length: 35 }, (_, i) => String(i + 1)).join("\n")),
+      added: Array.from({ length: 30 }, (_, i) => String(i + 1)),
+      message: "30 of 35 rows added. Not added:\n" + [31, 32, 33, 34, 35].map((n) => `"${n}" (the list is full)`).join("\n") +
+        "\nTo search all of them: quorvane-cli --limit=N takes up to N amounts." },
+    { name: "an xlsx workbook", file: "ledger.xlsx", target: "ListBox1",
+      bytes: Buffer.concat([Buffer.from([0x50, 0x4b, 3, 4, 0x14, 0]), utf8("xl/workbook.xml")]), added: [],
+      message: "\"ledger.xlsx\"" + workbook },
+    { name: "an ods spreadsheet", file: "ledger.ods", target: "ListBox1",
+      bytes: Buffer.concat([Buffer.from([0x50, 0x4b, 3, 4, 0x14, 0]), utf8("mimetypeapplication/vnd.oasis.opendocument.spreadsheet")]),
+      added: [], message: "\"ledger.ods\"" + workbook },
+    { name: "a CSV file", file: "ledger.csv", target: "ListBox1", bytes: utf8("Invoice,Amount\nINV-1001,\"$5.00\"\n"), added: [],
+      message: "\"ledger.csv\" cannot be read: a CSV text, which the desktop window and quorvane-cli read " +
+        "(this page reads text files of one amount a line or of tab-separated cells); or copy its cells and paste them here" },
+  ];
+  for (const row of rows) {
+    test(row.name, async () => {
+      const { page, requests } = await openPage();
+      const before = requests.length;
+      await dropFile(page, row.target, row.file, row.bytes);
+      if (row.chosen) {
+        const choice = await openColumnChoice(page);
+        assert.equal(choice.lines[choice.chosen], row.chosen);
+        await page.keyboard.press("Enter");
+        await columnChoiceClosed(page);
+      }
+      if (row.message) {
+        const box = await openBox(page);
+        assert.deepEqual([box.caption, box.text], ["Information", row.message]);
+        await page.keyboard.press("Enter");
+        await boxClosed(page);
+      }
+      await runIdle(page);
+      assert.deepEqual(await lines(page, "ListBox1"), row.added);
+      assert.equal(requests.length, before);  // read in the page: nothing fetched
+      await page.close();
+    });
+  }
+});
