@@ -4,6 +4,7 @@
 // error box, with the text the desktop shows.
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -28,7 +29,29 @@ namespace quorvane::web {
 namespace {
 
 // The handlers the page calls, by number (web/window_operations.js names them).
-enum class Handler { Clear = 0, Add = 1, Edit1KeyDown = 2, Delete = 3, Run = 4, Stop = 5, Paste = 6, Exit = 7, Drop = 8 };
+// FieldPaste is a paste into Sum or Variance (the key: the field's EditField
+// number), Copy a list's Copy (the key: what it takes, CopiedLines's CopyTakes;
+// the text: the selected line's index, a line break and the list's lines).
+enum class Handler {
+    Clear = 0, Add = 1, Edit1KeyDown = 2, Delete = 3, Run = 4, Stop = 5, Paste = 6, Exit = 7, Drop = 8,
+    FieldPaste = 9, Copy = 10,
+};
+
+// The lines of a text, "\n" between them.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (text.back() == '\n') lines.emplace_back();
+    return lines;
+}
+
+// A text handed back to the page: it stays until the next answer of the same kind.
+const char* kept(std::string& store, std::string text) {
+    store = std::move(text);
+    return store.c_str();
+}
 
 PageWindow& pageWindow() {
     static PageWindow window;
@@ -121,6 +144,29 @@ void drop(ReconcileState& state, PageWindow& window, const std::string& sent) {
     if (!summary.empty()) window.showInformation(summary);
 }
 
+// A paste into Sum or Variance: the one cell it holds made plain; a text of
+// several cells as a line field takes it, its line breaks left out.
+void fieldPaste(PageWindow& window, int field, const std::string& text) {
+    const std::optional<std::string> cell = PlainPastedCell(text);
+    std::string pasted = cell ? *cell : text;
+    if (!cell) std::erase_if(pasted, [](char c) { return c == '\r' || c == '\n'; });
+    window.pasteIntoField(static_cast<EditField>(field), pasted);
+}
+
+// Copy in a list: `sent` is the selected line's index (-1: none), a line
+// break and the list's lines; what Copy takes goes on the clipboard (nothing
+// for an empty list: what the clipboard held stays).
+void copy(PageWindow& window, int takes, const std::string& sent) {
+    const std::size_t indexEnd = sent.find('\n');
+    if (indexEnd == std::string::npos) return;
+    const int selected = std::atoi(sent.substr(0, indexEnd).c_str());
+    std::string text;
+    for (const std::string& line : CopiedLines(linesOf(sent.substr(indexEnd + 1)), selected,
+                                               static_cast<CopyTakes>(takes), kMatchSeparator))
+        text += (text.empty() ? "" : "\n") + line;
+    if (!text.empty()) window.putOnClipboard(text);
+}
+
 void dispatch(Handler handler, int key, const std::string& text) {
     ReconcileState& state = programState();
     PageWindow& window = pageWindow();
@@ -133,6 +179,8 @@ void dispatch(Handler handler, int key, const std::string& text) {
         case Handler::Stop: StopSpeedButton1Click(state, window); break;
         case Handler::Paste: paste(state, window, text); break;
         case Handler::Drop: drop(state, window, text); break;
+        case Handler::FieldPaste: fieldPaste(window, key, text); break;
+        case Handler::Copy: copy(window, key, text); break;
         case Handler::Exit:
             // A run still going on ends at its next check, as when the
             // desktop window closes during a run.
@@ -151,22 +199,6 @@ void handle(int handler, int key, const std::string& text) {
     }
 }
 
-// The lines of a text, "\n" between them.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (text.back() == '\n') lines.emplace_back();
-    return lines;
-}
-
-// A text handed back to the page: it stays until the next answer of the same kind.
-const char* kept(std::string& store, std::string text) {
-    store = std::move(text);
-    return store.c_str();
-}
-
 }  // namespace
 }  // namespace quorvane::web
 
@@ -180,28 +212,6 @@ EMSCRIPTEN_KEEPALIVE void qv_handle(int handler, int key, const char* text) {
     using namespace quorvane::web;
     pageWindow().setEventHandler(handle);
     handle(handler, key, text != nullptr ? text : "");
-}
-
-// A paste into Sum or Variance: the one cell it holds, made plain, or null
-// when it holds several cells (the field then pastes them itself).
-EMSCRIPTEN_KEEPALIVE const char* qv_plain_paste(const char* text) {
-    static std::string plain;
-    const std::optional<std::string> cell = quorvane::PlainPastedCell(text != nullptr ? text : "");
-    return cell ? quorvane::web::kept(plain, *cell) : nullptr;
-}
-
-// What Copy takes from a list: its lines ("\n" between them), the selected
-// one (-1: none) and what Copy takes (0: the selected line or all, 1: the
-// match holding the selected line or all, 2: all); the lines taken, "\n"
-// between them.
-EMSCRIPTEN_KEEPALIVE const char* qv_copied_lines(const char* lines, int selected, int takes) {
-    static std::string copied;
-    std::string text;
-    for (const std::string& line : quorvane::CopiedLines(quorvane::web::linesOf(lines != nullptr ? lines : ""), selected,
-                                                         static_cast<quorvane::CopyTakes>(takes),
-                                                         quorvane::kMatchSeparator))
-        text += (text.empty() ? "" : "\n") + line;
-    return quorvane::web::kept(copied, std::move(text));
 }
 
 // The title that captions the error boxes, from the module's file, by the

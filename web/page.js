@@ -9,7 +9,10 @@
   const byId = (id) => document.getElementById(id);
   const { PageWindow, Box } = QuorvaneWindow;
   // The module's handler numbers.
-  const Handler = { Clear: 0, Add: 1, Edit1KeyDown: 2, Delete: 3, Run: 4, Stop: 5, Paste: 6, Exit: 7, Drop: 8 };
+  const Handler = { Clear: 0, Add: 1, Edit1KeyDown: 2, Delete: 3, Run: 4, Stop: 5, Paste: 6, Exit: 7, Drop: 8,
+                    FieldPaste: 9, Copy: 10 };
+  // The module's EditField numbers of Sum and Variance.
+  const fieldNumber = { SumStr: 1, VaryEdit: 2 };
   const kEnterKey = 13;
 
   const page = new PageWindow();
@@ -62,16 +65,13 @@
     event.preventDefault();
     handle(Handler.Paste, 0, text);
   });
-  // Sum and Variance: one pasted cell made plain, as in Edit1; several cells
-  // are pasted as the field pastes them.
+  // Sum and Variance: one pasted cell made plain, as in Edit1 (the module
+  // does it, during a run too: the paste waits in the queue of events).
   for (const id of ["SumStr", "VaryEdit"]) {
     byId(id).addEventListener("paste", (event) => {
       if (module === null || !event.clipboardData) return;
-      const address = module.ccall("qv_plain_paste", "number", ["string"], [event.clipboardData.getData("text/plain")]);
-      if (address === 0) return;
       event.preventDefault();
-      const field = event.target;
-      field.setRangeText(module.UTF8ToString(address), field.selectionStart, field.selectionEnd, "end");
+      handle(Handler.FieldPaste, fieldNumber[id], event.clipboardData.getData("text/plain"));
     });
   }
 
@@ -123,22 +123,20 @@
   // match holding its selected line; either every line when none is selected.
   const CopyTakes = { SelectedOrAll: 0, SelectedMatchOrAll: 1, All: 2 };
   const copyTakes = { ListBox1: CopyTakes.SelectedOrAll, ListBox2: CopyTakes.SelectedMatchOrAll };
-  function copiedText(list, takes) {
-    const rows = Array.from(list.children);
-    if (rows.length === 0 || module === null) return "";
-    const lines = rows.map((row) => row.textContent).join("\n");
-    return module.ccall("qv_copied_lines", "string", ["string", "number", "number"],
-                        [lines, PageWindow.selectedIndex(list), takes]);
-  }
   function copy(list, takes) {
-    const text = copiedText(list, takes);
-    if (text === "") return;  // what the clipboard held stays
+    const rows = Array.from(list.children);
+    if (rows.length === 0) return;  // what the clipboard held stays
+    const lines = rows.map((row) => row.textContent).join("\n");
+    handle(Handler.Copy, takes, PageWindow.selectedIndex(list) + "\n" + lines);
+  }
+  // The module's copy: the text on the clipboard.
+  page.putOnClipboard = (text) => {
     if (navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(text).catch(() => copyByCommand(text));
     } else {
       copyByCommand(text);
     }
-  }
+  };
   function copyByCommand(text) {
     const onCopy = (event) => {
       event.clipboardData.setData("text/plain", text);

@@ -326,6 +326,13 @@ const QuorvaneWindow = (() => {
       edit.focus();
       edit.setRangeText(text, edit.selectionStart, edit.selectionEnd, "end");
     }
+    // A paste into a field (Sum, Variance), at its cursor.
+    pasteIntoField(field, text) {
+      const edit = byId(editFields[field]);
+      edit.setRangeText(text, edit.selectionStart, edit.selectionEnd, "end");
+    }
+    // Set by the page's wiring (page.js): puts a text on the clipboard.
+    putOnClipboard() {}
   }
 
   return { PageWindow, percentOf, paintGauge, giveFocusBack, Box, Answer };

@@ -157,3 +157,32 @@ describe("Issue35_a file dropped on the page", () => {
     });
   }
 });
+
+test("Issue35_a cell pasted into Variance during a run is made plain, and the run goes on to its match", async () => {
+  const { page } = await openPage();
+  const amounts = ["1", "1000", "2000", "4000", "8000", "16000", "32000", "64000", "128000", "256000",
+                   "512000", "1024000", "2048000", "4096000", "8192000", "16384000"];
+  await typeAmounts(page, amounts);
+  await typeInto(page, "SumStr", "1");
+  await page.evaluate(() => {
+    document.getElementById("Run1").click();
+    setTimeout(() => {
+      const field = document.getElementById("VaryEdit");
+      field.focus();
+      field.select();
+      const data = new DataTransfer();
+      data.setData("text/plain", "$0.50");
+      field.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+      window.pastedDuringRun = window.quorvaneBusy;
+    }, 0);
+  });
+  const box = await openBox(page);  // the one match, entry 0 alone: the run's last combination
+  assert.equal(box.text, "Success..Continue Searching?");
+  assert.equal(await page.evaluate(() => window.pastedDuringRun), true);
+  await page.keyboard.press("Escape");
+  await boxClosed(page);
+  await runIdle(page);
+  assert.equal(await value(page, "VaryEdit"), "0.50");  // the paste waited for the run's events, or its box
+  assert.deepEqual(await lines(page, "ListBox2"), ["1.00", "-----"]);
+  await page.close();
+});
