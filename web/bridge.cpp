@@ -59,7 +59,7 @@ PageWindow& pageWindow() {
 }
 
 // What a paste of cells adds: the cells of its row, of its one column, or of
-// the column the box "Paste" chooses (the first whose cells are all amounts
+// the column the box "Paste" chooses (the one PreselectedColumn picks
 // preselected); nothing when that box is cancelled. During a run or after a
 // match the first cell is refused anyway, with its own message: no column is
 // asked for then.
