@@ -1,14 +1,18 @@
 #include "cli/amount_feeder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "amount/errors.h"
 #include "amount/real48.h"
 #include "amount/text.h"
+#include "cli/amount_hints.h"
 #include "cli/csv_reader.h"
 #include "cli/line_reader.h"
 #include "cli/statement_run.h"
 #include "cli/terminal_text.h"
+#include "cli/text_sniffer.h"
+#include "cli/total_rows.h"
 #include "core/amount_cleaner.h"
 #include "core/number_list.h"
 
@@ -19,17 +23,18 @@ std::string quoted(const std::string& text) { return quotedText(text); }
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
-// Why Add left `text` out of the list although it showed no message.
-std::string discardReason(const std::string& text) {
+// Why Add left `text` out of the list although it showed no message, and
+// the option that reads it where one does.
+std::string discardReason(const std::string& text, const CliOptions& options) {
     if (text.empty() || text == " ") return "an amount cannot be empty";
     if (text == "0") return "\"0\" is not accepted as an amount";
     if (!IsNumberText(text)) {
-        std::string separator = decimalSeparator() == "." ? "" : quoted(decimalSeparator()) + ", ";
-        std::string reason = "an amount holds only digits, \".\", " + separator + "\"/\" and \"-\"";
+        std::string separator = decimalSeparator() == "." ? "" : ", " + quoted(decimalSeparator());
+        std::string reason = "an amount holds only digits, \".\"" + separator + " and \"-\"";
         bool looksLikeOption = text.size() > 1 && text[0] == '-' && text[1] != '-' &&
                                !IsNumberText(text.substr(1, 1));
         if (looksLikeOption) reason += " (options begin with \"--\")";
-        return reason;
+        return reason + readingHint(text, options);
     }
     return "Add discarded it";
 }
@@ -48,7 +53,7 @@ bool AmountFeeder::feed(const std::string& where, long row, const std::string& t
     std::string plain = text;
     if (options_.clean) {
         CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
-        if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + hint);
+        if (!cleaned.problem.empty()) return refuse(where, text, cleaned.problem + readingHint(text, options_) + hint);
         plain = cleaned.text;
     }
     if (negative && !plain.starts_with('-')) {
@@ -76,9 +81,10 @@ std::optional<std::string> AmountFeeder::addAmount(const std::string& text) {
     window_.setEditText(EditField::Edit1, text);
     AddBtnClick(state_, window_);
     std::vector<std::string> messages = window_.takeInformation();
+    if (messages.size() == 1 && messages[0] == kLimitMessage) return messages[0] + limitHint(state_.EntryLimit);
     if (!messages.empty()) return joined(messages);
     if (window_.numbersCount() == before + 1 && window_.numbersText(before) == text) return std::nullopt;
-    return discardReason(text);
+    return discardReason(text, options_);
 }
 
 // A text Add would take that the run could not read: with --skip-invalid
@@ -98,14 +104,18 @@ namespace {
 
 // --skip-rows=TEXT: a line or an argument is its record's only cell.
 bool skipped(const CliOptions& options, const std::string& text) {
-    return options.skipRows && cellTextEquals(text, *options.skipRows);
+    return std::any_of(options.skipRows.begin(), options.skipRows.end(),
+                       [&](const std::string& skip) { return cellTextEquals(text, skip); });
 }
 
 bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const long position = static_cast<long>(i + 1);
         if (skipped(options, amounts[i])) continue;
-        if (!feeder.feed("amount " + std::to_string(position), position, amounts[i])) return false;
+        if (!feeder.feed("amount " + std::to_string(position), position, amounts[i], false,
+                         fileArgumentHint(amounts[i]))) {
+            return false;
+        }
     }
     return true;
 }
@@ -137,11 +147,13 @@ CsvColumn columnOf(const std::string& text) {
     return {std::nullopt, text};
 }
 
-bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options) {
+bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, Messages& messages) {
+    PeekedSource source(text);
     CsvSettings settings;
-    settings.delimiter = options.delimiter.value_or(',');
+    settings.delimiter = csvDelimiter(options, source);
+    if (!options.delimiter && settings.delimiter != ',') messages.say(delimiterNote(settings.delimiter));
     settings.header = options.header;
-    settings.skipText = options.skipRows.value_or("");
+    settings.skipTexts = options.skipRows;
     if (options.column) {
         const auto two = splitColumns(*options.column);
         CsvColumn first = columnOf(two ? two->first : *options.column);
@@ -150,8 +162,21 @@ bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options)
         if (two) settings.second = columnOf(two->second);
     }
     bool going = true;
+    std::vector<TotalRow> totals;
+    const auto taken = [&](long row) {
+        return !options.records || (row >= options.records->first && row <= options.records->second);
+    };
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         const std::string where = "row " + std::to_string(cell.row);
+        if (!taken(cell.row)) return true;
+        if (auto split = splitNumberMessage(cell, settings.delimiter)) {
+            messages.say(*split);
+            return going = false;
+        }
+        if (!cell.totalLabel.empty() && !options.keepTotalRows) {
+            totals.push_back({cell.row, cell.totalLabel});
+            return true;
+        }
         if (!cell.otherText.empty()) {
             going = feeder.refuse(where, cell.text, "the other amount column holds " +
                                                         quoted(shortened(cell.otherText, kShownTextLength)) +
@@ -166,18 +191,19 @@ bool addCsv(AmountFeeder& feeder, ByteSource& source, const CliOptions& options)
         going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
         return going;
     });
+    if (going && !totals.empty()) messages.say(totalRowsNote(totals));
     return going;
 }
 
 std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Streams& io) {
-    if (options.input) return openFileSource(*options.input);
+    if (auto file = options.inputFile()) return openFileSource(*file);
     if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
     return std::make_unique<StreamSource>(io.in, "standard input");
 }
 
 // On a terminal, what the command waits for.
 void sayWhatIsAwaited(const CliOptions& options, const Streams& io, Messages& messages) {
-    if (io.inIsTerminal && !options.input) {
+    if (io.inIsTerminal && !options.inputFile()) {
         messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
                                  : "reading amounts, one per line; end with Ctrl-D");
     }
@@ -186,33 +212,44 @@ void sayWhatIsAwaited(const CliOptions& options, const Streams& io, Messages& me
 }  // namespace
 
 std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io) {
-    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
-    if (!options.encoding) return raw;
-    const std::string name = options.input ? fileName(*options.input) : "standard input";
-    return std::make_unique<IconvSource>(std::move(raw), *options.encoding, options.encodingShown, name);
+    const auto file = options.inputFile();
+    return decodedSource(openRawSource(options, io), options, file ? fileName(*file) : "standard input");
 }
 
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    // Said before the source is opened: opening looks at its first bytes
+    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
     if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
         messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
     }
-    return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
+    return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
+}
+
+void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string>& unmatched, Messages& messages) {
+    for (const std::string& sum : unmatched) {
+        if (auto note = debitCreditNote(options, sum)) {
+            messages.say(*note);
+            return;
+        }
+    }
 }
 
 bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
                          std::string& shared) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    // Said before the source is opened: opening looks at its first bytes
+    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
+    std::unique_ptr<ByteSource> source = openSource(options, io);
     if (!sumsShareTheAmountsText(options)) {
-        return options.csv ? addCsv(feeder, *source, options) : addLines(feeder, *source, options);
+        return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
     }
     shared = readAll(*source);
     TextSource copy(shared);
-    return addCsv(feeder, copy, options);
+    return addCsv(feeder, copy, options, messages);
 }
 
 }  // namespace quorvane::cli

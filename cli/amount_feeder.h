@@ -62,4 +62,9 @@ bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, 
 bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages,
                          std::string& shared);
 
+// After a search over --column=DEBIT,CREDIT that found nothing for a
+// positive sum (the first of `unmatched`, the sums without a match): the
+// note on the sign of the first column's amounts.
+void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string>& unmatched, Messages& messages);
+
 }  // namespace quorvane::cli

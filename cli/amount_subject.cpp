@@ -4,6 +4,7 @@
 
 #include "amount/real48.h"
 #include "amount/text.h"
+#include "cli/messages.h"
 #include "cli/terminal_text.h"
 
 namespace quorvane::cli {
@@ -46,6 +47,21 @@ std::string amountErrorSubject(const WindowOperations& window, const std::vector
     const std::string sum = window.editText(EditField::SumStr);
     if (fails([&] { (void)parseAmount(sum); })) return named("--sum", sumGiven.value_or(sum));
     return "the total of a combination, or its difference from the sum";
+}
+
+std::optional<std::string> unreadableAmount(const WindowOperations& window, const std::vector<SourceAmount>& added) {
+    const std::size_t count = std::min(added.size(), static_cast<std::size_t>(window.numbersCount()));
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            (void)parseAmount(window.numbersText(static_cast<int>(i)));
+        } catch (const AmountError& error) {
+            std::string message = added[i].where + " " + quoted(shortened(added[i].text, kShownTextLength)) + ": " +
+                                  shownMessage(error);
+            if (auto hint = separatorHint(error)) message += "; " + *hint;
+            return message;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> separatorHint(const AmountError& error) {

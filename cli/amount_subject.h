@@ -33,6 +33,13 @@ std::string amountErrorSubject(const WindowOperations& window, const std::vector
                                const std::optional<std::string>& sumGiven,
                                const std::optional<std::string>& varianceGiven);
 
+// The first amount of the list that cannot be read as a number, named
+// where the user finds it, with its error; none when all can. (With several
+// sums the amounts are read before any search, so the message names the
+// amount, not the search that met it.)
+//   list "13.16", "1/2" -> "amount 2 \"1/2\": '1/2' is not a valid floating point value."
+std::optional<std::string> unreadableAmount(const WindowOperations& window, const std::vector<SourceAmount>& added);
+
 // After "'30.5' is not a valid floating point value.": how to read it, when
 // the text is a number with the other decimal separator.
 //   separator ",", "30.5" -> "the decimal separator in force is \",\"; with --decimal=. \"30.5\" is read as a number"

@@ -190,7 +190,9 @@ const OptionRow kOptions[] = {
      [](CliOptions& o, std::string_view) { o.binaryOnly = true; return none(); }},
     {"--csv", Takes::Nothing, "--csv", "read the amounts from a CSV text, one per record",
      [](CliOptions& o, std::string_view) { o.csv = true; return none(); }},
-    {"--input", Takes::Value, "--input=FILE", "read the amounts from FILE, not standard input",
+    {"--input", Takes::Value, "--input=FILE",
+     "read the amounts from FILE, not standard input (\"-\", and\n"
+     "the argument \"-\", is standard input)",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          if (v.empty()) return std::string("\"--input\" needs a file name");
          o.input = std::string(v);
@@ -202,7 +204,9 @@ const OptionRow kOptions[] = {
      "it); two joined by \",\" (\"Debit,Credit\"): a row's amount is\n"
      "the non-empty one, the first column's taken as negative",
      &storeColumn},
-    {"--delimiter", Takes::Value, "--delimiter=C", "the CSV field separator: \",\" (default), \";\", tab, ...",
+    {"--delimiter", Takes::Value, "--delimiter=C",
+     "the CSV field separator: \",\" (default), \";\", tab, ...;\n"
+     "without it \";\" or tab is taken where the text shows it",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          auto c = parseDelimiter(v);
          if (!c) return "\"--delimiter\" needs one character (or \"tab\"), not " + quoted(v);
@@ -219,13 +223,17 @@ const OptionRow kOptions[] = {
     {"--records", Takes::Value, "--records=FROM..TO",
      "only the amounts of rows FROM to TO (\"5..\", \"..40\")", &storeRecords},
     {"--skip-rows", Takes::Value, "--skip-rows=TEXT",
-     "leave out every row with a cell equal to TEXT, in any case:\n"
-     "--skip-rows=total leaves out a \"TOTAL\" row",
+     "leave out every row with a cell equal to TEXT, in any case\n"
+     "(--skip-rows=void leaves out a \"VOID\" row); may be repeated",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          if (v.find_first_not_of(' ') == std::string_view::npos) return std::string("\"--skip-rows\" needs a text");
-         o.skipRows = std::string(v);
+         o.skipRows.emplace_back(v);
          return none();
      }},
+    {"--keep-total-rows", Takes::Nothing, "--keep-total-rows",
+     "take the CSV rows that read \"Total\", \"Subtotal\", \"Saldo\",\n"
+     "\"Balance\", ... (by default left out, with a note)",
+     [](CliOptions& o, std::string_view) { o.keepTotalRows = true; return none(); }},
     {"--clean", Takes::Nothing, "--clean",
      "take exported money forms (also for --sum and --variance):\n"
      "spaces, currency signs and codes, thousands separators,\n"
@@ -289,8 +297,8 @@ const OptionRow kOptions[] = {
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
      [](CliOptions& o, std::string_view) { o.jobs = true; return none(); }},
-    {"--help", Takes::Nothing, "--help", "show this help and exit", nullptr, Action::Help},
-    {"--version", Takes::Nothing, "--version", "show the version and exit", nullptr, Action::Version},
+    {"--help", Takes::Nothing, "--help, -h", "show this help and exit", nullptr, Action::Help},
+    {"--version", Takes::Nothing, "--version, -V", "show the version and exit", nullptr, Action::Version},
 };
 
 // Several sums, and the jobs: what they exclude and need.
@@ -359,7 +367,10 @@ public:
         bool amountsOnly = false;
         for (next_ = 0; next_ < args_.size() && result_.action == Action::Run;) {
             std::string_view arg = args_[next_++];
-            if (amountsOnly || !arg.starts_with("--")) {
+            if (!amountsOnly && (arg == "-h" || arg == "-V")) {
+                result_.action = arg == "-h" ? Action::Help : Action::Version;
+            } else if (amountsOnly || !arg.starts_with("--")) {
+                if (!amountsOnly && arg == kStandardInputName) dashAt_ = result_.options.amounts.size();
                 result_.options.amounts.emplace_back(arg);
             } else if (arg == "--") {
                 amountsOnly = true;
@@ -367,6 +378,9 @@ public:
                 option(arg);
             }
         }
+        // "-" alone, before any "--", is standard input as for cat(1); among
+        // other amounts it stays an amount.
+        if (result_.action == Action::Run && dashAt_ == 0 && result_.options.amounts.size() == 1) standardInput();
         if (result_.action == Action::Run) {
             if (auto mistake = checkTogether(result_.options)) fail(*mistake);
         }
@@ -405,18 +419,56 @@ private:
             fail(quoted(name) + " needs a value");
             return;
         }
-        if (!given_.insert(row->name).second) {
+        if (!given_.insert(row->name).second && !repeatable(row->name)) {
             fail(quoted(name) + " given twice");
             return;
         }
         if (auto mistake = row->store(result_.options, value)) fail(*mistake);
     }
 
+    // "-" alone: standard input, as "--input=-" says.
+    void standardInput() {
+        result_.options.amounts.clear();
+        if (!given_.insert("--input").second) {
+            fail("\"--input\" given twice (\"-\" is --input=-)");
+            return;
+        }
+        result_.options.input = kStandardInputName;
+    }
+
+    static bool repeatable(std::string_view name) { return name == "--skip-rows"; }
+
     std::span<const std::string_view> args_;
     std::size_t next_ = 0;
+    std::optional<std::size_t> dashAt_;  // the place among the amounts of a "-" before "--"
     std::set<std::string_view> given_;
     ParsedArguments result_;
 };
+
+// The help's groups of options, each beginning at its first option; the
+// options after the last group (--help, --version) follow a blank line.
+struct HelpGroup {
+    std::string_view first;
+    std::string_view heading;
+};
+constexpr HelpGroup kHelpGroups[] = {
+    {"--sum", "Search:"},
+    {"--csv", "Input:"},
+    {"--format", "Output:"},
+    {"--sums", "Statements (several sums):"},
+    {"--jobs", "Batches:"},
+    {"--help", ""},
+};
+
+std::string groupHeading(std::string_view name, bool first) {
+    for (const HelpGroup& group : kHelpGroups) {
+        if (group.first != name) continue;
+        std::string heading = first ? "" : "\n";
+        if (!group.heading.empty()) heading += std::string(group.heading) + "\n";
+        return heading;
+    }
+    return "";
+}
 
 // "  --sum=TEXT       the sum sought (required)": the help's column of
 // explanations starts at 19; a name as long as that gets a line of its own.
@@ -424,6 +476,7 @@ std::string optionHelp() {
     constexpr std::size_t kColumn = 19;
     std::string all;
     for (const OptionRow& row : kOptions) {
+        all += groupHeading(row.name, &row == &kOptions[0]);
         std::string line = "  " + std::string(row.shown);
         if (line.size() + 1 > kColumn) {
             all += line + "\n";
@@ -504,19 +557,27 @@ std::string helpText() {
            "\n" +
            optionHelp() +
            "\n"
-           "Up to 30 amounts (N with --limit=N), each of digits, \".\", \"/\" and \"-\"\n"
-           "only (not \"0\"), as arguments or, when none is given, one per line on\n"
+           "Up to 30 amounts (N with --limit=N), each of digits, \".\" and \"-\" only\n"
+           "(not \"0\"), as arguments or, when none is given, one per line on\n"
            "standard input (blank lines are skipped). Arguments after \"--\" and\n"
-           "arguments not beginning with \"--\" are amounts: -3 is an amount. Where the\n"
+           "arguments not beginning with \"--\" are amounts: -3 is an amount (but\n"
+           "\"-\" alone is standard input, -h is --help and -V --version). Where the\n"
            "regional settings name another decimal separator (such as \",\"), amounts\n"
            "are written with it, and the totals are shown with it. The regional\n"
            "setting is the first of LC_ALL, LC_NUMERIC and LANG that is set;\n"
            "--decimal=. or --decimal=, fixes the separator instead, as a script\n"
-           "should (under LANG=de_DE.UTF-8, --sum=30.5 is no number).\n"
+           "should (under LANG=de_DE.UTF-8, --sum=30.5 is no number). The numbers\n"
+           "of csv and json always have the decimal point \".\" (the texts as given).\n"
            "\n"
            "With --csv the amounts are the cells of one column of a CSV text (RFC 4180:\n"
            "quoted fields, CRLF, a byte-order mark); empty cells, and cells of spaces\n"
-           "only, are skipped. A row is where a user finds an amount: the record\n"
+           "only, are skipped. Without --delimiter, a text whose records all split on\n"
+           "\";\" (or tab) and not all on \",\" is read with that separator, and a note\n"
+           "says so. A row whose other cells read \"Total\", \"Grand Total\",\n"
+           "\"Subtotal\", \"Summe\", \"Saldo\", \"Balance\", \"Opening balance\" or\n"
+           "\"Closing balance\" is left out with a note (--keep-total-rows keeps it).\n"
+           "A UTF-8 or UTF-16 text with its byte-order mark needs no --encoding.\n"
+           "A row is where a user finds an amount: the record\n"
            "number as a spreadsheet shows it (the first record is row 1), the line\n"
            "number of standard input or FILE (lines end in LF, CRLF or CR), or the\n"
            "position among the amount arguments. Every message about an amount names\n"
@@ -577,7 +638,9 @@ std::string helpText() {
            "  Total: 60.00\n"
            "  Combination total: 30.00\n"
            "  Combination: 3 of 7\n"
-           "  Status: Success\n";
+           "  Status: Success\n"
+           "\n"
+           "See man quorvane-cli\n";
 }
 
 std::string versionText() { return std::string(kProgramName) + " " + QUORVANE_VERSION + "\n"; }

@@ -22,6 +22,9 @@ inline constexpr int kLongestLimit = 10000;
 
 enum class OutputFormat { Text, Csv, Json };
 
+// The file name that stands for standard input: "--input=-", or "-" alone.
+inline constexpr const char* kStandardInputName = "-";
+
 // What the command line asks for.
 struct CliOptions {
     std::optional<std::string> sum;       // the text for SumStr; absent leaves it empty
@@ -44,7 +47,9 @@ struct CliOptions {
 
     // Where the amounts come from when no amount argument is given.
     bool csv = false;                     // --csv: a CSV text, one amount per record
-    std::optional<std::string> input;     // --input=FILE in place of standard input
+    // --input=FILE in place of standard input; "-" (also the argument "-")
+    // is standard input.
+    std::optional<std::string> input;
     // --column=N|NAME of the CSV text (default 1), or two of them joined by
     // "," (debit and credit: "Debit,Credit", "3,4").
     std::optional<std::string> column;
@@ -56,8 +61,12 @@ struct CliOptions {
     std::string encodingShown;
     // --records=FROM..TO: only the amounts of rows FROM to TO (either end left out).
     std::optional<std::pair<long, long>> records;
-    // --skip-rows=TEXT: leave out every record (line, argument) with a cell equal to TEXT.
-    std::optional<std::string> skipRows;
+    // --skip-rows=TEXT, as often as given: leave out every record (line,
+    // argument) with a cell equal to one of the TEXTs.
+    std::vector<std::string> skipRows;
+    // --keep-total-rows: a CSV record whose other cells read "Total",
+    // "Saldo", ... is taken like any other (by default it is left out).
+    bool keepTotalRows = false;
     // How the amount texts are taken.
     bool clean = false;                   // --clean: exported money forms to the plain form
     bool skipInvalid = false;             // --skip-invalid: report a refused amount and go on
@@ -75,6 +84,11 @@ struct CliOptions {
     std::optional<std::int64_t> work;       // --work=N: the work limit of each search
     // --jobs: JSON Lines jobs on standard input, one result line each.
     bool jobs = false;
+
+    // The file --input names; none for standard input (also "--input=-").
+    std::optional<std::string> inputFile() const {
+        return input && *input != kStandardInputName ? input : std::nullopt;
+    }
 
     // Several sums were asked for, by any of the three options.
     bool statement() const { return !sums.empty() || sumsInput.has_value() || sumsColumn.has_value(); }
@@ -98,8 +112,8 @@ struct ParsedArguments {
 };
 
 // Parses the arguments after the program name, left to right; the first
-// --help, --version or mistake decides, and then the options are checked
-// against each other. Strict:
+// --help (-h), --version (-V) or mistake decides, and then the options are
+// checked against each other. Strict:
 //   {"--sum=30", "10", "20"}       -> Run, sum "30", amounts {"10", "20"}
 //   {"--sum", "-30", "-3"}         -> Run, sum "-30", amounts {"-3"}
 //   {"--sum=1", "--", "--max=2"}   -> Run, amounts {"--max=2"}
@@ -128,6 +142,9 @@ struct ParsedArguments {
 //   {"--csv", "--sums-column=Paid"} -> Run, sums from the amounts' CSV text
 //   {"--sums-column=2"} -> UsageError: needs "--csv"; {"--candidates=5"} alone -> UsageError
 //   {"--jobs"} -> Run, jobs; with any other option or an amount -> UsageError
+//   {"-h"} -> Help   {"-V"} -> Version   {"--", "-h"} -> Run, amounts {"-h"}
+//   {"-"} / {"--input=-"} -> Run, input "-" (standard input); {"5", "-"} -> amounts {"5", "-"}
+//   {"--skip-rows=Total", "--skip-rows=Summe"} -> skipRows {"Total", "Summe"}
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
 

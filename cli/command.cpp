@@ -238,6 +238,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!io.out) return messages.writeFailure();
         const bool found = kind == RunKind::Search ? state.SuccessFound : result.Matches > 0;
+        if (!found) sayDebitCreditNote(options, {options.sum.value_or("")}, messages);
         return found ? kExitMatch : kExitNoMatch;
     } catch (const Interrupted&) {
         progress.finish();
@@ -275,6 +276,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         std::string shared;
         if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        if (auto unreadable = unreadableAmount(window, feeder.added())) {
+            messages.say(*unreadable);
+            return kExitFailure;
+        }
         std::vector<SumText> sums = readSums(options, sumsShareTheAmountsText(options) ? &shared : nullptr);
         if (sums.empty()) {
             messages.say("no sum given: the sums input holds none");
@@ -301,6 +306,11 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
         io.out.flush();
         if (!io.out) return messages.writeFailure();
+        std::vector<std::string> unmatched;
+        for (const StatementSum& sum : result.sums) {
+            if (sum.status == "no match") unmatched.push_back(sum.text);
+        }
+        sayDebitCreditNote(options, unmatched, messages);
         return result.allMatched() ? kExitMatch : kExitNoMatch;
     } catch (const Interrupted&) {
         return messages.interrupted(signalOf(io));

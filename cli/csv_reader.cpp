@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/terminal_text.h"
+#include "cli/total_rows.h"
 
 namespace quorvane::cli {
 namespace {
@@ -156,23 +157,38 @@ private:
         if (std::size_t bad = firstNonUtf8(text); bad != std::string_view::npos) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[bad]));
+            // 0x80 to 0x9F are Windows-1252 signs ("€" is 0x80) and control
+            // codes in Latin-1: cp1252 is the likelier encoding then.
+            const auto byte = static_cast<unsigned char>(text[bad]);
+            const char* encodings = byte >= 0x80 && byte <= 0x9F ? "--encoding=cp1252, --encoding=latin1"
+                                                                 : "--encoding=latin1, --encoding=cp1252";
             error_ = "row " + std::to_string(row_ + 1) + ", column " + std::to_string(index + 1) +
                      ": the byte " + hex + " is not UTF-8 text (save the export as UTF-8, or name its " +
-                     "encoding: --encoding=latin1, --encoding=cp1252, ...)";
+                     "encoding: " + encodings + ", ...)";
             return;
         }
         // Only while every record has had one cell is a separator guessed;
         // its first 4 KiB tell one.
         if (index == 0 && !guess_ && widest_ <= 1) firstField_.assign(text.substr(0, 4096));
-        if (!settings_.skipText.empty() && cellTextEquals(text, settings_.skipText)) skipRecord_ = true;
+        for (const std::string& skip : settings_.skipTexts) {
+            if (cellTextEquals(text, skip)) skipRecord_ = true;
+        }
         if (byName_ && !headerSeen_) {
             recordCells_.emplace_back(shortened(text, 40));
             headerCell(index, text);
             return;
         }
+        bool amountCell = false;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            if (index == index_[i] && !isEmptyCell(text)) cells_[i] = std::string(text);
+            if (index == index_[i]) {
+                amountCell = true;
+                if (!isEmptyCell(text)) cells_[i] = std::string(text);
+                if (index > 0) before_ = previous_;
+            }
+            if (index == index_[i] + 1 && cells_[i]) after_.assign(text.substr(0, kNeighbourBytes));
         }
+        if (!amountCell && totalLabel_.empty() && isTotalLabel(text)) totalLabel_.assign(shortened(text, 40));
+        previous_.assign(text.substr(0, kNeighbourBytes));
     }
 
     // A record ends (terminator CR, LF, or -1 at the end of the text). With
@@ -212,6 +228,9 @@ private:
         CsvCell cell;
         cell.row = row_;
         cell.fields = fields;
+        cell.totalLabel = std::move(totalLabel_);
+        cell.before = std::move(before_);
+        cell.after = std::move(after_);
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             if (!cells_[i]) continue;
             if (cell.text.empty()) {
@@ -227,6 +246,10 @@ private:
 
     void clearCells() {
         for (auto& c : cells_) c.reset();
+        totalLabel_.clear();
+        before_.clear();
+        after_.clear();
+        previous_.clear();
     }
 
     // Within a record that may be the header: the cells equal to a column's
@@ -325,6 +348,11 @@ private:
     std::vector<std::string> likelyHeader_;
     long likelyHeaderRow_ = 0;
     std::vector<std::optional<std::string>> cells_;  // each column's cell of the record being read
+    static constexpr std::size_t kNeighbourBytes = 64;
+    std::string totalLabel_;       // of the record being read
+    std::string previous_;         // the last cell read of the record
+    std::string before_;           // the cell before the amount's
+    std::string after_;            // the cell after the amount's
     bool stopped_ = false;
     std::string error_;
 };

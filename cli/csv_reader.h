@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/byte_source.h"
 
@@ -38,9 +39,9 @@ struct CsvSettings {
     // of the two cells; the cells of this column come with `column` 2.
     std::optional<CsvColumn> second;
     bool header = false;                       // with numbers: skip the first record
-    // Records holding a cell equal to this (see cellTextEquals) are skipped:
-    // "TOTAL" leaves out a ledger's totals row. Empty: none is.
-    std::string skipText;
+    // Records holding a cell equal to one of these (see cellTextEquals) are
+    // skipped: "VOID" leaves out a ledger's voided rows.
+    std::vector<std::string> skipTexts;
 };
 
 // A text that is no CSV, or lacks the column. what() is the message:
@@ -57,6 +58,14 @@ struct CsvCell {
     int column = 1;        // 1, or 2 for the cell of CsvSettings::second
     std::string otherText;  // with two columns: the other column's text when it is not empty too
     std::size_t fields = 0;  // the number of cells of the record
+    // The first other cell of the record that labels it a total or a
+    // balance (see isTotalLabel in cli/total_rows.h); empty when none does.
+    std::string totalLabel;
+    // The cells before and after the amount's cell in the record (their
+    // first 64 bytes), empty at either end: they tell a number split at its
+    // decimal comma ("2024-01-02;-187", "40").
+    std::string before;
+    std::string after;
 };
 
 // A cell holding `text`: the same letters, A to Z in either case, with the
@@ -87,15 +96,16 @@ std::string delimiterHint(char likely);
 // passed to `take`. Throws CsvError for:
 //   an unterminated quote or a quote inside an unquoted field ("row N: ...")
 //   a field longer than kMaxFieldBytes ("row N: a field longer than 1 MiB")
-//   a byte that is not UTF-8 ("row N, column C: ... not UTF-8")
+//   a byte that is not UTF-8 ("row N, column C: ... not UTF-8"; a byte
+//   from 0x80 to 0x9F, a Windows-1252 sign such as "€", names cp1252 first)
 //   a header name found in no record (the message lists the cells of the
 //   record with the most cells, the likely header), or twice in the header
 //   a column number no record reaches
 // and ReadError from the source.
 //   "Date,Amount\r\n1.1.,10\r\n2.1.,\"1,5\"\r\n"  name "Amount"
 //       -> {2, "10"}, {3, "1,5"}
-//   "Account;DE12\n\nDate;amount\n1.1.;5\nTOTAL;5\n"  ';', name "Amount", skip "total"
-//       -> {4, "5"}
+//   "Account;DE12\n\nDate;amount\n1.1.;5\nTOTAL;5\n"  ';', name "Amount"
+//       -> {4, "5"}, {5, "5", totalLabel "TOTAL"}
 //   "\xEF\xBB\xBF" "a;b\n\n5;6\n"  delimiter ';', number 2, header
 //       -> {3, "6"}
 void readCsvColumn(ByteSource& source, const CsvSettings& settings,

@@ -8,7 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "amount/text.h"
+
 namespace quorvane::cli {
+
+std::string machineNumber(const std::string& value) {
+    const std::string& separator = decimalSeparator();
+    if (separator == ".") return value;
+    std::string plain = value;
+    if (std::size_t at = plain.find(separator); at != std::string::npos) plain.replace(at, separator.size(), ".");
+    return plain;
+}
+
 namespace {
 
 // A whole number appended as its decimal digits.
@@ -33,7 +44,10 @@ struct Piece {
 template <class Escape>
 class Pieces {
 public:
-    explicit Pieces(Escape escape) : escape_(escape) {}
+    // `valueForm` turns a value as the list shows it into the form written
+    // (csv and json: machineNumber).
+    explicit Pieces(Escape escape, std::string (*valueForm)(const std::string&) = nullptr)
+        : escape_(escape), valueForm_(valueForm) {}
 
     template <class EntryAt>
     const Piece& of(std::size_t slot, const std::string& value, EntryAt entryAt) {
@@ -47,7 +61,7 @@ public:
         }
         if (!piece.valueMade || piece.valueSource != value) {
             piece.valueSource = value;
-            piece.value = escape_(value);
+            piece.value = escape_(valueForm_ ? valueForm_(value) : value);
             piece.valueMade = true;
         }
         return piece;
@@ -58,6 +72,7 @@ public:
 
 private:
     Escape escape_;
+    std::string (*valueForm_)(const std::string&);
     std::array<Piece, kSlotCount> pieces_{};
 };
 
@@ -174,11 +189,11 @@ public:
             combinationOf(m),
             joined(m.entries, [](const MatchEntry& e) { return std::to_string(e.row); }),
             joined(m.entries, [](const MatchEntry& e) { return e.text; }),
-            joined(m.entries, [](const MatchEntry& e) { return e.value; }),
-            m.total,
+            joined(m.entries, [](const MatchEntry& e) { return machineNumber(e.value); }),
+            machineNumber(m.total),
         };
         if (kind_ == RunKind::Nearest) {
-            fields.push_back(m.difference.value_or(""));
+            fields.push_back(machineNumber(m.difference.value_or("")));
             fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
         }
         out << csvRecord(fields) << '\n';
@@ -209,7 +224,7 @@ public:
         text_ += "\",";
         if (!lines.total || *lines.total != totalSource_) {
             totalSource_ = lines.total ? *lines.total : std::string();
-            total_ = csvField(totalSource_);
+            total_ = csvField(machineNumber(totalSource_));
         }
         text_ += total_;
         text_ += '\n';
@@ -246,7 +261,7 @@ private:
 
     RunKind kind_;
     bool headerWritten_ = false;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside, &machineNumber};
     std::string totalSource_ = "\x01";  // no total text is this
     std::string total_;
     std::string text_;
@@ -284,12 +299,12 @@ public:
         for (const MatchEntry& e : m.entries) {
             rows.push_back(e.row);
             texts.push_back(e.text);
-            values.push_back(e.value);
+            values.push_back(machineNumber(e.value));
         }
         Json line = {{kind_ == RunKind::Nearest ? "nearest" : "match", m.number},
                      {"combination", numberMember(m.combination, m.combinationDigits)}, {"rows", rows}, {"texts", texts},
-                     {"values", values}, {"total", m.total}};
-        if (m.difference) line["difference"] = *m.difference;
+                     {"values", values}, {"total", machineNumber(m.total)}};
+        if (m.difference) line["difference"] = machineNumber(*m.difference);
         if (m.matches) line["matches"] = *m.matches;
         out << withDigits(dumped(line), m.combinationDigits) << '\n';
     }
@@ -321,7 +336,7 @@ public:
         const std::string& total = lines.total ? *lines.total : none;
         if (!totalMade_ || total != totalSource_) {
             totalSource_ = total;
-            total_ = quotedString(total);
+            total_ = quotedString(machineNumber(total));
             totalMade_ = true;
         }
         text_ += total_;
@@ -336,10 +351,10 @@ public:
             line = {{"summary", true}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         case RunKind::Nearest:
-            line = {{"summary", true}, {"total", s.total}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
+            line = {{"summary", true}, {"total", machineNumber(s.total)}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         case RunKind::Search:
-            line = {{"summary", true},        {"total", s.total},   {"combination_total", s.combinationTotal},
+            line = {{"summary", true},        {"total", machineNumber(s.total)},   {"combination_total", machineNumber(s.combinationTotal)},
                     {"combination", s.combination}, {"status", s.status}, {"matches", numberMember(s.matches, s.matchesDigits)}};
             break;
         }
@@ -352,7 +367,7 @@ private:
     static std::string quotedString(const std::string& text) { return dumped(Json(text)); }
 
     RunKind kind_;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString, &machineNumber};
     bool totalMade_ = false;
     std::string totalSource_;
     std::string total_;

@@ -105,6 +105,13 @@ private:
 // Past 40 amounts the combination numbers and counts keep every digit: a
 // CSV field of digits, a JSON number of as many digits as it has (JSON sets
 // no limit; a reader that holds numbers in doubles rounds those past 2^53).
+// csv and json are read by programs: their values, totals and differences
+// always have the decimal point, whatever the separator in force (the texts
+// stay as given; the text format keeps the regional separator).
 std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows, RunKind kind = RunKind::Search);
+
+// A value as csv and json write it: the separator in force made ".".
+//   separator ",": "-1234,56" -> "-1234.56"; separator ".": "12.50" -> "12.50"
+std::string machineNumber(const std::string& value);
 
 }  // namespace quorvane::cli

@@ -12,6 +12,8 @@
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
+#include "cli/messages.h"
+#include "cli/text_sniffer.h"
 #include "statement/assignment.h"
 #include "statement/search_candidates.h"
 
@@ -64,9 +66,10 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
     return sums;
 }
 
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings) {
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
+        if (!cell.totalLabel.empty() && !keepTotalRows) return true;
         sums.push_back({cell.row, cell.text, cell.text});
         return true;
     });
@@ -88,14 +91,14 @@ std::string readAll(ByteSource& source) {
 }
 
 bool sumsShareTheAmountsText(const CliOptions& options) {
-    return options.sumsColumn && !options.sumsInput && !options.input;
+    return options.sumsColumn && !options.sumsInput && !options.inputFile();
 }
 
 namespace {
 
-CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column) {
+CsvSettings csvSettings(const CliOptions& options, const std::optional<std::string>& column, char delimiter) {
     CsvSettings settings;
-    settings.delimiter = options.delimiter.value_or(',');
+    settings.delimiter = delimiter;
     settings.header = options.header;
     if (column) {
         if (auto number = parseMaxMatches(*column)) settings.columnNumber = static_cast<std::size_t>(*number);
@@ -106,28 +109,68 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
 
 }  // namespace
 
+namespace {
+
+// The sums column of a CSV text, its separator told as the amounts' is.
+std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options) {
+    PeekedSource source(text);
+    const char delimiter = csvDelimiter(options, source);
+    return sumsOfCsv(source, csvSettings(options, options.sumsColumn, delimiter), options.keepTotalRows);
+}
+
+}  // namespace
+
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
     if (!options.sums.empty()) return sumsOfList(options.sums);
+    // Each file is read in the amounts' encoding, or as UTF-16 by its mark.
     if (options.sumsInput) {
-        std::unique_ptr<ByteSource> source = openFileSource(*options.sumsInput);
-        return options.csv ? sumsOfCsv(*source, csvSettings(options, options.sumsColumn)) : sumsOfLines(*source);
+        std::unique_ptr<ByteSource> source =
+            decodedSource(openFileSource(*options.sumsInput), options, fileName(*options.sumsInput));
+        return options.csv ? sumsColumnOf(*source, options) : sumsOfLines(*source);
     }
     if (shared) {
         TextSource source(*shared);
-        return sumsOfCsv(source, csvSettings(options, options.sumsColumn));
+        return sumsColumnOf(source, options);
     }
-    std::unique_ptr<ByteSource> source = openFileSource(options.input.value_or(""));
-    return sumsOfCsv(*source, csvSettings(options, options.sumsColumn));
+    const std::string input = options.inputFile().value_or("");
+    std::unique_ptr<ByteSource> source = decodedSource(openFileSource(input), options, fileName(input));
+    return sumsColumnOf(*source, options);
 }
 
+namespace {
+
+// After a first sum of a file or a column that is no number but holds a
+// letter: the header it likely is, and the option that reads below it.
+std::string headerHint(const SumText& sum, const CliOptions& options, bool first) {
+    const bool fromText = options.sums.empty();
+    const bool letter = std::any_of(sum.text.begin(), sum.text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (!fromText || !first || !letter) return "";
+    return std::string(" (a header? ") + (options.csv ? "" : "--csv ") + "--sums-column=" +
+           shortened(sum.text, kShownTextLength) + " reads the sums below it)";
+}
+
+}  // namespace
+
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
-    if (!options.clean) return std::nullopt;
-    for (SumText& sum : sums) {
-        CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
-        if (!cleaned.problem.empty()) {
-            return "sum " + std::to_string(sum.row) + " \"" + shortened(sum.text, 64) + "\" not read: " + cleaned.problem;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        SumText& sum = sums[i];
+        const std::string named = "sum " + std::to_string(sum.row) + " " + quotedText(sum.text);
+        if (options.clean) {
+            CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
+            if (!cleaned.problem.empty()) {
+                return named + " not read: " + cleaned.problem + headerHint(sum, options, i == 0);
+            }
+            sum.plain = cleaned.text;
         }
-        sum.plain = cleaned.text;
+        // Read before any search, so that the message names the sum, not
+        // the search that met it.
+        try {
+            (void)parseAmount(sum.plain);
+        } catch (const AmountError& error) {
+            return named + ": " + shownMessage(error) + headerHint(sum, options, i == 0);
+        }
     }
     return std::nullopt;
 }

@@ -42,7 +42,8 @@ std::vector<SumText> sumsOfList(const std::vector<std::string>& texts);
 // One sum per line, blank lines skipped: "30\n\n12.5\n" -> {1, "30"}, {3, "12.5"}.
 std::vector<SumText> sumsOfLines(ByteSource& source);
 // The non-empty cells of one column; rows as readCsvColumn counts them.
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings);
+// The rows of totals and balances are left out unless `keepTotalRows`.
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows = false);
 
 // A text in memory as a source (it must outlive the source).
 class TextSource : public ByteSource {
@@ -69,8 +70,10 @@ bool sumsShareTheAmountsText(const CliOptions& options);
 // Throws ReadError, CsvError, SumsError.
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared);
 
-// With --clean each sum is cleaned as an amount is; what is wrong with the
-// first that cannot be, or nothing.
+// With --clean each sum is cleaned as an amount is; then each is read as a
+// number. What is wrong with the first that cannot be, or nothing:
+//   sums file line 1 "Paid" -> "sum 1 \"Paid\": 'Paid' is not a valid floating point value.
+//   (a header? --csv --sums-column=Paid reads the sums below it)"
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options);
 
 // An amount of the numbers list: where the user finds it, its text as given

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/match_writer.h"
+
 namespace quorvane::cli {
 namespace {
 
@@ -62,8 +64,8 @@ void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums) {
             s.status,
             joined(s.amounts, [](const StatementAmount& a) { return std::to_string(a.row); }),
             joined(s.amounts, [](const StatementAmount& a) { return a.text; }),
-            joined(s.amounts, [](const StatementAmount& a) { return a.value; }),
-            s.total,
+            joined(s.amounts, [](const StatementAmount& a) { return machineNumber(a.value); }),
+            machineNumber(s.total),
             joined(s.collidesWith, [](int n) { return std::to_string(n); }),
             std::to_string(s.candidates),
         };
@@ -82,11 +84,11 @@ void writeJson(std::ostream& out, const std::vector<StatementSum>& sums, const S
         for (const StatementAmount& a : s.amounts) {
             rows.push_back(a.row);
             texts.push_back(a.text);
-            values.push_back(a.value);
+            values.push_back(machineNumber(a.value));
         }
         Json line = {{"number", s.number}, {"sum", s.text},     {"sum_row", s.row},
                      {"status", s.status}, {"rows", rows},      {"texts", texts},
-                     {"values", values},   {"total", s.total},  {"collides_with", s.collidesWith},
+                     {"values", values},   {"total", machineNumber(s.total)},  {"collides_with", s.collidesWith},
                      {"candidates", s.candidates}};
         out << dumped(line) << '\n';
     }

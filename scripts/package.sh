@@ -55,6 +55,8 @@ required=(
   usr/share/man/man1/quorvane.1.gz
   usr/share/man/man1/quorvane-cli.1.gz
   usr/share/bash-completion/completions/quorvane-cli
+  usr/share/zsh/vendor-completions/_quorvane-cli
+  usr/share/fish/vendor_completions.d/quorvane-cli.fish
 )
 for size in 16 32 48 64 128 256; do
   required+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")

@@ -13,8 +13,9 @@ program_packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation x11-utils
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
 )
-# The tests and benchmarks.
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin)
+# The tests and benchmarks (jq, zsh and fish: the json output and the
+# completions tried as a script and those shells use them).
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin jq zsh fish)
 # The printing tests: a print service with a PDF printer, and a PDF reader.
 print_packages=(cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils)
 # The window-manager tests: openbox on an Xvfb display; xprop (x11-utils)

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue24_QuotedTexts, ::testing::Values(
 TEST(Issue24_Bidi, MessageShowsEscapesAndJsonKeepsTheText) {
     ProgramRun refused = runInProcess({"--sum=5"}, {"1\xE2\x80\xAE" "2"});
     EXPECT_EQ(refused.err, lines({"quorvane-cli: amount 1 \"1\\u202e2\" not added: an amount holds only digits, "
-                                  "\".\", \"/\" and \"-\""}));
+                                  "\".\" and \"-\""}));
     EXPECT_EQ(refused.status, 2);
     ProgramRun json = runInProcess({"--sum=5", "--csv", "--format=json"}, {}, "5,\xE2\x81\xA6x\xE2\x81\xA9\n");
     EXPECT_EQ(json.status, 0);
@@ -152,7 +152,7 @@ TEST(Issue24_BufferedMessages, KeepTheirOrderWithStandardOutput) {
     std::string expected;
     for (int i = 1; i <= 20000; ++i) {
         expected += "quorvane-cli: line " + std::to_string(i) +
-                    " \"x\" not added: an amount holds only digits, \".\", \"/\" and \"-\"\n";
+                    " \"x\" not added: an amount holds only digits, \".\" and \"-\"\n";
     }
     expected += lines({"5.00", "-----", "Total: 5.00", "Combination total: 5.00", "Combination: 1 of 1",
                        "Status: Success"});

@@ -179,7 +179,7 @@ TEST_P(Issue15_SafeMessages, ShowControlBytesAsEscapes) {
     EXPECT_EQ(run.status, 2);
 }
 
-const std::string kChars = "an amount holds only digits, \".\", \"/\" and \"-\"";
+const std::string kChars = "an amount holds only digits, \".\" and \"-\"";
 
 INSTANTIATE_TEST_SUITE_P(Rows, Issue15_SafeMessages, ::testing::Values(
     MessageCase{"ClearScreenInAnArgument", {"--sum=1", "\x1b[2J\r5"}, "",

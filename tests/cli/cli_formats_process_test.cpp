@@ -6,7 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -54,13 +58,15 @@ INSTANTIATE_TEST_SUITE_P(Issue11_Exports, CsvExport, ::testing::Values(
     Case{"EmptyCellsAndBlankLinesAreSkipped", {"--csv", "--column=2", "--rows", "--sum=5"}, "a,5\r\n\r\nb,\r\nc,\"\"\r\n", 0,
          lines({"1: 5.00", "-----"}) + summary("5.00", "5.00", "1 of 1", "Success"), ""},
     Case{"RefusedRowStopsTheCommand", {"--csv", "--column=Amount", "--sum=2000"}, kBank, 2, "",
-         lines({"quorvane-cli: row 2 \"$1,608.49\" not added: an amount holds only digits, \".\", \"/\" and \"-\""})},
+         lines({"quorvane-cli: row 2 \"$1,608.49\" not added: an amount holds only digits, \".\" and \"-\" "
+                "(with --clean \"$1,608.49\" is read as 1608.49)"})},
     Case{"SkipInvalidReportsEachRefusedRowAndSearchesTheRest", {"--csv", "--clean", "--skip-invalid", "--rows", "--sum=3"},
          "1\nabc\n0\n\"1,60\"\n2\n1e3\n", 0,
          lines({"1: 1.00", "5: 2.00", "-----"}) + summary("3.00", "3.00", "3 of 3", "Success"),
          lines({"quorvane-cli: row 2 \"abc\" not added: not a number",
                 "quorvane-cli: row 3 \"0\" not added: \"0\" is not accepted as an amount",
-                "quorvane-cli: row 4 \"1,60\" not added: the thousands separators do not group the digits in threes",
+                "quorvane-cli: row 4 \"1,60\" not added: the thousands separators do not group the digits in threes "
+                "(the decimal separator in force is \".\"; with --decimal=, \"1,60\" is read as a number)",
                 "quorvane-cli: row 6 \"1e3\" not added: not a number"})},
     Case{"SkipInvalidWithoutCleaningReportsANumberTheRunCannotRead", {"--skip-invalid", "--sum=3", "1", "-", "2",
                                                                       std::string(1, '1').append(39, '0')}, "", 0,
@@ -287,12 +293,42 @@ TEST_F(Issue11_GermanLocale, DecimalPointOverridesTheLocale) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST_F(Issue11_GermanLocale, JsonValuesUseTheSeparatorInForce) {
+// Programs read json and csv: their numbers have the decimal point under
+// any locale, the texts stay as given, and the text format keeps the comma.
+TEST_F(Issue11_GermanLocale, Issue32_JsonValuesHaveTheDecimalPoint) {
     ProgramRun run = runGerman({"--format=json", "--sum=30,5", "10", "20,5"});
-    std::vector<std::string> objects = split(run.out, '\n');
-    ASSERT_EQ(objects.size(), 2u) << run.out;
-    EXPECT_EQ(nlohmann::json::parse(objects[0])["values"], (nlohmann::json{"10,00", "20,50"}));
-    EXPECT_EQ(nlohmann::json::parse(objects[1])["total"], "30,50");
+    EXPECT_EQ(run.out, lines({R"({"match":1,"combination":3,"rows":[1,2],"texts":["10","20,5"],)"
+                              R"("values":["10.00","20.50"],"total":"30.50"})",
+                              R"({"summary":true,"total":"30.50","combination_total":"30.50","combination":"3 of 3",)"
+                              R"("status":"Success","matches":1})"}));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(Issue11_GermanLocale, Issue32_CsvNearestAndStatementHaveTheDecimalPoint) {
+    EXPECT_EQ(runGerman({"--format=csv", "--nearest=1", "--sum=30,5", "10", "20,25"}).out,
+              lines({"nearest,combination,rows,texts,values,total,difference,matches",
+                     R"("1","3","1;2","10;20,25","10.00;20.25","30.25","-0.25","no")"}));
+    EXPECT_EQ(runGerman({"--format=csv", "--sums=30,5", "10", "20,5"}).out,
+              lines({"number,sum,sum_row,status,rows,texts,values,total,collides_with,candidates",
+                     R"("1","30,5","1","matched","1;2","10;20,5","10.00;20.50","30.50","","1")"}));
+}
+
+// jq, as a script would read the output.
+TEST_F(Issue11_GermanLocale, Issue32_JqReadsTheJsonNumbers) {
+    if (std::system("command -v jq >/dev/null 2>&1") != 0) GTEST_SKIP() << "jq is not installed";
+    const std::string file = ::testing::TempDir() + "/quorvane-cli-jq-" + std::to_string(getpid()) + ".json";
+    {
+        std::ofstream(file) << runGerman({"--format=json", "--sum=30,5", "10", "20,5"}).out;
+    }
+    FILE* pipe = popen(("jq -r 'select(.match) | [.values[] | tonumber] | add' '" + file + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    const int status = pclose(pipe);
+    std::remove(file.c_str());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line), "30.5\n");
+    EXPECT_EQ(status, 0);
 }
 
 TEST(Issue11_Decimal, CommaWithoutALocale) {

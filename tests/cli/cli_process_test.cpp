@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
     Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),
     quorvane::testing::processCaseName);
 
-const std::string kNotAmountChars = "an amount holds only digits, \".\", \"/\" and \"-\"";
+const std::string kNotAmountChars = "an amount holds only digits, \".\" and \"-\"";
 
 std::vector<std::string> thirtyOneAmounts() {
     std::vector<std::string> args{"--sum=1"};
@@ -69,21 +69,23 @@ std::vector<std::string> thirtyOneAmounts() {
 // Amounts that Add would drop or refuse: the command stops before searching.
 INSTANTIATE_TEST_SUITE_P(Issue5_AmountsNotAdded, CliRun, ::testing::Values(
     Case{"Comma", {"--sum=1", "5", "1,000"}, "", 2, "",
-         lines({"quorvane-cli: amount 2 \"1,000\" not added: " + kNotAmountChars})},
+         lines({"quorvane-cli: amount 2 \"1,000\" not added: " + kNotAmountChars +
+                " (with --clean \"1,000\" is read as 1000)"})},
     Case{"Exponent", {"--sum=1", "1e3"}, "", 2, "",
          lines({"quorvane-cli: amount 1 \"1e3\" not added: " + kNotAmountChars})},
     Case{"Zero", {"--sum=1", "0"}, "", 2, "",
          lines({"quorvane-cli: amount 1 \"0\" not added: \"0\" is not accepted as an amount"})},
     Case{"EmptyArgument", {"--sum=1", ""}, "", 2, "",
          lines({"quorvane-cli: amount 1 \"\" not added: an amount cannot be empty"})},
-    Case{"ShortOptionLooksLikeAnAmount", {"--sum=1", "-h"}, "", 2, "",
-         lines({"quorvane-cli: amount 1 \"-h\" not added: " + kNotAmountChars + " (options begin with \"--\")"})},
+    Case{"ShortOptionLooksLikeAnAmount", {"--sum=1", "-e"}, "", 2, "",
+         lines({"quorvane-cli: amount 1 \"-e\" not added: " + kNotAmountChars + " (options begin with \"--\")"})},
     Case{"OptionAfterDashDashIsAnAmount", {"--sum=1", "--", "5", "--max=2"}, "", 2, "",
          lines({"quorvane-cli: amount 2 \"--max=2\" not added: " + kNotAmountChars})},
     Case{"SpaceOnALineOfInput", {"--sum=1"}, "1\n\n5 \n7\n", 2, "",
-         lines({"quorvane-cli: line 3 \"5 \" not added: " + kNotAmountChars})},
+         lines({"quorvane-cli: line 3 \"5 \" not added: " + kNotAmountChars + " (with --clean \"5 \" is read as 5)"})},
     Case{"TheThirtyFirst", thirtyOneAmounts(), "", 2, "",
-         lines({"quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached"})}),
+         lines({"quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached (the limit in force is 30 "
+                "amounts; --limit=N takes up to 10000)"})}),
     quorvane::testing::processCaseName);
 
 // Messages and amount errors of the run: exit 2, the summary is not written.

@@ -43,7 +43,7 @@ TEST_F(CommaSeparator, Issue5_AmountsAndTotalsUseTheRegionalSeparator) {
 TEST_F(CommaSeparator, Issue5_RefusalNamesTheSeparatorToo) {
     CommandRun run = runCommand({"--sum=3"}, "1e3\n");
     EXPECT_EQ(run.err,
-              "quorvane-cli: line 1 \"1e3\" not added: an amount holds only digits, \".\", \",\", \"/\" and \"-\"\n");
+              "quorvane-cli: line 1 \"1e3\" not added: an amount holds only digits, \".\", \",\" and \"-\"\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 2);
 }

@@ -196,7 +196,7 @@ std::vector<std::string> cellsOf(const std::string& text, const CsvSettings& set
 CsvSettings named(std::string name, std::string skip = "") {
     CsvSettings settings;
     settings.columnName = std::move(name);
-    settings.skipText = std::move(skip);
+    if (!skip.empty()) settings.skipTexts = {std::move(skip)};
     return settings;
 }
 

@@ -96,7 +96,7 @@ std::string utf16(const std::string& ascii, bool mark = true) {
     return bytes;
 }
 
-const std::string kNotAmountChars = "an amount holds only digits, \".\", \"/\" and \"-\"";
+const std::string kNotAmountChars = "an amount holds only digits, \".\" and \"-\"";
 
 // A failed search's csv output is still a CSV text: its header.
 INSTANTIATE_TEST_SUITE_P(CsvHeader, Issue23_Exports, ::testing::Values(
@@ -208,11 +208,11 @@ INSTANTIATE_TEST_SUITE_P(SmallThings, Issue23_Exports, ::testing::Values(
                "Success"),
                cli("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME")},
     ExportCase{"SemicolonsReadWithCommas", "Date;Amount\n2024-01-02;12.50\n", {"quorvane-cli", "--csv", "--column=2",
-               "--sum=12.50", "--input=export.csv"}, 2, "",
+               "--delimiter=,", "--sum=12.50", "--input=export.csv"}, 2, "",
                cli("column 2 does not exist: no record has more than 1 field (a record of one cell holds \";\": "
                    "try --delimiter=\";\")")},
     ExportCase{"TabsReadWithCommasRefusesTheRow", "Date\tAmount\n2024-01-02\t12.50\n", {"quorvane-cli", "--csv",
-               "--header", "--sum=12.50", "--input=export.csv"}, 2, "",
+               "--header", "--delimiter=,", "--sum=12.50", "--input=export.csv"}, 2, "",
                cli("row 2 \"2024-01-02\\t12.50\" not added: " + kNotAmountChars +
                    " (the record is one cell holding \"\\t\": try --delimiter=tab)")},
     ExportCase{"CreditAndDebitSuffixesAndACleanSum", "Amount\n1608.49 DR\n391.51 dr\n2500.00 CR\n",

@@ -100,7 +100,8 @@ TEST(Issue13_Limit, TheAmountAfterTheLimitIsRefused) {
     Texts amounts;
     for (int i = 1; i <= 36; ++i) amounts.push_back(std::to_string(i));
     const ProgramRun run = runInProcess({"--limit=35", "--sum=1"}, amounts);
-    EXPECT_EQ(run.err, "quorvane-cli: amount 36 \"36\" not added: Maximum number of items reached\n");
+    EXPECT_EQ(run.err, "quorvane-cli: amount 36 \"36\" not added: Maximum number of items reached (the limit in force is "
+                       "35 amounts; --limit=N takes up to 10000)\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 2);
     amounts.pop_back();
@@ -111,7 +112,8 @@ TEST(Issue13_Limit, WithoutItTheThirtyFirstIsRefusedAsBefore) {
     Texts amounts;
     for (int i = 1; i <= 31; ++i) amounts.push_back(std::to_string(i));
     const ProgramRun run = runInProcess({"--sum=1"}, amounts);
-    EXPECT_EQ(run.err, "quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached\n");
+    EXPECT_EQ(run.err, "quorvane-cli: amount 31 \"31\" not added: Maximum number of items reached (the limit in force is "
+                       "30 amounts; --limit=N takes up to 10000)\n");
     EXPECT_EQ(run.status, 2);
 }
 

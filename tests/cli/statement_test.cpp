@@ -137,8 +137,7 @@ TEST(Issue20_Statement, CleanAppliesToTheSums) {
 TEST(Issue20_Statement, ASumThatIsNoNumberEndsTheCommandNamingIt) {
     const ProgramRun run = runInProcess({"--sums=30;x"}, {"10", "20"});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, lines({"quorvane-cli: in the search for sum 2 \"x\":",
-                              "quorvane-cli: 'x' is not a valid floating point value."}));
+    EXPECT_EQ(run.err, lines({"quorvane-cli: sum 2 \"x\": 'x' is not a valid floating point value."}));
     EXPECT_EQ(run.status, 2);
 }
 
