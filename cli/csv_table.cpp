@@ -7,6 +7,7 @@
 
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
+#include "cli/text_sniffer.h"
 #include "core/dropped_file.h"
 
 namespace quorvane::cli {
@@ -23,38 +24,27 @@ std::unique_ptr<ByteSource> sourceOf(const std::string& bytes, const std::string
 }
 
 std::string encodingOf(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return "UTF-16";
+    if (beginsWithUtf16Mark(bytes)) return "UTF-16";
     return TextOfDropped(bytes).problem.empty() ? "UTF-8" : "CP1252";
 }
 
-// The first record's text as UTF-8 (for the choice of the separator).
-std::string firstRecord(const std::string& bytes, const std::string& encoding, const std::string& name) {
+// The first bytes of the text as UTF-8, up to kSniffedBytes, and whether they are all of it.
+std::pair<std::string, bool> headOf(const std::string& bytes, const std::string& encoding, const std::string& name) {
     std::istringstream stream;
     const std::unique_ptr<ByteSource> source = sourceOf(bytes, encoding, name, stream);
-    std::string text;
+    std::string head;
     char buffer[4096];
-    for (std::size_t got; text.find('\n') == std::string::npos && (got = source->read(buffer, sizeof buffer)) > 0;)
-        text.append(buffer, got);
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    return text.substr(0, text.find_first_of("\r\n"));
-}
-
-// The separator the first record is cut by: of ",", ";" and tab the one
-// standing most often outside quotes (a tie goes to the first of them);
-// none: ",".
-char delimiterOf(const std::string& record) {
-    const char candidates[] = {',', ';', '\t'};
-    std::size_t counts[3] = {0, 0, 0};
-    bool quoted = false;
-    for (char c : record) {
-        if (c == '"') quoted = !quoted;
-        for (std::size_t i = 0; i < 3; ++i)
-            if (!quoted && c == candidates[i]) ++counts[i];
+    bool whole = false;
+    while (head.size() < kSniffedBytes) {
+        const std::size_t got = source->read(buffer, sizeof buffer);
+        if (got == 0) {
+            whole = true;
+            break;
+        }
+        head.append(buffer, got);
     }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < 3; ++i)
-        if (counts[i] > counts[best]) best = i;
-    return candidates[best];
+    if (head.size() > kSniffedBytes) head.resize(kSniffedBytes);
+    return {head, whole};
 }
 
 }  // namespace
@@ -63,8 +53,9 @@ CsvTable readCsvTable(std::string_view bytes, const std::string& name) {
     const std::string held(bytes);
     CsvTable table;
     table.encoding = encodingOf(held);
-    const std::string record = firstRecord(held, table.encoding, name);
-    table.delimiter = delimiterOf(record);
+    const auto [head, whole] = headOf(held, table.encoding, name);
+    table.delimiter = sniffDelimiter(head, whole).value_or(',');
+    const std::string record = head.substr(0, head.find_first_of("\r\n"));
     // Each column is read by the CSV reader, one after another: the first
     // record's separators and the fields of the records read tell how many
     // columns there are (a column empty throughout adds nothing).

@@ -21,9 +21,9 @@ struct CsvTable {
 
 // Reads `bytes`, named `name` in messages. The encoding: UTF-16 when the
 // text begins with its byte-order mark, UTF-8 when every byte sequence is
-// UTF-8, else CP1252 (a Windows export). The separator: of ",", ";" and
-// tab the one the first record holds most often outside quotes (a tie goes
-// to the first of them, none to ","). Throws
+// UTF-8, else CP1252 (a Windows export). The separator: the one the
+// command finds without --delimiter (sniffDelimiter, cli/text_sniffer.h),
+// else ",". Throws
 // CsvError or ReadError with the reader's message:
 //   "Invoice,Amount\r\nINV-1001,\"$1,337.30\"\r\n" -> ",", {{"Invoice", "Amount"}, {"INV-1001", "$1,337.30"}}
 //   "Datum;Betrag\n1.1.;\"-3.141,59\"\n"          -> ";", {{"Datum", "Betrag"}, {"1.1.", "-3.141,59"}}
