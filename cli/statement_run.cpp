@@ -9,12 +9,18 @@
 #include "core/amount_cleaner.h"
 #include "engine/long/reachable.h"
 #include "cli/terminal_text.h"
+#include "cli/amount_feeder.h"
+#include "cli/file_input.h"
+#include "cli/table_column.h"
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
 #include "cli/messages.h"
 #include "cli/text_sniffer.h"
 #include "statement/assignment.h"
+#include "statement/fee.h"
+#include "statement/full_assignment.h"
+#include "statement/scoped_candidates.h"
 #include "cli/candidate_budget.h"
 #include "statement/search_candidates.h"
 
@@ -23,7 +29,18 @@ namespace {
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
-StatementAmount amountAt(const ListedAmount& a) { return {a.row, a.text, formatAmount(parseAmount(a.listed))}; }
+StatementAmount amountAt(const StatementRequest& request, std::size_t entry) {
+    const ListedAmount& a = request.amounts[entry];
+    StatementAmount amount{a.row, a.text, formatAmount(parseAmount(a.listed))};
+    if (entry < request.amountFacts.size()) amount.label = request.amountFacts[entry].label;
+    return amount;
+}
+
+std::vector<StatementAmount> amountsOf(const StatementRequest& request, const statement::Combination& combination) {
+    std::vector<StatementAmount> amounts;
+    for (int entry : combination) amounts.push_back(amountAt(request, static_cast<std::size_t>(entry)));
+    return amounts;
+}
 
 StatementSum sumOutcome(const StatementRequest& request, const statement::Assignment& assignment, std::size_t s,
                         std::size_t candidates) {
@@ -32,16 +49,25 @@ StatementSum sumOutcome(const StatementRequest& request, const statement::Assign
     sum.number = static_cast<int>(s + 1);
     sum.row = request.sums[s].row;
     sum.text = request.sums[s].text;
+    if (s < request.sumFacts.size()) sum.label = request.sumFacts[s].label;
     sum.status = statement::statusName(outcome.status);
     sum.candidates = candidates;
     if (outcome.candidate >= 0) {
         Real48 total;
         for (int entry : outcome.combination) {
-            const ListedAmount& a = request.amounts[static_cast<std::size_t>(entry)];
-            sum.amounts.push_back(amountAt(a));
-            total = total + parseAmount(a.listed);
+            total = total + parseAmount(request.amounts[static_cast<std::size_t>(entry)].listed);
         }
+        sum.amounts = amountsOf(request, outcome.combination);
         sum.total = formatAmount(total);
+        if (request.fee) {
+            std::vector<std::string> texts;
+            for (int entry : outcome.combination) texts.push_back(request.amounts[static_cast<std::size_t>(entry)].listed);
+            sum.fee = statement::feeOf(texts, request.sums[s].plain, decimalSeparator());
+        }
+    }
+    if (outcome.alternative) {
+        sum.hasAlternative = true;
+        sum.alternative = amountsOf(request, outcome.alternativeCombination);
     }
     for (int t : outcome.collidesWith) sum.collidesWith.push_back(t + 1);
     return sum;
@@ -51,7 +77,7 @@ StatementSum sumOutcome(const StatementRequest& request, const statement::Assign
 
 std::vector<SumText> sumsOfList(const std::vector<std::string>& texts) {
     std::vector<SumText> sums;
-    for (std::size_t i = 0; i < texts.size(); ++i) sums.push_back({static_cast<long>(i + 1), texts[i], texts[i]});
+    for (std::size_t i = 0; i < texts.size(); ++i) sums.push_back({static_cast<long>(i + 1), texts[i], texts[i], {}, ""});
     return sums;
 }
 
@@ -62,16 +88,23 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
         if (line.tooLong) {
             throw SumsError("sums line " + std::to_string(line.number) + ": a line longer than 1 MiB is no sum");
         }
-        if (!isBlank(line.text)) sums.push_back({line.number, line.text, line.text});
+        if (!isBlank(line.text)) sums.push_back({line.number, line.text, line.text, {}, ""});
     }
     return sums;
 }
 
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows) {
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows,
+                               const BesideColumns* beside, const CliOptions* options) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         if (!cell.totalLabel.empty() && !keepTotalRows) return true;
-        sums.push_back({cell.row, cell.text, cell.text});
+        RowCells cells = beside ? beside->cellsOf(cell.beside) : RowCells{};
+        if (beside && options && beside->date >= 0) {
+            if (auto problem = dateProblem(datePlace(*beside), cells.date, *options)) {
+                throw SumsError("sum row " + std::to_string(cell.row) + " " + quotedText(cell.text) + ": " + *problem);
+            }
+        }
+        sums.push_back({cell.row, cell.text, cell.text, std::move(cells), ""});
         return true;
     });
     return sums;
@@ -112,30 +145,125 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
 
 namespace {
 
-// The sums column of a CSV text, its separator told as the amounts' is.
-std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options) {
-    PeekedSource source(text);
-    const char delimiter = csvDelimiter(options, source);
-    return sumsOfCsv(source, csvSettings(options, options.sumsColumn, delimiter), options.keepTotalRows);
+// A job's sums with the cells its lists give them; a date that is no date
+// throws SumsError.
+std::vector<SumText> jobSums(const CliOptions& options) {
+    std::vector<SumText> sums = sumsOfList(options.sums);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        sums[i].cells = jobSumCells(options, i);
+        if (!options.jobCells.sumDates) continue;
+        if (auto problem = dateProblem("its date", sums[i].cells.date, options)) {
+            throw SumsError("sum " + std::to_string(i + 1) + " " + quotedText(sums[i].text) + ": " + *problem);
+        }
+    }
+    return sums;
+}
+
+// "1.234,50" <-> "1,234.50": a sums file written with the other decimal
+// separator, in the form the search reads (and --clean cleans).
+std::string otherSeparators(std::string text) {
+    for (char& c : text) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    return text;
+}
+
+// How the sums text of an opened input is read: its separator (none: the
+// amounts', or the one the text shows), and whether its decimal separator
+// is not the one in force.
+struct SumsDialect {
+    std::optional<char> delimiter;
+    bool swap = false;
+};
+
+// A spreadsheet's total rows are left out as a CSV text's are; a statement
+// has none (its balances are no entries).
+std::vector<SumText> sumsOfTable(const OpenedInput& input, const CliOptions& options, bool swap) {
+    CsvSettings settings = csvSettings(options, options.sumsColumn, ',');
+    const bool statement = readers::isStatement(input.kind);
+    if (statement && settings.columnName.empty() && !settings.columnNumber) settings.columnName = "amount";
+    std::vector<SumText> sums;
+    readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
+        if (!statement && !cell.totalLabel.empty() && !options.keepTotalRows) return true;
+        sums.push_back({cell.row, cell.text, cell.numeric || !swap ? cell.text : otherSeparators(cell.text), {}, ""});
+        return true;
+    });
+    return sums;
+}
+
+// The sums of an opened input: a table's column, a CSV text's column, or
+// its lines.
+std::vector<SumText> sumsOfOpened(OpenedInput& input, const CliOptions& options, const SumsDialect& dialect,
+                                  const std::string& name) {
+    if (readers::isTable(input.kind)) return sumsOfTable(input, options, dialect.swap);
+    std::vector<SumText> sums;
+    if (input.kind == readers::FileKind::Csv) {
+        PeekedSource source(*input.text);
+        const char delimiter = dialect.delimiter ? *dialect.delimiter : csvDelimiter(options, source);
+        const BesideColumns beside = sumColumns(options);
+        CsvSettings settings = csvSettings(options, options.sumsColumn, delimiter);
+        settings.beside = beside.columns;
+        settings.sourceName = name;
+        sums = sumsOfCsv(source, settings, options.keepTotalRows, &beside, &options);
+    } else {
+        if (options.sumsColumn) {
+            throw ReadError("\"--sums-column\" needs \"--csv\": " + name + " is " +
+                            readers::kindDescription(input.kind));
+        }
+        sums = sumsOfLines(*input.text);
+    }
+    if (dialect.swap) {
+        for (SumText& sum : sums) sum.plain = otherSeparators(sum.text);
+    }
+    return sums;
+}
+
+// A message of the sums file's reading, naming the file:
+// "row 3: ..." -> "payments.csv row 3: ...", "sums line 2: ..." ->
+// "sums.txt line 2: ...", "no record ..." -> "payments.csv: no record ...".
+std::string namedByFile(const std::string& path, std::string message) {
+    if (message.starts_with("sums line ")) return path + message.substr(4);
+    if (message.starts_with("row ")) return path + " " + message;
+    return path + ": " + message;
+}
+
+// The sums of --sums-input in the file's own dialect (each part the
+// amounts' unless given), each sum named by the file and its row or line.
+std::vector<SumText> sumsOfFile(const CliOptions& options) {
+    const std::string& path = *options.sumsInput;
+    InputDialect dialect;
+    // A column or a separator of the sums file makes its text CSV.
+    dialect.csv = options.readsCsv() || options.sumsColumn || options.sumsDelimiter;
+    dialect.encoding = options.sumsEncodingShown.empty() ? options.encoding : options.sumsEncoding;
+    dialect.encodingShown = options.sumsEncodingShown.empty() ? options.encodingShown : options.sumsEncodingShown;
+    dialect.sheet = options.sumsSheet.value_or(options.sheet.value_or(""));
+    const SumsDialect sums{options.sumsDelimiter, options.sumsDecimal && *options.sumsDecimal != decimalSeparator()};
+    std::vector<SumText> read;
+    bool lines = false;
+    try {
+        OpenedInput input = openInput(openFileSource(path), dialect, fileName(path), true);
+        lines = input.kind == readers::FileKind::Lines;
+        read = sumsOfOpened(input, options, sums, fileName(path));
+    } catch (const CsvError& error) {
+        throw CsvError(namedByFile(path, error.what()));
+    } catch (const SumsError& error) {
+        throw SumsError(namedByFile(path, error.what()));
+    }
+    for (SumText& sum : read) sum.where = path + (lines ? " line " : " row ") + std::to_string(sum.row);
+    return read;
 }
 
 }  // namespace
 
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
-    if (!options.sums.empty()) return sumsOfList(options.sums);
-    // Each file is read in the amounts' encoding, or as UTF-16 by its mark.
-    if (options.sumsInput) {
-        std::unique_ptr<ByteSource> source =
-            decodedSource(openFileSource(*options.sumsInput), options, fileName(*options.sumsInput));
-        return options.csv ? sumsColumnOf(*source, options) : sumsOfLines(*source);
-    }
-    if (shared) {
-        TextSource source(*shared);
-        return sumsColumnOf(source, options);
-    }
-    const std::string input = options.inputFile().value_or("");
-    std::unique_ptr<ByteSource> source = decodedSource(openFileSource(input), options, fileName(input));
-    return sumsColumnOf(*source, options);
+    if (!options.sums.empty()) return jobSums(options);
+    if (options.sumsInput) return sumsOfFile(options);
+    // A column of the amounts' input: its bytes kept from standard input, or
+    // its file again.
+    std::unique_ptr<ByteSource> raw;
+    if (shared) raw = std::make_unique<TextSource>(*shared);
+    else raw = openFileSource(options.inputFile().value_or(""));
+    const std::string name = options.inputFile() ? fileName(*options.inputFile()) : "standard input";
+    OpenedInput input = openInput(std::move(raw), amountsDialect(options), name, true);
+    return sumsOfOpened(input, options, {}, name);
 }
 
 namespace {
@@ -157,9 +285,11 @@ std::string headerHint(const SumText& sum, const CliOptions& options, bool first
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
     for (std::size_t i = 0; i < sums.size(); ++i) {
         SumText& sum = sums[i];
-        const std::string named = "sum " + std::to_string(sum.row) + " " + quotedText(sum.text);
+        const std::string named =
+            (sum.where.empty() ? "sum " + std::to_string(sum.row) : sum.where) + " " + quotedText(sum.text);
         if (options.clean) {
-            CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
+            // The plain text: a sums file's other decimal separator already turned.
+            CleanedAmount cleaned = cleanAmount(sum.plain, decimalSeparator());
             if (!cleaned.problem.empty()) {
                 return named + " not read: " + cleaned.problem + headerHint(sum, options, i == 0);
             }
@@ -176,6 +306,44 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
     return std::nullopt;
 }
 
+namespace {
+
+// "sum 2", or "sum 2 (payments.csv row 3)" for a sum of a file.
+std::string sumName(const SumText& sum, std::size_t index) {
+    const std::string name = "sum " + std::to_string(index + 1);
+    return sum.where.empty() ? name : name + " (" + sum.where + ")";
+}
+
+// How many matches a search again over the free amounts gives a sum: the
+// first in the run's order, the fewest amounts of them first.
+constexpr std::int64_t kFreeMatches = 20;
+
+statement::MatchTests testsOf(const StatementRequest& request) {
+    return request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Exact;
+}
+
+bool narrows(const statement::Narrowing& n) { return n.byGroup || n.byDate || n.byReference; }
+
+// One sum's search, its failures told as the sum's: an amount error after
+// `say` has named the sum, a span too wide as SumsError.
+template <typename Search>
+std::vector<statement::Combination> searchOfSum(const StatementRequest& request, std::size_t s,
+                                                const std::function<void(const std::string&)>& say, Search search) {
+    try {
+        return search();
+    } catch (const AmountError&) {
+        say("in the search for " + sumName(request.sums[s], s) + " \"" + request.sums[s].text + "\":");
+        throw;
+    } catch (const statement::SearchStopped&) {
+        throw Interrupted();
+    } catch (const engine::SpanRefusal& refusal) {
+        throw SumsError(sumName(request.sums[s], s) + " \"" + shortened(request.sums[s].text, 64) +
+                        "\" cannot be searched: " + refusal.what());
+    }
+}
+
+}  // namespace
+
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
     if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
         throw SumsError(kBinaryOnlyPastFortyRefusal);
@@ -190,36 +358,53 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
-    const statement::CandidateSource source = statement::searchCandidates(
-        std::move(input), request.stop,
-        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both);
+    if (request.fee) {
+        for (std::string& sum : input.sums) {
+            if (auto window = statement::feeWindow(sum, request.variance, *request.fee, decimalSeparator())) {
+                sum = window->target;
+            }
+        }
+        if (auto window = statement::feeWindow("0", request.variance, *request.fee, decimalSeparator())) {
+            input.variance = window->variance;
+        }
+    }
+    std::vector<statement::SumScope> scopes;
+    if (narrows(request.narrowing)) scopes = statement::scopesOf(request.amountFacts, request.sumFacts, request.narrowing);
+    statement::ScopedCandidates source(std::move(input), std::move(scopes), request.stop, testsOf(request));
+    std::vector<statement::AmountFacts> facts = request.amountFacts;
+    facts.resize(request.amounts.size());
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());
+    std::vector<bool> complete;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
-        try {
-            statement.candidates.push_back(source(static_cast<int>(s), request.candidates));
-        } catch (const AmountError&) {
-            say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
-            throw;
-        } catch (const statement::SearchStopped&) {
-            throw Interrupted();
-        } catch (const engine::SpanRefusal& refusal) {
-            throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
-                            "\" cannot be searched: " + refusal.what());
-        }
+        std::vector<statement::Combination> found =
+            searchOfSum(request, s, say, [&] { return source.candidates(static_cast<int>(s), request.candidates); });
+        complete.push_back(static_cast<std::int64_t>(found.size()) < request.candidates);
+        statement::reorder(found, request.preference, facts);
+        statement.candidates.push_back(std::move(found));
     }
-    const statement::Assignment assignment = statement::assign(statement, request.work);
+    const statement::FreeSearch free = [&](int s, const std::vector<bool>& taken) {
+        std::vector<statement::Combination> found = searchOfSum(
+            request, static_cast<std::size_t>(s), say, [&] { return source.freeCandidates(s, taken, kFreeMatches); });
+        const bool byRun = request.preference == statement::Preference::Run;
+        statement::reorder(found, byRun ? statement::Preference::Fewest : request.preference, facts);
+        return found;
+    };
+    const statement::FullAssignment full = statement::assignFully(statement, complete, free, request.work);
+    const statement::Assignment& assignment = full.assignment;
 
     StatementResult result;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
         result.sums.push_back(sumOutcome(request, assignment, s, statement.candidates[s].size()));
+        result.sums.back().notices = source.notices(static_cast<int>(s));
     }
     result.summary.sums = static_cast<int>(request.sums.size());
     result.summary.matched = assignment.matched;
-    for (int e : assignment.unused) result.summary.unused.push_back(amountAt(request.amounts[static_cast<std::size_t>(e)]));
-    result.summary.proven = assignment.proven;
+    for (int e : assignment.unused) result.summary.unused.push_back(amountAt(request, static_cast<std::size_t>(e)));
+    result.summary.proven = full.proven;
     result.summary.ambiguityComplete = assignment.ambiguityComplete;
+    result.rounds = full.rounds;
     return result;
 }
 

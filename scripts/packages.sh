@@ -12,6 +12,7 @@ program_packages=(
   g++ cmake make pkgconf
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation x11-utils
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
+  libzip-dev libpugixml-dev
 )
 # The tests and benchmarks (jq, zsh and fish: the json output and the
 # completions tried as a script and those shells use them).
