@@ -1,8 +1,9 @@
 #pragma once
 // Files dropped on the numbers list or on Edit1. Nothing is read before the
 // drop; the file is then read by the readers quorvane-cli uses (CSV by its
-// CSV reader, a text of one amount a line, or of tab-separated cells, as it
-// is) and its rows reach the list as a paste does (core/dropped_file.h).
+// CSV reader, xlsx and ods workbooks and bank statements by readers/, a text
+// of one amount a line, or of tab-separated cells, as it is) and its rows
+// reach the list as a paste does (core/dropped_file.h).
 
 #include <QObject>
 #include <QString>
@@ -23,7 +24,8 @@ struct DroppedRows {
 
 // Reads the file at `path`:
 //   "ledger.csv" holding "Invoice,Amount\nINV-1001,\"$1,337.30\"\n" -> "Invoice\tAmount\nINV-1001\t$1,337.30\n"
-//   a workbook or a bank statement -> problem "an xlsx or ods workbook, which quorvane-cli reads ..."
+//   "ledger.xlsx" -> its first sheet's rows, number cells in the regional decimal separator
+//   a bank statement -> the header "amount", "date", ... and a row an entry
 DroppedRows readDroppedFile(const QString& path);
 
 // Takes the drops of files on `target` (and lives as its child): `dropped`

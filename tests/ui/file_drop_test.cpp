@@ -45,9 +45,17 @@ QStringList counting(int count) {
     return texts;
 }
 
-const QString kWorkbook = QStringLiteral(
-    " cannot be read: an xlsx or ods workbook, which quorvane-cli reads (this window reads CSV and text "
-    "files); or copy its cells and paste them here");
+// The ledger of tests/fixtures/readers: a title row, the header, five open
+// items and a TOTAL row, which is left out.
+std::string fixture(const char* name) {
+    QFile file(QStringLiteral(QUORVANE_SOURCE_DIR "/tests/fixtures/readers/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+const QString kLedgerAmounts = QStringLiteral("Column 4: Amount (120.5, 80.25, 0.1, ...)");
+const QStringList kLedgerAdded{QStringLiteral("120.5"), QStringLiteral("80.25"), QStringLiteral("0.1"),
+                               QStringLiteral("0.2"), QStringLiteral("45.1")};
 
 class Issue35_FileDrop : public UiTest, public ::testing::WithParamInterface<DropCase> {
 protected:
@@ -107,10 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("30 of 35 rows added. Not added:\n\"31\" (the list is full)\n\"32\" (the list is full)\n"
                                 "\"33\" (the list is full)\n\"34\" (the list is full)\n\"35\" (the list is full)\n") +
                      kLimitLine},
-        DropCase{"Xlsx", "ledger.xlsx", std::string("PK\x03\x04\x14", 5) + "xl/workbook.xml", ".", {}, {},
-                 QStringLiteral("\"ledger.xlsx\"") + kWorkbook},
-        DropCase{"Ods", "ledger.ods", std::string("PK\x03\x04\x14", 5) + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet",
-                 ".", {}, {}, QStringLiteral("\"ledger.ods\"") + kWorkbook},
+        DropCase{"Xlsx", "ledger.xlsx", fixture("ledger.xlsx"), ".", kLedgerAmounts, kLedgerAdded, {}},
+        DropCase{"Ods", "ledger.ods", fixture("ledger.ods"), ".", kLedgerAmounts, kLedgerAdded, {}},
+        DropCase{"OdsWithTheCommaSeparator", "ledger.ods", fixture("ledger.ods"), ",",
+                 QStringLiteral("Column 4: Amount (120,5, 80,25, 0,1, ...)"),
+                 {QStringLiteral("120,5"), QStringLiteral("80,25"), QStringLiteral("0,1"), QStringLiteral("0,2"),
+                  QStringLiteral("45,1")}, {}},
+        DropCase{"CamtStatement", "march.xml", fixture("camt053_v08.xml"), ".",
+                 QStringLiteral("Column 1: amount (200.75, -45.10, 45.10, ...)"),
+                 {QStringLiteral("200.75"), QStringLiteral("-45.10"), QStringLiteral("45.10"), QStringLiteral("0.30")}, {}},
+        DropCase{"NotAWorkbook", "ledger.xlsx", std::string("PK\x03\x04\x14", 5) + "xl/workbook.xml", ".", {}, {},
+                 QStringLiteral("\"ledger.xlsx\" cannot be read: an xlsx or ods workbook")},
         DropCase{"TextNotUtf8", "latin.txt", "Betrag\n12.50 \xA4\n", ".", {}, {},
                  QStringLiteral("\"latin.txt\" cannot be read: the byte \\xA4 at offset 13 is no UTF-8")},
         DropCase{"CsvWithAnOpenQuote", "broken.csv", "a,\"b\n1,2\n", ".", {}, {},
