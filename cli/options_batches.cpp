@@ -1,5 +1,7 @@
-// The options of the help's "Batches:": jobs read as JSON Lines.
+// The options of the help's "Batches:": jobs read as JSON Lines, and the
+// threads that statements and jobs are searched on.
 #include "cli/option_table.h"
+#include "cli/threads.h"
 
 namespace quorvane::cli::options {
 namespace {
@@ -10,6 +12,16 @@ const OptionRow kRows[] = {
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
      [](CliOptions& o, std::string_view) { o.jobs = true; return none(); }},
+    {"--threads", Takes::Value, "--threads=N",
+     "search the sums of a statement and the jobs on N threads\n"
+     "(default: every core this process may use; 1: one after\n"
+     "another); the output is the same",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostThreads) return "\"--threads\" needs a whole number from 1 to 1024, not " + quoted(v);
+         o.threads = static_cast<int>(*n);
+         return none();
+     }},
 };
 
 }  // namespace

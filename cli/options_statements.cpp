@@ -180,6 +180,7 @@ std::span<const OptionRow> statementOptions() { return kRows; }
 std::optional<std::string> checkStatement(const CliOptions& o) {
     CliOptions jobsAlone;
     jobsAlone.jobs = true;
+    jobsAlone.threads = o.threads;
     if (o.jobs && o != jobsAlone) {
         return std::string("\"--jobs\" takes every option from the jobs' lines: give it alone");
     }
