@@ -122,7 +122,7 @@ private:
             fail("\"--input\" given twice (\"-\" is --input=-)");
             return;
         }
-        result_.options.input = kStandardInputName;
+        result_.options.input = std::string(kStandardInputName);
     }
 
     static bool repeatable(std::string_view name) { return name == "--skip-rows"; }
