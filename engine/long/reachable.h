@@ -13,12 +13,17 @@
 // words as one piece: the reachable totals of long prefixes fill whole
 // intervals), all of them while they fit the memory budget, else every
 // B-th one with B about sqrt(n), the others recomputed a block at a time.
+// Where even those do not fit, the rows are kept in levels: every s-th row
+// of the whole list, every s'-th row of the block being walked, ... down to
+// a block kept whole, each spacing doubled until its rows fit (so any list
+// whose working row and a few packed rows fit the budget is searched).
 //
 // Examples (amounts in units, target 30, variance 0):
 //   10, 20, 30: row 0 reaches {0}, row 1 {0, 10}, row 2 {0, 10, 20, 30},
 //     row 3 (inside its window [30, 30]) {30}
 //   a span too wide to hold: SpanRefusal before any row is built, e.g.
-//     "the totals to be searched span 4.2E12 units of 0.001; at most 4.4E7 can be searched"
+//     "the totals to be searched span 4.2E12 units of 0.001; at most 1.6E9 can be searched"
+//   (with a budget of 384 MiB: one row being stepped and one kept, 192 MiB each)
 
 #include <cstddef>
 #include <cstdint>
@@ -140,9 +145,25 @@ public:
     bool keepsEveryRow() const { return keepsAll_; }
     int blockRows() const { return blockRows_; }
     std::size_t rowsRecomputed() const { return recomputed_; }
+    // Kept in levels (see above), and how many levels are held now.
+    bool keepsLevels() const { return deep_; }
+    int levelsHeld() const { return static_cast<int>(levels_.size()); }
 
 private:
+    // Rows first..last, every `spacing`-th from first kept (deep mode).
+    struct Level {
+        int first = 0;
+        int last = 0;
+        int spacing = 1;
+        std::vector<PackedRow> rows;
+        std::size_t bytes = 0;
+    };
     const PackedRow& row(int i);
+    const PackedRow& deepRow(int i);
+    std::optional<Level> buildLevel(const PackedRow& start, int first, int last, std::size_t budget);
+    void enterLevels(std::int64_t widest, std::int64_t unitExponent);
+    std::string levelsRefusal() const;
+    void shiftingAdvance(int i, std::vector<std::uint64_t>& row) const;
     void buildForward();
     void computeBlock(int block, std::vector<PackedRow>& rows);
     std::int64_t wordsPerLayer(int i) const { return (window(i).bits() + 63) / 64; }
@@ -165,6 +186,9 @@ private:
     std::vector<PackedRow> rows_;  // every row, or the checkpoints (row b * blockRows_ at b)
     std::list<std::pair<int, std::vector<PackedRow>>> cache_;  // recomputed blocks, latest first
     std::size_t recomputed_ = 0;
+    bool deep_ = false;
+    std::size_t levelBudget_ = 0;  // what the levels may hold besides the working row
+    std::vector<Level> levels_;    // the whole list, then the block walked at each level
 };
 
 // The windows of the rows 0..n for matching totals [low, high] (reachable.cpp, 1).
