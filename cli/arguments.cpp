@@ -278,7 +278,8 @@ const OptionRow kOptions[] = {
      }},
     {"--candidates", Takes::Value, "--candidates=N",
      "with several sums: the first N matches of each sum are\n"
-     "weighed (default 100, at most 1000000)",
+     "weighed (default 100, at most 1000000; refused when all\n"
+     "sums' candidates may pass 384 MiB)",
      // Each candidate is held in memory: a million of 40 amounts is 200 MB.
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
          auto n = parseMaxMatches(v);
@@ -607,10 +608,15 @@ std::string helpText() {
            "\n"
            "With --jobs each line of standard input is a job, a JSON object such as\n"
            "{\"amounts\": [\"10\", \"20\", \"30\"], \"sum\": \"30\", \"max\": 1} (\"sums\": a\n"
-           "list; amounts, sums and variance as texts; any option above by its long\n"
-           "name, flags as true), and each gives one line of JSON: \"job\" (the line),\n"
-           "\"exit\", then \"matches\" or \"sums\" and \"summary\" as --format=json writes\n"
-           "them, or \"error\" when the job fails. Exit status 0 when no job failed.\n"
+           "list; amounts, sums and variance as texts; \"id\", copied; the search\n"
+           "options max, limit, nearest, candidates, work, items, records, skip-rows,\n"
+           "decimal, and as true or false count, binary-only, clean, skip-invalid),\n"
+           "and each gives one line of JSON: \"job\" (the line), \"exit\", then\n"
+           "\"matches\" or \"sums\" and \"summary\" as --format=json writes them, or\n"
+           "\"error\" when the job fails: any other key (those naming files, such as\n"
+           "input, too), a key given twice, a line nested deeper than 64 levels. A job\n"
+           "holds at most 64 MiB of its result; each line is written when its job\n"
+           "ends. Exit status 0 when no job failed.\n"
            "\n"
            "Past 40 amounts (--limit=41 to 10000) a combination matches only when\n"
            "the exact total of its amounts, as written, equals the sum or differs\n"

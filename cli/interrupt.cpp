@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <ctime>
 
@@ -16,7 +17,9 @@ constexpr int kExitSignalBase = 128;
 constexpr char kMessage[] = "quorvane-cli: interrupted\n";
 
 volatile std::sig_atomic_t gReceived = 0;
-volatile std::sig_atomic_t gImmediate = 0;
+// The ImmediateExitScopes alive; lock-free, so the handler may read it.
+std::atomic<int> gImmediate = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 volatile std::sig_atomic_t gGraceBegun = 0;
 volatile std::sig_atomic_t gGraceOver = 0;
 bool gGuarded = false;
@@ -45,7 +48,7 @@ void armGraceTimer() {
 
 extern "C" void recordSignal(int signal) {
     if (gReceived == 0) gReceived = signal;
-    if (gImmediate != 0) exitAtOnce(gReceived);
+    if (gImmediate.load() > 0) exitAtOnce(gReceived);
 }
 
 extern "C" void graceTick(int) { gGraceOver = 1; }
@@ -103,12 +106,16 @@ void InterruptGuard::beginGracePeriod() {
 bool InterruptGuard::graceOver() { return gGraceOver != 0; }
 
 ImmediateExitScope::ImmediateExitScope() {
-    gImmediate = 1;
+    ++gImmediate;
     if (gGuarded && gReceived != 0) exitAtOnce(gReceived);
 }
 
 ImmediateExitScope::~ImmediateExitScope() { end(); }
 
-void ImmediateExitScope::end() { gImmediate = 0; }
+void ImmediateExitScope::end() {
+    if (!active_) return;
+    active_ = false;
+    --gImmediate;
+}
 
 }  // namespace quorvane::cli

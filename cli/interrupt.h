@@ -40,15 +40,21 @@ public:
 // nearest combinations) while nothing is waiting to be written: while one of
 // these lives, a signal ends the process at once from the handler, with the
 // message "quorvane-cli: interrupted" and 128 + the signal. A signal received
-// before it began is acted on the same way when it begins.
+// before it began is acted on the same way when it begins. Scopes nest (a
+// job of --jobs runs in one, and its count in another): signals are
+// recorded again once every scope has ended.
 class ImmediateExitScope {
 public:
     ImmediateExitScope();
     ~ImmediateExitScope();
-    // Something may wait to be written from now on: signals are recorded again.
+    // Something may wait to be written from now on (as far as this scope
+    // goes): signals are recorded again unless an outer scope lives.
     void end();
     ImmediateExitScope(const ImmediateExitScope&) = delete;
     ImmediateExitScope& operator=(const ImmediateExitScope&) = delete;
+
+private:
+    bool active_ = true;
 };
 
 // Thrown by a read that a signal ended (see FdSource).

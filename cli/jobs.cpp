@@ -1,101 +1,36 @@
 #include "cli/jobs.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/arguments.h"
+#include "cli/bounded_text.h"
 #include "cli/byte_source.h"
-#include "cli/line_reader.h"
+#include "cli/interrupt.h"
+#include "cli/job_keys.h"
+#include "cli/job_line.h"
+#include "cli/messages.h"
+#include "cli/nearest_bound.h"
+#include "cli/progress_line.h"
 
 namespace quorvane::cli {
 namespace {
 
-using Json = nlohmann::ordered_json;
+std::string dumped(const JsonValue& json) { return json.dump(-1, ' ', false, JsonValue::error_handler_t::replace); }
 
-// What a job's line is wrong with, as its error line says it.
-struct JobError {
-    std::string message;
-};
-
-const std::string kPrefix = std::string(kProgramName) + ": ";
-
-// The keys that are not options, or that only the command line gives.
-bool refusedKey(const std::string& key) {
-    for (const char* k : {"csv", "input", "column", "delimiter", "header", "sums-input", "sums-column", "format",
-                          "rows", "jobs", "help", "version"}) {
-        if (key == k) return true;
-    }
-    return false;
-}
-
-std::string textOf(const Json& value, const std::string& key) {
-    if (!value.is_string()) {
-        throw JobError{"\"" + key + "\" is a text (\"10.10\"), not " + std::string(value.type_name())};
-    }
-    return value.get<std::string>();
-}
-
-std::vector<std::string> textsOf(const Json& value, const std::string& key) {
-    if (!value.is_array()) throw JobError{"\"" + key + "\" is a list of texts, not " + std::string(value.type_name())};
-    std::vector<std::string> texts;
-    for (const Json& item : value) {
-        if (!item.is_string()) {
-            throw JobError{"\"" + key + "\" holds texts (\"10.10\"), not " + std::string(item.type_name())};
-        }
-        texts.push_back(item.get<std::string>());
-    }
-    return texts;
-}
-
-// One option as the command line gives it: "--max=1", "--count", or none
-// for a flag that is false.
-std::optional<std::string> argumentOf(const std::string& key, const Json& value) {
-    if (value.is_boolean()) {
-        if (!value.get<bool>()) return std::nullopt;
-        return "--" + key;
-    }
-    if (value.is_number_integer() || value.is_number_unsigned()) return "--" + key + "=" + value.dump();
-    if (value.is_string()) return "--" + key + "=" + value.get<std::string>();
-    throw JobError{"\"" + key + "\" is a whole number, a text or true, not " + std::string(value.type_name())};
-}
-
-// "--sums=30;45" for the texts of "sums"; a text holding ";" is no number
-// (nor an empty one), so joining loses nothing.
-std::string sumsArgument(const std::vector<std::string>& sums) {
-    if (sums.empty()) throw JobError{"\"sums\" needs at least one sum"};
-    std::string argument = "--sums=";
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (sums[i].empty() || sums[i].find(kSumsSeparator) != std::string::npos) {
-            throw JobError{"sum " + std::to_string(i + 1) + " of \"sums\" is empty or holds \";\": no number"};
-        }
-        argument += (i > 0 ? ";" : "") + sums[i];
-    }
-    return argument;
-}
-
-// The job as the command line would give it, parsed and checked as that is:
-// the options, then "--" and the amounts.
-CliOptions optionsOf(const Json& job) {
-    if (!job.is_object()) throw JobError{"a job is a JSON object, not " + std::string(job.type_name())};
-    std::vector<std::string> arguments = {"--format=json"};
-    std::vector<std::string> amounts;
-    for (const auto& [key, value] : job.items()) {
-        if (key == "id") continue;
-        if (key == "amounts") amounts = textsOf(value, key);
-        else if (key == "sums") arguments.push_back(sumsArgument(textsOf(value, key)));
-        else if (key == "sum" || key == "variance") arguments.push_back("--" + key + "=" + textOf(value, key));
-        else if (refusedKey(key)) throw JobError{"\"" + key + "\" is not an option of a job"};
-        else if (auto argument = argumentOf(key, value)) arguments.push_back(*argument);
-    }
-    arguments.push_back("--");
-    arguments.insert(arguments.end(), amounts.begin(), amounts.end());
+// The job as the command line would give it, parsed and checked as that is.
+CliOptions optionsOf(const JsonValue& job) {
+    const std::vector<std::string> arguments = argumentsOfJob(job);
     std::vector<std::string_view> views(arguments.begin(), arguments.end());
     ParsedArguments parsed = parseArguments(views);
+    if (parsed.action == Action::Run) {
+        if (auto error = nearestBoundError(parsed.options.nearest)) throw JobError{*error};
+    }
     if (parsed.action != Action::Run) throw JobError{parsed.error.empty() ? "not an option of a job" : parsed.error};
     return parsed.options;
 }
@@ -105,7 +40,7 @@ std::vector<std::string> messagesOf(const std::string& err) {
     std::vector<std::string> messages;
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);) {
-        messages.push_back(line.starts_with(kPrefix) ? line.substr(kPrefix.size()) : line);
+        messages.push_back(line.starts_with(kMessagePrefix) ? line.substr(kMessagePrefix.size()) : line);
     }
     return messages;
 }
@@ -116,66 +51,107 @@ std::string joined(const std::vector<std::string>& messages) {
     return all;
 }
 
-// Runs one job in its own reconciliation state and makes its result line.
-Json resultOf(const CliOptions& options, Json result) {
+JobResult errorResult(JsonValue result, const std::string& error) {
+    result["error"] = error;
+    return {dumped(result) + "\n", {}, "", true};
+}
+
+// "{"job":1,"exit":0" (the object left open).
+std::string openedHead(const JsonValue& result) {
+    std::string head = dumped(result);
+    head.pop_back();
+    return head;
+}
+
+// The lines the command wrote, made the members of the result: every line
+// but the summary joined by "," in place of its line end, in place.
+JobResult listedResult(const CliOptions& options, JsonValue result, BoundedText& lines,
+                       const std::vector<std::string>& messages) {
+    JsonValue summary = JsonValue::object();
+    const std::size_t start = lines.lastLineStart();
+    JsonValue object = JsonValue::parse(lines.from(start), nullptr, false);
+    if (object.is_object() && object.contains("summary")) {
+        object.erase("summary");
+        summary = std::move(object);
+        lines.truncate(start);
+    }
+    if (lines.size() > 0) lines.truncate(lines.size() - 1);  // the last listed line's end
+    lines.replace('\n', ',');
+    JobResult job;
+    job.head = openedHead(result) + ",\"" + (options.statement() ? "sums" : "matches") + "\":[";
+    job.body = lines.takeBlocks();
+    job.tail = "],\"summary\":" + dumped(summary);
+    if (!messages.empty()) job.tail += ",\"messages\":" + dumped(JsonValue(messages));
+    job.tail += "}\n";
+    return job;
+}
+
+// Runs one job in its own reconciliation state, its output held in memory
+// up to the limit.
+JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resultLimit) {
     std::istringstream in;
-    std::ostringstream out, err;
+    BoundedText held(resultLimit);
+    std::ostream out(&held);
+    std::ostringstream err;
     auto state = std::make_unique<ReconcileState>();
     const int status = runOptions(options, *state, Streams{.in = in, .out = out, .err = err});
     result["exit"] = status;
+    if (held.full()) {
+        const bool wholeMiB = resultLimit % (std::size_t{1} << 20) == 0;
+        const std::string mib = wholeMiB ? std::to_string(resultLimit >> 20) + " MiB" : std::to_string(resultLimit) + " bytes";
+        if (options.statement()) return errorResult(std::move(result), "the result would pass " + mib);
+        return errorResult(std::move(result), "the result would pass " + mib + " after " +
+                                                  std::to_string(held.count('\n')) +
+                                                  " matches: ask for fewer (\"max\") or their number (\"count\")");
+    }
     const std::vector<std::string> messages = messagesOf(err.str());
-    if (status == kExitFailure) {
-        result["error"] = joined(messages);
-        return result;
-    }
-    Json listed = Json::array();
-    Json summary = Json::object();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        Json object = Json::parse(line);
-        if (object.contains("summary")) {
-            object.erase("summary");
-            summary = std::move(object);
-        } else {
-            listed.push_back(std::move(object));
-        }
-    }
-    result[options.statement() ? "sums" : "matches"] = std::move(listed);
-    result["summary"] = std::move(summary);
-    if (!messages.empty()) result["messages"] = messages;
-    return result;
+    if (status == kExitFailure) return errorResult(std::move(result), joined(messages));
+    return listedResult(options, std::move(result), held, messages);
 }
 
-Json runJob(long number, const Line& line) {
-    Json result = {{"job", number}};
-    if (line.tooLong) {
-        result["error"] = "line " + std::to_string(number) + " is longer than 1 MiB";
-        return result;
-    }
+JobResult jobOf(const Line& line, std::size_t resultLimit) {
+    const std::string number = std::to_string(line.number);
+    JsonValue result = {{"job", line.number}};
+    if (line.tooLong) return errorResult(std::move(result), "line " + number + " is longer than 1 MiB");
     if (line.text.find_first_not_of(" \t") == std::string::npos) {
-        result["error"] = "line " + std::to_string(number) + " is empty: a job is a JSON object";
-        return result;
+        return errorResult(std::move(result), "line " + number + " is empty: a job is a JSON object");
     }
-    Json job = Json::parse(line.text, nullptr, false);
-    if (job.is_discarded()) {
-        result["error"] = "line " + std::to_string(number) + " is no JSON";
-        return result;
-    }
-    if (job.is_object() && job.contains("id")) result["id"] = job["id"];
+    if (auto problem = jobLineProblem(line.text, line.number)) return errorResult(std::move(result), *problem);
+    const JsonValue job = jobDocument(line.text);
+    if (job.is_object() && job.contains("id")) result["id"] = job.at("id");
     try {
         const CliOptions options = optionsOf(job);
-        return resultOf(options, std::move(result));
+        return resultOf(options, std::move(result), resultLimit);
     } catch (const JobError& error) {
-        result["error"] = error.message;
-        return result;
+        return errorResult(std::move(result), error.message);
     }
 }
 
-std::string dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// A signal the command has caught (0 without one, or in-process).
+int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::received() : 0; }
 
 }  // namespace
 
+JobResult runJob(const Line& line, std::size_t resultLimit) {
+    try {
+        return jobOf(line, resultLimit);
+    } catch (const std::bad_alloc&) {
+        return errorResult(JsonValue{{"job", line.number}}, "out of memory");
+    }
+}
+
+void writeJobResult(std::ostream& out, const JobResult& result) {
+    const auto write = [&out](const std::string& piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    };
+    write(result.head);
+    for (const std::string& block : result.body) write(block);
+    write(result.tail);
+}
+
 int runJobs(const Streams& io) {
+    ProgressLine noProgress(io.err, false);
+    Messages messages(io, noProgress);
     std::unique_ptr<ByteSource> source;
     if (io.inFd >= 0) source = std::make_unique<FdSource>(io.inFd, "standard input", false);
     else source = std::make_unique<StreamSource>(io.in, "standard input");
@@ -183,22 +159,30 @@ int runJobs(const Streams& io) {
     bool anyError = false;
     try {
         for (Line line; reader.next(line);) {
-            const Json result = runJob(line.number, line);
-            anyError = anyError || result.contains("error");
-            io.out << dumped(result) << '\n';
-            if (io.outIsTerminal) io.out.flush();
+            std::optional<JobResult> result;
+            {
+                // Nothing waits to be written while a job runs (every line
+                // before it is out, its own is in memory): a signal ends the
+                // batch at once, whatever the job is doing.
+                std::optional<ImmediateExitScope> atOnce;
+                if (io.catchSignals) atOnce.emplace();
+                result = runJob(line);
+            }
+            if (int signal = signalOf(io)) return messages.interrupted(signal);
+            anyError = anyError || result->failed;
+            writeJobResult(io.out, *result);
+            io.out.flush();
             if (!io.out) break;
         }
+    } catch (const Interrupted&) {
+        return messages.interrupted(signalOf(io));
     } catch (const ReadError& error) {
-        io.out.flush();
-        io.err << kPrefix << error.what() << '\n' << std::flush;
+        if (int signal = signalOf(io)) return messages.interrupted(signal);
+        messages.say(error.what());
         return kExitFailure;
     }
-    io.out.flush();
-    if (!io.out) {
-        io.err << kPrefix << "cannot write standard output\n" << std::flush;
-        return kExitFailure;
-    }
+    if (int signal = signalOf(io)) return messages.interrupted(signal);
+    if (!io.out) return messages.writeFailure();
     return anyError ? kExitFailure : kExitMatch;
 }
 

@@ -15,6 +15,7 @@
 #include "cli/messages.h"
 #include "cli/text_sniffer.h"
 #include "statement/assignment.h"
+#include "cli/candidate_budget.h"
 #include "statement/search_candidates.h"
 
 namespace quorvane::cli {
@@ -178,6 +179,11 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
     if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
         throw SumsError(kBinaryOnlyPastFortyRefusal);
+    }
+    const int amounts = static_cast<int>(request.amounts.size());
+    if (auto refusal = candidateBudgetRefusal(static_cast<std::int64_t>(request.sums.size()), request.candidates, amounts,
+                                              std::min(amounts, request.items.second))) {
+        throw SumsError(*refusal);
     }
     statement::SearchInput input;
     for (const ListedAmount& a : request.amounts) input.amounts.push_back(a.listed);

@@ -1,10 +1,13 @@
 #include "core/amount_cleaner.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
 #include <optional>
 #include <vector>
+
+#include "core/currency_codes.h"
 
 namespace quorvane::cli {
 namespace {
@@ -46,7 +49,6 @@ Sign signAtBack(std::string_view t) {
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::string_view trimSpaces(std::string_view text) {
     for (bool changed = true; changed;) {
@@ -59,16 +61,17 @@ std::string_view trimSpaces(std::string_view text) {
     return text;
 }
 
-// The length of a currency sign or ISO code at the start (front) or the end
-// of the text; 0 when there is none. A code is three capitals not followed
-// (before the number) or preceded (after it) by another letter.
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The length of a currency sign or code at the start (front) or the end of
+// the text; 0 when there is none. A code is one of ISO 4217's, standing
+// apart from any other letter: "USD 12", "USD12" and "12 EUR" hold one,
+// "USDX 12" and "INV-1001" none (the letters then make the text no amount).
 std::size_t currencyAtFront(std::string_view t) {
     for (std::string_view sign : kCurrencySigns) {
         if (t.starts_with(sign)) return sign.size();
     }
-    if (t.size() >= 3 && isCapital(t[0]) && isCapital(t[1]) && isCapital(t[2]) &&
-        (t.size() == 3 || !isCapital(t[3])))
-        return 3;
+    if (t.size() >= 3 && isCurrencyCode(t.substr(0, 3)) && (t.size() == 3 || !isLetter(t[3]))) return 3;
     return 0;
 }
 
@@ -77,9 +80,7 @@ std::size_t currencyAtBack(std::string_view t) {
         if (t.ends_with(sign)) return sign.size();
     }
     const std::size_t n = t.size();
-    if (n >= 3 && isCapital(t[n - 1]) && isCapital(t[n - 2]) && isCapital(t[n - 3]) &&
-        (n == 3 || !isCapital(t[n - 4])))
-        return 3;
+    if (n >= 3 && isCurrencyCode(t.substr(n - 3)) && (n == 3 || !isLetter(t[n - 4]))) return 3;
     return 0;
 }
 
@@ -167,7 +168,8 @@ CleanedAmount cleanAmount(std::string_view text, std::string_view decimalSeparat
         }
     }
     if (signs > 1) return refused("two signs");
-    if (t.empty()) return refused("not a number");
+    // A letter left over is no currency: the text is no amount ("1001 REF").
+    if (t.empty() || std::any_of(t.begin(), t.end(), isLetter)) return refused("not a number");
 
     std::string_view integer = t, fraction;
     bool hasFraction = false;

@@ -15,8 +15,11 @@ struct CleanedAmount {
 // Takes away, in this order: spaces around the text (" ", tab, U+00A0 and
 // U+202F); parentheses around it (a negative amount); a currency sign ("$",
 // "€", "£", "¥", "₹", "₽", "₩", "₺", "₪", "₣", "¢", "US$", "A$", "C$", "R$",
-// "HK$", "NZ$") or ISO code (three capital letters) before or after the
-// number, with or without a space; one sign, "-", "+" or the minus sign
+// "HK$", "NZ$") or ISO 4217 code ("USD", "EUR": the standard's active
+// codes, core/currency_codes.h) before or after the number, with or without
+// a space, but never beside another letter; any other letters make the text
+// no amount (an invoice number is no money: "INV-1001", "SKU-20.5",
+// "JAN-12", "12-JAN" and "REF1001" are refused, not read as -1001 or 1001); one sign, "-", "+" or the minus sign
 // U+2212, before the number or after it, or after it "CR" (credit: positive)
 // or "DR" (debit: negative), in capitals or not; thousands separators.
 // With the separator "," the thousands separators are ".", "'" and spaces;
@@ -35,6 +38,8 @@ struct CleanedAmount {
 //   "1.608,49"      -> refused: "," after the decimal separator
 //   "(-5)", "--5"   -> refused: two signs
 //   "12abc", "$", "" -> refused: not a number
+//   "USD12.00"      -> "12.00"        "12.00EUR"        -> "12.00"
+//   "INV-1001", "REF1001", "12-JAN", "EURO 5" -> refused: not a number
 // With the separator ",":
 //   "1.608,49 €"    -> "1608,49"      "1 608,49"        -> "1608,49"
 //   "1,608.49"      -> refused

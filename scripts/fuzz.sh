@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang and runs each from its
-# seed corpus (tests/fuzz/corpus/<name>) for a while, the three side by side.
+# seed corpus (tests/fuzz/corpus/<name>) for a while, all side by side.
 # A crash, a sanitizer report, a hang or a failed property fails the run; the
 # report and the input that caused it (hex and base64) are printed, and the
 # input is kept in BUILD/artifacts/.
@@ -27,7 +27,7 @@ elif ! grep -q '^QUORVANE_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
   echo "fuzz.sh: $build is not configured with -DQUORVANE_FUZZ=ON" >&2
   exit 2
 fi
-targets=(amount_text command_line engine)
+targets=(amount_text command_line jobs engine)
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 # The fast unwinder whatever the build's own defaults (the sanitizer build's
@@ -41,8 +41,8 @@ mkdir -p "$artifacts"
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 
-# An input that runs longer than this is a hang: three targets share two
-# cores of a busy machine, so the limit leaves far more than three times the
+# An input that runs longer than this is a hang: four targets share two
+# cores of a busy machine, so the limit leaves far more than four times the
 # slowest input's time (printed at the end).
 unit_timeout=30
 pids=()

@@ -49,7 +49,7 @@ TEST(Issue20_Jobs, OptionsOnlyTheCommandLineGivesAreRefusedPerJob) {
                                                          R"({"amounts":["5"],"sum":"5","frob":1})",
                                                          R"([1, 2])"}));
     EXPECT_EQ(run.out, lines({R"({"job":1,"error":"\"input\" is not an option of a job"})",
-                              R"({"job":2,"error":"unknown option \"--frob=1\""})",
+                              R"({"job":2,"error":"\"frob\" is not an option of a job"})",
                               R"({"job":3,"error":"a job is a JSON object, not array"})"}));
     EXPECT_EQ(run.status, 2);
 }

@@ -1,5 +1,6 @@
 // --clean: exported money forms to the plain form, and what it refuses.
 #include "core/amount_cleaner.h"
+#include "core/currency_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -76,5 +77,41 @@ INSTANTIATE_TEST_SUITE_P(Issue23_Rows, Issue11_Clean, ::testing::Values(
     CleanCase{"UnicodeMinusAndMinus", ".", "\xE2\x88\x92-5", "", "two signs"},
     CleanCase{"WordEndingInCr", ".", "5 xcr", "", "not a number"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Money beside its currency, and codes that are no money: only the codes of
+// ISO 4217 are a currency, and any other letters make the text no amount.
+INSTANTIATE_TEST_SUITE_P(Issue31_CodesAndMoney, Issue11_Clean, ::testing::Values(
+    CleanCase{"CodeBeforeWithSpace", ".", "USD 12.00", "12.00", ""},
+    CleanCase{"CodeAfterWithSpace", ".", "12.00 EUR", "12.00", ""},
+    CleanCase{"CodeBeforeTouchingTheDigits", ".", "USD12.00", "12.00", ""},
+    CleanCase{"CodeAfterTouchingTheDigits", ".", "12.00EUR", "12.00", ""},
+    CleanCase{"CodeThenMinus", ".", "CHF -5.50", "-5.50", ""},
+    CleanCase{"MinusThenCode", ".", "-JPY 1,000", "-1000", ""},
+    CleanCase{"CodeAndDebit", ".", "GBP 7.25 DR", "-7.25", ""},
+    CleanCase{"InvoiceNumber", ".", "INV-1001", "", "not a number"},
+    CleanCase{"StockKeepingUnit", ".", "SKU-20.5", "", "not a number"},
+    CleanCase{"MonthBefore", ".", "JAN-12", "", "not a number"},
+    CleanCase{"MonthAfter", ".", "12-JAN", "", "not a number"},
+    CleanCase{"Reference", ".", "REF1001", "", "not a number"},
+    CleanCase{"ReferenceAfter", ".", "1001 REF", "", "not a number"},
+    CleanCase{"CodeInsideAWord", ".", "USDX 12", "", "not a number"},
+    CleanCase{"WordEndingInACode", ".", "12 XEUR", "", "not a number"},
+    CleanCase{"CodeInSmallLetters", ".", "usd 12.00", "", "not a number"},
+    CleanCase{"NoCurrencyCode", ".", "XXX 12.00", "", "not a number"},
+    CleanCase{"TwoCodes", ".", "USD 12.00 EUR", "", "not a number"},
+    CleanCase{"GermanCodeTouching", ",", "EUR1.608,49", "1608,49", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Issue31_CurrencyCodes, AreTheStandardsActiveCodesOnly) {
+    using quorvane::cli::isCurrencyCode;
+    for (const char* code : {"USD", "EUR", "GBP", "JPY", "CHF", "AED", "ZWL", "XAU"}) EXPECT_TRUE(isCurrencyCode(code)) << code;
+    for (const char* code : {"INV", "SKU", "JAN", "REF", "XXX", "XTS", "usd", "US", "USDX", ""}) {
+        EXPECT_FALSE(isCurrencyCode(code)) << code;
+    }
+}
 
 }  // namespace

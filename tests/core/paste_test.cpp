@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainCase{"Blank", ".", "  ", "  ", false}),
     rowName<PlainCase>);
 
+// A code of letters beside digits is money only when it is a currency's.
+INSTANTIATE_TEST_SUITE_P(
+    Issue31_Codes, Issue21_PlainCell,
+    ::testing::Values(PlainCase{"CurrencyCode", ".", "USD 12.00", "12.00", true},
+                      PlainCase{"CurrencyCodeAfter", ".", "12.00 EUR", "12.00", true},
+                      PlainCase{"InvoiceNumber", ".", "INV-1001", "INV-1001", false},
+                      PlainCase{"StockKeepingUnit", ".", "SKU-20.5", "SKU-20.5", false},
+                      PlainCase{"MonthBefore", ".", "JAN-12", "JAN-12", false},
+                      PlainCase{"MonthAfter", ".", "12-JAN", "12-JAN", false},
+                      PlainCase{"Reference", ".", "REF1001", "REF1001", false}),
+    rowName<PlainCase>);
+
 // ---- The shape of a paste ------------------------------------------------------------
 
 using Kind = PasteShape::Kind;
@@ -247,6 +259,17 @@ TEST_F(Paste, FiveLinesAddEveryOneAsTypedAndShowNoBox) {
     EXPECT_EQ(report.leftOutCount, 0);
     EXPECT_EQ(PasteSummary(report), "");
     EXPECT_TRUE(window.informations().empty());
+}
+
+TEST_F(Paste, Issue31_InvoiceNumbersBesideAmountsAddNoInventedAmounts) {
+    const PasteReport report = pasteColumn("12.00 EUR\nINV-1001\nSKU-20.5\nJAN-12\n12-JAN\nREF1001\n$5\n");
+    EXPECT_EQ(window.numbers(), (Texts{"12.00", "5"}));
+    EXPECT_EQ(report.added, 2);
+    EXPECT_EQ(report.leftOutCount, 5);
+    EXPECT_EQ(PasteSummary(report), "2 of 7 rows added. Not added:\n"
+                                    "\"INV-1001\" (not a plain number)\n\"SKU-20.5\" (not a plain number)\n"
+                                    "\"JAN-12\" (not a plain number)\n\"12-JAN\" (not a plain number)\n"
+                                    "\"REF1001\" (not a plain number)");
 }
 
 TEST_F(Paste, EachCellGoesThroughTheEnterKeyOfEdit1) {

@@ -113,6 +113,23 @@ TEST_F(SpreadsheetPaste, Issue21_TwoColumnsAskWhichAndAddOnlyTheAmounts) {
               QStringList({QStringLiteral("1337.30"), QStringLiteral("618.24"), QStringLiteral("-40.00")}));
 }
 
+// Invoice numbers are no amounts: the column of money beside them is the one
+// preselected, and only its amounts are added.
+TEST_F(SpreadsheetPaste, Issue31_InvoiceNumbersAreNoAmounts) {
+    copyFromSpreadsheet({{QStringLiteral("Invoice"), QStringLiteral("Paid")},
+                         {QStringLiteral("INV-1001"), QStringLiteral("12.00 EUR")},
+                         {QStringLiteral("SKU-20.5"), QStringLiteral("USD 7.25")},
+                         {QStringLiteral("REF1001"), QStringLiteral("EUR3.10")}});
+    int selected = -1;
+    answerer.onOpen = [&](QWidget& box) {
+        if (auto* choice = qobject_cast<ColumnChoice*>(&box)) selected = choice->Columns->currentRow();
+    };
+    pasteIntoEdit1();  // answered by Enter
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(texts(*form->ListBox1),
+              QStringList({QStringLiteral("12.00"), QStringLiteral("7.25"), QStringLiteral("3.10")}));
+}
+
 TEST_F(SpreadsheetPaste, Issue21_TheFirstColumnOfAmountsIsPreselected) {
     copyFromSpreadsheet({{QStringLiteral("Customer"), QStringLiteral("Amount")},
                          {QStringLiteral("Ashford"), QStringLiteral("$10.00")},
