@@ -182,6 +182,40 @@ LongTerms longTermsOf(const Problem& problem) {
     return terms;
 }
 
+LongTerms withoutImpossible(LongTerms terms, std::vector<int>& kept) {
+    const int n = terms.size();
+    std::vector<char> in(static_cast<std::size_t>(n), 1);
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::int64_t negative = 0, positive = 0;
+        for (int i = 0; i < n; ++i) {
+            if (in[static_cast<std::size_t>(i)] == 0) continue;
+            const std::int64_t a = terms.amounts[static_cast<std::size_t>(i)];
+            (a < 0 ? negative : positive) += a;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (in[static_cast<std::size_t>(i)] == 0) continue;
+            const std::int64_t a = terms.amounts[static_cast<std::size_t>(i)];
+            const std::int64_t lowest = a + negative - std::min<std::int64_t>(a, 0);
+            const std::int64_t highest = a + positive - std::max<std::int64_t>(a, 0);
+            if (lowest <= terms.high && highest >= terms.low) continue;
+            in[static_cast<std::size_t>(i)] = 0;
+            (a < 0 ? negative : positive) -= a;
+            changed = true;
+        }
+    }
+    kept.clear();
+    std::vector<std::int64_t> amounts;
+    for (int i = 0; i < n; ++i) {
+        if (in[static_cast<std::size_t>(i)] == 0) continue;
+        kept.push_back(i);
+        amounts.push_back(terms.amounts[static_cast<std::size_t>(i)]);
+    }
+    terms.amounts = std::move(amounts);
+    terms.most = std::min(terms.most, terms.size());
+    return terms;
+}
+
 LongTerms reducedByCommonDivisor(LongTerms terms) {
     std::int64_t g = 0;
     for (std::int64_t a : terms.amounts) g = std::gcd(g, a < 0 ? -a : a);

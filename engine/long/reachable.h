@@ -95,6 +95,18 @@ LongTerms longTermsOf(const Problem& problem);
 //   -3, 9, low -4, high 4       -> -1, 3, low -1, high 1
 LongTerms reducedByCommonDivisor(LongTerms terms);
 
+// The terms without the entries that no match can hold, the others in
+// their order; `kept` gets the original index of each entry kept. An entry
+// goes when its amount, with every other negative amount, still lies above
+// high, or with every other positive amount below low (repeated while some
+// entry goes: each one gone narrows the others' reach). `most` is clipped to
+// the entries kept.
+//   1, 2, 3, 50, low = high = 5        -> 1, 2, 3 (kept 0, 1, 2)
+//   100, 1, 2, 3, low 4, high 5        -> 1, 2, 3 (kept 1, 2, 3)
+//   -10, 4, 7, low = high = 1          -> all kept (-10 + 4 + 7 = 1)
+//   60, 50, 1, low = high = 51         -> 50, 1 (kept 1, 2): 60 + 1 > 51
+LongTerms withoutImpossible(LongTerms terms, std::vector<int>& kept);
+
 // "0.01" for -2, "1" for 0, "1000" for 3, "1E-40" below -12, "1E20" above 12.
 std::string unitText(std::int64_t unitExponent);
 // A count of units as the refusal shows it: exact up to 999999, else two
