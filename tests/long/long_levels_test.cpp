@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "engine/long/long_count.h"
 #include "engine/long/long_listing.h"
 #include "tests/long/long_problem.h"
 #include "tests/support/row_name.h"
@@ -81,6 +82,109 @@ TEST(Issue34_LongLevels, RefusedOnlyWhereNoRowFitsBesideTheWorkingOne) {
                   "the totals to be searched span 12346 units of 0.01; at most 7680 can be searched over 120 amounts");
     }
 }
+
+}  // namespace
+}  // namespace quorvane::engine
+
+namespace quorvane::engine {
+namespace {
+
+struct PruneCase {
+    std::string name;
+    std::vector<std::int64_t> amounts;
+    std::int64_t low;
+    std::int64_t high;
+    std::vector<std::int64_t> left;
+    std::vector<int> kept;
+};
+
+class Issue34_WithoutImpossible : public ::testing::TestWithParam<PruneCase> {};
+
+TEST_P(Issue34_WithoutImpossible, TheHeadersExamples) {
+    LongTerms terms;
+    terms.amounts = GetParam().amounts;
+    terms.low = GetParam().low;
+    terms.high = GetParam().high;
+    terms.most = terms.size();
+    std::vector<int> kept;
+    const LongTerms left = withoutImpossible(terms, kept);
+    EXPECT_EQ(left.amounts, GetParam().left);
+    EXPECT_EQ(kept, GetParam().kept);
+    EXPECT_EQ(left.most, left.size());
+}
+
+const PruneCase kPrunes[] = {
+    {"AboveTheSum", {1, 2, 3, 50}, 5, 5, {1, 2, 3}, {0, 1, 2}},
+    {"AboveTheWindowFirst", {100, 1, 2, 3}, 4, 5, {1, 2, 3}, {1, 2, 3}},
+    {"NegativesKeepEveryEntry", {-10, 4, 7}, 1, 1, {-10, 4, 7}, {0, 1, 2}},
+    {"WithTheSmallestOtherStillAbove", {60, 50, 1}, 51, 51, {50, 1}, {1, 2}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Issue34_WithoutImpossible, ::testing::ValuesIn(kPrunes),
+                         quorvane::testsupport::rowName<PruneCase>);
+
+// Passing over what no match holds changes nothing the walk lists: an
+// amount above the sum among even cents (it also breaks their common
+// divisor), against the brute force's matches with their own indices.
+TEST(Issue34_WithoutImpossible, TheMatchesKeepTheirIndicesAndOrder) {
+    LongCase c{"above", {}, "1.50", "0.10"};
+    for (int i = 0; i < 18; ++i) c.amounts.push_back("0." + std::to_string(10 + 4 * i));
+    c.amounts.insert(c.amounts.begin() + 5, "2000.01");
+    c.amounts.push_back("1.61");
+    const Problem problem = problemOf(c);
+    LongListing listing(problem);
+    std::vector<Entries> listed;
+    while (auto match = listing.next()) listed.push_back(*match);
+    EXPECT_EQ(listing.terms().size(), 18);  // 2000.01 and 1.61 lie above 1.60 alone
+    EXPECT_EQ(listed, testing::bruteMatches(problem));
+}
+
+}  // namespace
+}  // namespace quorvane::engine
+
+namespace quorvane::engine {
+namespace {
+
+// n choose k by the product formula, apart from any programme.
+BigInt choose(int n, int k) {
+    BigInt value = 1;
+    for (int i = 0; i < k; ++i) value = value * (n - i) / (i + 1);
+    return value;
+}
+
+struct OnesCase {
+    std::string name;
+    int n;
+    int low;   // the matching totals low..high
+    int high;
+};
+
+class Issue34_CountOnes : public ::testing::TestWithParam<OnesCase> {};
+
+// Counts of n ones in [low, high]: the sum of n choose k over k there, at
+// the sizes where one word, two words and the general cells take over.
+TEST_P(Issue34_CountOnes, TheBinomialSums) {
+    const OnesCase& c = GetParam();
+    const int twice = c.low + c.high;  // target (low + high) / 2, variance (high - low) / 2
+    const std::string target = std::to_string(twice / 2) + (twice % 2 != 0 ? ".5" : "");
+    const int spread = c.high - c.low;
+    const std::string variance = std::to_string(spread / 2) + (spread % 2 != 0 ? ".5" : "");
+    const Problem problem = problemOf({"ones", std::vector<std::string>(static_cast<std::size_t>(c.n), "1"), target,
+                                       variance});
+    BigInt expected = 0;
+    for (int k = std::max(c.low, 1); k <= c.high; ++k) expected += choose(c.n, k);
+    EXPECT_EQ(countLong(problem).str(), expected.str());
+}
+
+const OnesCase kOnes[] = {
+    {"SixtyThreeAllOfThem", 63, 0, 63},     // 2^63 - 1
+    {"SixtyFourAllOfThem", 64, 0, 64},      // 2^64 - 1: past one word
+    {"HundredTwentySevenHalf", 127, 63, 64},
+    {"HundredTwentySevenAll", 127, 0, 127},  // 2^127 - 1
+    {"HundredTwentyEightAll", 128, 0, 128},  // the general cells
+    {"ThreeHundredMiddle", 300, 140, 160},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Issue34_CountOnes, ::testing::ValuesIn(kOnes),
+                         quorvane::testsupport::rowName<OnesCase>);
 
 }  // namespace
 }  // namespace quorvane::engine
