@@ -86,20 +86,25 @@ void stepInPlace(std::vector<std::uint64_t>& cells, std::int64_t fromCells, std:
     cells.resize(static_cast<std::size_t>((toHighCell - toLowCell + 1) * Limbs));
 }
 
+// Whether every row follows from the one before in one vector: the low end
+// never falls and no amount is negative.
+bool everyStepInPlace(const LongTerms& terms, const std::vector<Window>& windows) {
+    for (int i = 0; i < terms.size(); ++i) {
+        const Window& from = windows[static_cast<std::size_t>(i)];
+        const Window& to = windows[static_cast<std::size_t>(i + 1)];
+        if (from.empty() || to.empty()) continue;
+        if (to.low < from.low || terms.amounts[static_cast<std::size_t>(i)] < 0) return false;
+    }
+    return true;
+}
+
 // The count of one layer with every count in one or two machine words (a
 // count of row i is at most 2^i, so one word holds the first 63 rows and two
 // the first 127), and the general cells only past those.
 BigInt countInPlace(const LongTerms& terms) {
     const std::vector<Window> windows = windowsFor(terms.amounts, terms.low, terms.high);
     const int n = terms.size();
-    const auto inPlaceAt = [&](int i) {
-        const Window& from = windows[static_cast<std::size_t>(i)];
-        const Window& to = windows[static_cast<std::size_t>(i + 1)];
-        return from.empty() || to.empty() || (to.low >= from.low && terms.amounts[static_cast<std::size_t>(i)] >= 0);
-    };
-    bool allInPlace = n <= 127;
-    for (int i = 0; i < n && allInPlace; ++i) allInPlace = inPlaceAt(i);
-    if (!allInPlace) return BigInt(-1);
+    if (n > 127 || !everyStepInPlace(terms, windows)) return BigInt(-1);
     // Reserved once at the most any row takes (untouched pages cost no
     // memory), so no resize below moves the cells.
     std::size_t most = static_cast<std::size_t>(windows[0].bits());
@@ -155,21 +160,24 @@ CountCost countCostOf(const LongTerms& terms) {
     const std::vector<Window> windows = windowsFor(terms.amounts, terms.low, terms.high);
     const std::int64_t layers = layersFor(terms);
     const int n = terms.size();
+    const bool inPlace = layers == 1 && n <= 127 && everyStepInPlace(terms, windows);
     CountCost cost;
     double bytes = 0;
+    std::int64_t widest = windows[0].bits();
     for (int i = 0; i < n; ++i) {
         const Window& from = windows[static_cast<std::size_t>(i)];
         const Window& to = windows[static_cast<std::size_t>(i + 1)];
-        // Row i + 1's counts are at most 2^(i+1); one row in place (its
-        // cells reach from row i's low end to row i+1's high end), or two
-        // where the low end falls or entry counts are kept.
-        const std::int64_t limbs = limbsFor(i + 1);
-        const bool inPlace = layers == 1 && !from.empty() && !to.empty() && to.low >= from.low;
-        const double cells = from.empty() || to.empty() ? 0.0
-                             : inPlace ? static_cast<double>(to.high - from.low + 1)
-                                       : static_cast<double>(from.bits() + to.bits());
-        bytes = std::max(bytes, cells * static_cast<double>(layers * limbs) * 8.0);
+        widest = std::max(widest, to.bits());
+        const std::int64_t limbs = inPlace ? (i + 1 > 63 ? 2 : 1) : limbsFor(n);
+        if (inPlace && !from.empty() && !to.empty()) {
+            // One vector from row i's low end to row i+1's high end.
+            bytes = std::max(bytes, static_cast<double>(to.high - from.low + 1) * static_cast<double>(limbs) * 8.0);
+        }
         cost.work = std::min(cost.work + to.bits() * layers * limbs, kCountWorkLimit + 1);
+    }
+    if (!inPlace) {
+        // Two rows of the widest window, every count in ceil((n + 1) / 64) words.
+        bytes = 2.0 * static_cast<double>(widest) * static_cast<double>(layers * limbsFor(n)) * 8.0;
     }
     cost.bytes = bytes > 1e18 ? std::int64_t{1000000000000000000} : static_cast<std::int64_t>(bytes);
     return cost;

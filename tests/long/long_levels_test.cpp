@@ -188,3 +188,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, Issue34_CountOnes, ::testing::ValuesIn(kOnes),
 
 }  // namespace
 }  // namespace quorvane::engine
+
+namespace quorvane::engine {
+namespace {
+
+// Refused before counting, from the windows alone, where the counts would
+// not fit: 400 amounts of 1.00 to 700.00, a sum of 70,000.00 (about half
+// their total: windows of about 7 * 10^6 cents, 7 words a count, two rows).
+TEST(Issue34_CountRefusal, NamesTheBytesNeededAndAllowed) {
+    LongCase c{"wide", {}, "70000.00"};
+    std::mt19937_64 random(3406);
+    for (int i = 0; i < 400; ++i) {
+        const long long cents = 100 + static_cast<long long>(random() % 69901);
+        c.amounts.push_back(std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) +
+                            std::to_string(cents % 10));
+    }
+    try {
+        countLong(problemOf(c));
+        FAIL() << "no refusal";
+    } catch (const SpanRefusal& refusal) {
+        EXPECT_EQ(std::string(refusal.what()),
+                  "counting the matches over 400 amounts by their totals would take 7.8E8 bytes; at most 4.0E8 can be "
+                  "used");
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::engine
