@@ -49,7 +49,10 @@ std::string joined(const std::vector<std::string>& messages) {
 
 bool AmountFeeder::feed(const std::string& where, long row, const std::string& text, bool negative,
                         const std::string& hint) {
-    if (options_.records && (row < options_.records->first || row > options_.records->second)) return true;
+    if (options_.records && (row < options_.records->first || row > options_.records->second)) {
+        ++outsideRecords_;
+        return true;
+    }
     std::string plain = text;
     if (options_.clean) {
         CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
@@ -67,12 +70,37 @@ bool AmountFeeder::feed(const std::string& where, long row, const std::string& t
     }
     if (auto reason = addAmount(plain)) return refuse(where, text, *reason + hint);
     added_.push_back({row, where, text});
+    listed_.push_back(plain);
     return true;
 }
 
 bool AmountFeeder::refuse(const std::string& where, const std::string& text, const std::string& reason) {
     messages_.say(where + " " + quoted(text) + " not added: " + reason);
+    if (options_.skipInvalid) ++refused_;
     return options_.skipInvalid;
+}
+
+std::string AmountFeeder::nothingReadMessage() const {
+    const bool arguments = !options_.amounts.empty();
+    const std::optional<std::string> file = options_.inputFile();
+    const std::string source = arguments ? "the arguments" : file ? fileName(*file) : "standard input";
+    std::string message = "no amounts were read from " + source;
+    const long leftOut = refused_ + outsideRecords_ + skippedRows_ + totalRows_;
+    if (leftOut == 0) return message;
+    const std::string unit = arguments ? "argument" : options_.csv ? "row" : "line";
+    std::string reasons;
+    const auto reason = [&](long count, const std::string& one, const std::string& several) {
+        if (count == 0) return;
+        if (!reasons.empty()) reasons += "; ";
+        if (count != leftOut) reasons += std::to_string(count) + " ";
+        reasons += count == 1 ? one : several;
+    };
+    reason(refused_, "not an amount, --skip-invalid", "not amounts, --skip-invalid");
+    reason(outsideRecords_, "outside --records", "outside --records");
+    reason(skippedRows_, "equal to --skip-rows", "equal to --skip-rows");
+    reason(totalRows_, "a totals row", "totals rows");
+    return message + ": " + std::to_string(leftOut) + " " + unit + (leftOut == 1 ? "" : "s") + " left out (" + reasons +
+           ")";
 }
 
 // Returns why it was not added, or nothing when it became the list's new last entry.
@@ -108,12 +136,39 @@ bool skipped(const CliOptions& options, const std::string& text) {
                        [&](const std::string& skip) { return cellTextEquals(text, skip); });
 }
 
+bool inRecords(const CliOptions& options, long row) {
+    return !options.records || (row >= options.records->first && row <= options.records->second);
+}
+
+// An amount with its cells beside it: --group's rows only, a date that is
+// no date refused, the cells kept beside the amount added.
+bool feedWithCells(AmountFeeder& feeder, const std::string& where, long row, const std::string& text,
+                   const RowCells& cells, const std::string& datePlace, const CliOptions& options,
+                   bool negative = false, const std::string& hint = "") {
+    if (!keptByGroup(options, cells)) return true;
+    if (!inRecords(options, row)) {
+        feeder.outsideRecords();
+        return true;
+    }
+    if (!datePlace.empty()) {
+        if (auto problem = dateProblem(datePlace, cells.date, options)) return feeder.refuse(where, text, *problem);
+    }
+    const std::size_t before = feeder.added().size();
+    if (!feeder.feed(where, row, text, negative, hint)) return false;
+    if (feeder.added().size() > before) feeder.keepCells(cells);
+    return true;
+}
+
 bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts, const CliOptions& options) {
+    const std::string datePlace = options.jobCells.dates ? "\"dates\"" : "";
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const long position = static_cast<long>(i + 1);
-        if (skipped(options, amounts[i])) continue;
-        if (!feeder.feed("amount " + std::to_string(position), position, amounts[i], false,
-                         fileArgumentHint(amounts[i]))) {
+        if (skipped(options, amounts[i])) {
+            feeder.skipRow();
+            continue;
+        }
+        if (!feedWithCells(feeder, "amount " + std::to_string(position), position, amounts[i],
+                           jobAmountCells(options, i), datePlace, options, false, fileArgumentHint(amounts[i]))) {
             return false;
         }
     }
@@ -129,7 +184,11 @@ bool addLines(AmountFeeder& feeder, ByteSource& source, const CliOptions& option
             if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
             continue;
         }
-        if (isBlank(line.text) || skipped(options, line.text)) continue;
+        if (isBlank(line.text)) continue;
+        if (skipped(options, line.text)) {
+            feeder.skipRow();
+            continue;
+        }
         if (!feeder.feed(where, line.number, line.text)) return false;
     }
     return true;
@@ -161,6 +220,9 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
         settings.columnName = first.name;
         if (two) settings.second = columnOf(two->second);
     }
+    const BesideColumns beside = amountColumns(options);
+    settings.beside = beside.columns;
+    settings.sourceName = options.input ? fileName(*options.input) : "standard input";
     bool going = true;
     std::vector<TotalRow> totals;
     const auto taken = [&](long row) {
@@ -168,13 +230,17 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
     };
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         const std::string where = "row " + std::to_string(cell.row);
-        if (!taken(cell.row)) return true;
+        if (!taken(cell.row)) {
+            feeder.outsideRecords();
+            return true;
+        }
         if (auto split = splitNumberMessage(cell, settings.delimiter)) {
             messages.say(*split);
             return going = false;
         }
         if (!cell.totalLabel.empty() && !options.keepTotalRows) {
             totals.push_back({cell.row, cell.totalLabel});
+            feeder.totalRow();
             return true;
         }
         if (!cell.otherText.empty()) {
@@ -188,7 +254,8 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
             hint = " (the record is one cell holding " + quoted(std::string(1, likely)) + ": " +
                    delimiterHint(likely) + ")";
         }
-        going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1, hint);
+        going = feedWithCells(feeder, where, cell.row, cell.text, beside.cellsOf(cell.beside), datePlace(beside),
+                              options, settings.second && cell.column == 1, hint);
         return going;
     });
     if (going && !totals.empty()) messages.say(totalRowsNote(totals));

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "cli/row_columns.h"
 #include "cli/terminal_text.h"
 
 #ifndef QUORVANE_VERSION
@@ -122,6 +123,14 @@ std::optional<std::string> storeColumn(CliOptions& o, std::string_view v) {
 }
 
 std::optional<std::string> storeEncoding(CliOptions& o, std::string_view v) {
+    // iconv takes suffixes after the name ("//TRANSLIT", "//IGNORE") that
+    // would replace or drop what cannot be read instead of refusing it, and
+    // an empty name as the locale's own: both would read other amounts than
+    // the file's, so only a plain name is taken.
+    if (v.empty() || v.find('/') != std::string_view::npos) {
+        return "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not " +
+               quoted(v);
+    }
     o.encodingShown = std::string(v);
     o.encoding = iconvName(v);
     if (!o.encoding) return none();
@@ -151,6 +160,15 @@ std::optional<std::string> storeCount(std::optional<std::int64_t>& field, std::s
     auto n = parseMaxMatches(v);
     if (!n) return quoted(name) + " needs a whole number from 1 up, not " + quoted(v);
     field = *n;
+    return none();
+}
+
+// A column beside the amounts' (cli/row_columns.h): N from 1 or a header's text.
+std::optional<std::string> storeColumnOf(std::optional<std::string>& field, std::string_view name,
+                                         std::string_view v) {
+    if (v.empty()) return quoted(name) + " needs a number from 1 up or a header's text";
+    if (isColumnNumber(v) && !parseMaxMatches(v)) return quoted(name) + " counts from 1, not " + quoted(v);
+    field = std::string(v);
     return none();
 }
 
@@ -291,9 +309,88 @@ const OptionRow kOptions[] = {
      }},
     {"--work", Takes::Value, "--work=N",
      "with several sums: stop the search for the best assignment\n"
-     "after N tests (default 50000000; the answer is then the\n"
-     "best found, not proven best)",
-     [](CliOptions& o, std::string_view v) { return storeCount(o.work, "--work", v); }},
+     "after N tests (default 50000000, at most 1000000000000;\n"
+     "the answer is then \"best found\")",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostWork) {
+             return "\"--work\" needs a whole number from 1 to 1000000000000, not " + quoted(v);
+         }
+         o.work = *n;
+         return none();
+     }},
+    {"--label-column", Takes::Value, "--label-column=N|NAME",
+     "the CSV column of each amount's label (its invoice number),\n"
+     "written after its value: \"1337.30  INV-1001\"",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.labelColumn, "--label-column", v); }},
+    {"--group-column", Takes::Value, "--group-column=N|NAME",
+     "the CSV column of each amount's group (customer, vendor):\n"
+     "a sum takes the amounts of its own group only\n"
+     "(--sums-group-column, or --group for one sum)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.groupColumn, "--group-column", v); }},
+    {"--group", Takes::Value, "--group=TEXT",
+     "with one sum: only the amounts whose group is TEXT (any case)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.find_first_not_of(' ') == std::string_view::npos) return std::string("\"--group\" needs a text");
+         o.group = std::string(v);
+         return none();
+     }},
+    {"--date-column", Takes::Value, "--date-column=N|NAME",
+     "the CSV column of each amount's date (2026-03-01,\n"
+     "01.03.2026): a sum takes amounts dated on or before its own\n"
+     "(--sums-date-column)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.dateColumn, "--date-column", v); }},
+    {"--days", Takes::Value, "--days=N",
+     "with dates: only amounts dated at most N days before the sum",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v == "0") {
+             o.days = 0;
+             return none();
+         }
+         return storeCount(o.days, "--days", v);
+     }},
+    {"--date-format", Takes::Value, "--date-format=dmy|mdy|ymd",
+     "how dates with slashes are read: 01/03/2026 is 1 March with\n"
+     "dmy, 3 January with mdy",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "dmy" && v != "mdy" && v != "ymd") return "\"--date-format\" is dmy, mdy or ymd, not " + quoted(v);
+         o.dateFormat = std::string(v);
+         return none();
+     }},
+    {"--sums-label-column", Takes::Value, "--sums-label-column=N|NAME",
+     "the CSV column of each sum's label (its payment reference)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.sumsLabelColumn, "--sums-label-column", v); }},
+    {"--sums-group-column", Takes::Value, "--sums-group-column=N|NAME",
+     "the CSV column of each sum's group (see --group-column)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.sumsGroupColumn, "--sums-group-column", v); }},
+    {"--sums-date-column", Takes::Value, "--sums-date-column=N|NAME",
+     "the CSV column of each sum's date (see --date-column)",
+     [](CliOptions& o, std::string_view v) { return storeColumnOf(o.sumsDateColumn, "--sums-date-column", v); }},
+    {"--sums-reference-column", Takes::Value, "--sums-reference-column=N|NAME",
+     "the CSV column of each sum's reference text: the amounts\n"
+     "whose labels it names as whole words are in its match",
+     [](CliOptions& o, std::string_view v) {
+         return storeColumnOf(o.sumsReferenceColumn, "--sums-reference-column", v);
+     }},
+    {"--prefer", Takes::Value, "--prefer=run|fewest|oldest",
+     "with several sums: which equally good match of a sum comes\n"
+     "first: the run's order (default), the fewest amounts, or the\n"
+     "oldest amounts (by date, then row)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "run" && v != "fewest" && v != "oldest") {
+             return "\"--prefer\" is run, fewest or oldest, not " + quoted(v);
+         }
+         o.prefer = std::string(v);
+         return none();
+     }},
+    {"--fee", Takes::Value, "--fee=MAX",
+     "a payment may fall short of its amounts by up to MAX (a bank\n"
+     "charge), the shortfall shown after them (\"Fee: 7.50\")",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--fee\" needs an amount");
+         o.fee = std::string(v);
+         return none();
+     }},
     {"--jobs", Takes::Nothing, "--jobs",
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
@@ -323,6 +420,9 @@ std::optional<std::string> checkStatement(const CliOptions& o) {
         if (o.sumsColumn && !o.sumsInput && !o.amounts.empty()) {
             return std::string("\"--sums-column\" without \"--sums-input\" reads the amounts' CSV text");
         }
+    } else if (o.fee && o.nearest) {
+        // The nearest combinations are nearest to one sum, not to a window.
+        return std::string("\"--nearest\" and \"--fee\" cannot be given together");
     } else if (o.candidates || o.work) {
         return std::string(o.candidates ? "\"--candidates\"" : "\"--work\"") + " needs several sums (\"--sums\")";
     }
@@ -357,12 +457,15 @@ std::optional<std::string> checkTogether(const CliOptions& o) {
     if (o.rows && o.format != OutputFormat::Text) {
         return std::string("\"--rows\" is for the text format: csv and json always carry the rows");
     }
+    if (auto mistake = rowColumnsMistake(o)) return mistake;
     return checkStatement(o);
 }
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+    explicit Parser(std::span<const std::string_view> args, const JobCells& cells = {}) : args_(args) {
+        result_.options.jobCells = cells;
+    }
 
     ParsedArguments run() {
         bool amountsOnly = false;
@@ -505,6 +608,10 @@ std::vector<std::string_view> argumentsOf(int argc, const char* const* argv) {
 
 ParsedArguments parseArguments(std::span<const std::string_view> args) { return Parser(args).run(); }
 
+ParsedArguments parseArguments(std::span<const std::string_view> args, const JobCells& cells) {
+    return Parser(args, cells).run();
+}
+
 std::optional<std::int64_t> parseMaxMatches(std::string_view text) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     if (text.empty()) return std::nullopt;
@@ -553,8 +660,10 @@ std::string helpText() {
            "Finds the combinations of the amounts whose total equals the sum, or lies\n"
            "within the variance of it, testing the combination of all amounts first.\n"
            "A combination matches when its total does so exactly, as the amounts are\n"
-           "written (10.10 + 20.20 is 30.30), or in the 48-bit arithmetic of the\n"
-           "search, its total rounded after every addition (--binary-only: that alone).\n"
+           "written (10.10 + 20.20 is 30.30), and only then: 1000000000000.49 is no\n"
+           "match for 1000000000000.00, though the totals shown, those of the 48-bit\n"
+           "arithmetic of the search, show both as 1E12 (--binary-only: the 48-bit\n"
+           "test alone).\n"
            "\n" +
            optionHelp() +
            "\n"
@@ -601,16 +710,30 @@ std::string helpText() {
            "written with its amounts and \"Status: \" matched (no other best\n"
            "assignment gives it other amounts), ambiguous (one does: look at it),\n"
            "conflict (its matches all need amounts of the sums named by \"Collides\n"
-           "with: \") or no match; then \"Unused:\" and the amounts left, \"Sums\n"
-           "matched: M of N\" and \"Assignment: best\" (or \"best found, not proven\n"
-           "best\" after --work). Exit status 0 when every sum is matched, 1 when one\n"
-           "is not.\n"
+           "with: \") or no match; an ambiguous sum shows another best assignment's\n"
+           "amounts for it after \"Alternative:\" (\"Alternative: none\" where that one\n"
+           "leaves it unmatched). Then \"Unused:\" and the amounts left, \"Sums\n"
+           "matched: M of N\" and \"Assignment: best\" where that is proven (every sum\n"
+           "matched, or all matches of every sum weighed and the search not cut\n"
+           "short), else \"best found\". A sum the best assignment leaves unmatched is\n"
+           "searched again over the amounts left free while that gains a sum. Exit\n"
+           "status 0 when every sum is matched, 1 when one is not.\n"
+           "\n"
+           "A ledger's other columns narrow each sum: with --group-column and\n"
+           "--sums-group-column a sum takes its own customer's amounts only; with\n"
+           "--date-column and --sums-date-column amounts dated on or before its date\n"
+           "(2026-03-01, 01.03.2026; --days=N: at most N days before); with\n"
+           "--sums-reference-column the amounts whose --label-column labels its\n"
+           "reference names are in its match. Each sum is then searched over the\n"
+           "amounts it may take.\n"
            "\n"
            "With --jobs each line of standard input is a job, a JSON object such as\n"
            "{\"amounts\": [\"10\", \"20\", \"30\"], \"sum\": \"30\", \"max\": 1} (\"sums\": a\n"
            "list; amounts, sums and variance as texts; \"id\", copied; the search\n"
            "options max, limit, nearest, candidates, work, items, records, skip-rows,\n"
-           "decimal, and as true or false count, binary-only, clean, skip-invalid),\n"
+           "decimal, and as true or false count, binary-only, clean, skip-invalid;\n"
+           "\"labels\", \"groups\", \"dates\" beside the amounts, \"sums\" as objects\n"
+           "{\"sum\", \"label\", \"group\", \"date\", \"reference\"}, group, days, prefer, fee),\n"
            "and each gives one line of JSON: \"job\" (the line), \"exit\", then\n"
            "\"matches\" or \"sums\" and \"summary\" as --format=json writes them, or\n"
            "\"error\" when the job fails: any other key (those naming files, such as\n"
@@ -633,8 +756,9 @@ std::string helpText() {
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"
-           "number or out of range, an input that cannot be read or an output that\n"
-           "cannot be written (the message is on standard error); 129 hung up\n"
+           "number or out of range, an input that cannot be read or from which no\n"
+           "amount was read, or an output that cannot be written (the message is on\n"
+           "standard error); 129 hung up\n"
            "(SIGHUP), 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
            "\n"
            "Example:\n"

@@ -25,6 +25,15 @@ enum class OutputFormat { Text, Csv, Json };
 // The file name that stands for standard input: "--input=-", or "-" alone.
 inline constexpr const char* kStandardInputName = "-";
 
+// What a job of --jobs gives beside its amounts and sums: one text per
+// amount ("labels", "groups", "dates") and one per sum (from "sums" given as
+// objects, or "sum_label", "sum_group", "sum_date", "sum_reference").
+struct JobCells {
+    std::optional<std::vector<std::string>> labels, groups, dates;
+    std::optional<std::vector<std::string>> sumLabels, sumGroups, sumDates, sumReferences;
+    bool operator==(const JobCells&) const = default;
+};
+
 // What the command line asks for.
 struct CliOptions {
     std::optional<std::string> sum;       // the text for SumStr; absent leaves it empty
@@ -85,6 +94,22 @@ struct CliOptions {
     // --jobs: JSON Lines jobs on standard input, one result line each.
     bool jobs = false;
 
+    // The rows' other cells (cli/row_columns.h): columns of the amounts' CSV
+    // text and of the sums', each N|NAME as --column names one.
+    std::optional<std::string> labelColumn;          // --label-column: each amount's label
+    std::optional<std::string> groupColumn;          // --group-column: its customer or vendor
+    std::optional<std::string> dateColumn;           // --date-column: its date
+    std::optional<std::string> sumsLabelColumn;      // --sums-label-column
+    std::optional<std::string> sumsGroupColumn;      // --sums-group-column
+    std::optional<std::string> sumsDateColumn;       // --sums-date-column
+    std::optional<std::string> sumsReferenceColumn;  // --sums-reference-column: text naming labels
+    std::optional<std::string> group;                // --group=TEXT: one sum over that group's amounts
+    std::optional<std::int64_t> days;                // --days=N: amounts at most N days before the sum
+    std::optional<std::string> dateFormat;           // --date-format=dmy|mdy|ymd
+    std::optional<std::string> prefer;               // --prefer=run|fewest|oldest
+    std::optional<std::string> fee;                  // --fee=MAX: a payment short by up to MAX (statement/fee.h)
+    // A job's cells given as lists (--jobs only; none on the command line).
+    JobCells jobCells;
     // The file --input names; none for standard input (also "--input=-").
     std::optional<std::string> inputFile() const {
         return input && *input != kStandardInputName ? input : std::nullopt;
@@ -100,6 +125,10 @@ struct CliOptions {
 inline constexpr std::int64_t kDefaultCandidates = 100;
 // The most --candidates takes.
 inline constexpr std::int64_t kMostCandidates = 1'000'000;
+// The most tests --work may allow the search for the best assignment: a
+// million million, hours of work at the search's pace (far past the default
+// of 50 million); a larger N is a usage error, never taken as "no bound".
+inline constexpr std::int64_t kMostWork = 1'000'000'000'000;
 // The separator of the texts of --sums: never a decimal separator.
 inline constexpr char kSumsSeparator = ';';
 
@@ -147,6 +176,9 @@ struct ParsedArguments {
 //   {"--skip-rows=Total", "--skip-rows=Summe"} -> skipRows {"Total", "Summe"}
 std::vector<std::string_view> argumentsOf(int argc, const char* const* argv);
 ParsedArguments parseArguments(std::span<const std::string_view> args);
+// The same for a job of --jobs, whose lists beside its amounts and sums
+// (`cells`) are checked with the options.
+ParsedArguments parseArguments(std::span<const std::string_view> args, const JobCells& cells);
 
 // Parses N of --max: digits only, at least 1; saturates at INT64_MAX.
 //   "1" -> 1, "007" -> 7, "0" -> none, "" -> none, "+1" -> none, "1e3" -> none

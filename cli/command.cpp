@@ -34,6 +34,7 @@
 #include "core/number_list.h"
 #include "core/search.h"
 #include "statement/assignment.h"
+#include "statement/fee.h"
 
 namespace quorvane::cli {
 namespace {
@@ -54,13 +55,17 @@ private:
     std::string before_;
 };
 
-// The entry in slot `slot` of the list, where the user finds it and as given.
-MatchEntry entryAt(const std::vector<SourceAmount>& added, std::size_t slot, std::string value) {
+// The entry in slot `slot` of the list, where the user finds it, as given
+// and with its label.
+MatchEntry entryAt(const AmountFeeder& feeder, std::size_t slot, std::string value) {
+    const std::vector<SourceAmount>& added = feeder.added();
     MatchEntry entry;
     if (slot < added.size()) {
         entry.row = added[slot].row;
         entry.text = added[slot].text;
     }
+    if (slot < feeder.cells().size()) entry.label = feeder.cells()[slot].label;
+    if (slot < feeder.listed().size()) entry.listed = feeder.listed()[slot];
     entry.value = std::move(value);
     return entry;
 }
@@ -78,7 +83,7 @@ RunKind runKindOf(const CliOptions& options) {
 // One of the nearest combinations as a match is written: its entries in list
 // order, its sum added in that order with the run's rounding, and its
 // difference from the sum as the run stores it.
-Match nearMatchOf(const ReconcileState& state, const std::vector<SourceAmount>& added, const NearCombination& near,
+Match nearMatchOf(const ReconcileState& state, const AmountFeeder& added, const NearCombination& near,
                   std::int64_t number) {
     Match match;
     match.number = number;
@@ -150,10 +155,13 @@ SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& wind
 // Past 40 amounts: the search over reachable totals (cli/long_run.h). The
 // command's interrupt guard covers it; the walk stops between matches.
 int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
-                  const std::vector<SourceAmount>& added, const Streams& io, Messages& messages) {
+                  const AmountFeeder& added, const Streams& io, Messages& messages) {
     const LongRun run{options, window, writer, io.out, runKindOf(options),
                       [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
-                      [&] { return signalOf(io) != 0; }};
+                      [&] { return signalOf(io) != 0; }, io.catchSignals};
+    // Nothing may wait to be written while a signal can end the process at once.
+    io.out.flush();
+    io.err.flush();
     const LongResult result = runLong(run);
     if (int signal = signalOf(io)) return messages.interrupted(signal);
     if (!io.out) return messages.writeFailure();
@@ -176,10 +184,14 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     // Matches written elsewhere leave the progress line standing.
     window.wipeProgressForMatches(io.outIsTerminal || io.errSharesOut);
     std::unique_ptr<MatchWriter> writer = makeMatchWriter(options.format, options.rows, runKindOf(options));
+    const bool labels = options.labelColumn || options.jobCells.labels;
+    writer->showLabels(labels);
+    const bool perMatch = labels || options.fee.has_value();
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
-    // form is written from the whole match, numbered from 1.
-    if (options.format != OutputFormat::Text || options.rows) {
+    // form, and the text with labels, is written from the whole match,
+    // numbered from 1.
+    if (options.format != OutputFormat::Text || options.rows || perMatch) {
         window.onMatchListed([&](const MatchLines& match) {
             writer->writeListed(io.out, window.questionsAsked() + 1, match);
         });
@@ -194,17 +206,34 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         if (options.clean && (!cleanOption("--sum", sum, messages) || !cleanOption("--variance", variance, messages))) {
             return kExitFailure;
         }
+        if (options.fee) {
+            if (!statement::isFee(*options.fee)) {
+                messages.say("--fee " + quoted(*options.fee) + " is no amount of 0 or more");
+                return kExitFailure;
+            }
+            // The one-sided window of the fee as the test's own (statement/fee.h).
+            writer->showFee(sum.value_or(""));
+            if (auto shifted = statement::feeWindow(sum.value_or(""), variance.value_or("0"), *options.fee,
+                                                    decimalSeparator())) {
+                sum = shifted->target;
+                variance = shifted->variance;
+            }
+        }
         window.setEditText(EditField::SumStr, sum.value_or(""));
         if (variance) window.setEditText(EditField::VaryEdit, *variance);
         const bool added = addAll(feeder, options, io, messages);
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!added) return kExitFailure;
+        if (feeder.added().empty()) {  // nothing to search: no "Solution Not Found" as if it had run
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         if (takesLongSearch(window.numbersCount())) {
-            return reconcileLong(options, window, *writer, feeder.added(), io, messages);
+            return reconcileLong(options, window, *writer, feeder, io, messages);
         }
         state.EntryLimit = std::min(state.EntryLimit, kLongestList);
         std::vector<MatchEntry> entries;
-        for (std::size_t slot = 0; slot < feeder.added().size(); ++slot) entries.push_back(entryAt(feeder.added(), slot, ""));
+        for (std::size_t slot = 0; slot < feeder.added().size(); ++slot) entries.push_back(entryAt(feeder, slot, ""));
         writer->setEntries(std::move(entries));
 
         // --count and --nearest count the matches (and meet any overflow)
@@ -229,7 +258,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
             std::int64_t number = 0;
             for (const NearCombination& near : state.NearestFound) {
                 if (signalOf(io) != 0 || !io.out) break;
-                writer->writeMatch(io.out, nearMatchOf(state, feeder.added(), near, ++number));
+                writer->writeMatch(io.out, nearMatchOf(state, feeder, near, ++number));
             }
         }
         if (int signal = signalOf(io)) return messages.interrupted(signal);
@@ -266,6 +295,23 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
 
 // ---- Several sums -------------------------------------------------------
 
+// The rows' other cells into the request (cli/row_columns.h), and which of
+// them are written.
+StatementShown withRowCells(StatementRequest& request, const AmountFeeder& feeder, const CliOptions& options) {
+    const bool anyAmountCells = options.labelColumn || options.groupColumn || options.dateColumn ||
+                                options.jobCells.labels || options.jobCells.groups || options.jobCells.dates;
+    for (std::size_t i = 0; anyAmountCells && i < request.amounts.size(); ++i) {
+        const RowCells cells = i < feeder.cells().size() ? feeder.cells()[i] : RowCells{};
+        request.amountFacts.push_back(amountFactsOf(cells, options));
+    }
+    for (const SumText& sum : request.sums) request.sumFacts.push_back(sumFactsOf(sum.cells, options));
+    request.narrowing = narrowingOf(options);
+    request.preference = preferenceOf(options);
+    request.fee = options.fee;
+    return {options.labelColumn || options.jobCells.labels, options.sumsLabelColumn || options.jobCells.sumLabels,
+            options.fee.has_value()};
+}
+
 int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, false);
     Messages messages(io, progress);
@@ -276,6 +322,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         std::string shared;
         if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        if (feeder.added().empty()) {
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         if (auto unreadable = unreadableAmount(window, feeder.added())) {
             messages.say(*unreadable);
             return kExitFailure;
@@ -287,6 +337,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         }
         if (auto problem = cleanSums(sums, options)) {
             messages.say(*problem);
+            return kExitFailure;
+        }
+        if (options.fee && !statement::isFee(*options.fee)) {
+            messages.say("--fee " + quoted(*options.fee) + " is no amount of 0 or more");
             return kExitFailure;
         }
 
@@ -302,8 +356,21 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         request.work = options.work.value_or(statement::kDefaultWorkLimit);
         request.stop = [&io] { return signalOf(io) != 0; };
         request.binaryOnly = options.binaryOnly;
-        const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
-        writeStatement(io.out, options.format, options.rows, result.sums, result.summary);
+        const StatementShown shown = withRowCells(request, feeder, options);
+        // The search for the candidates and the assignment write nothing
+        // until they end, and building a sum's tables (or its rows past 40
+        // amounts) has no place to stop at: a signal ends the process at once
+        // meanwhile, what was written before being flushed (cli/interrupt.h).
+        io.out.flush();
+        io.err.flush();
+        std::optional<ImmediateExitScope> searching;
+        if (io.catchSignals) searching.emplace();
+        const StatementResult result = runStatement(request, [&](const std::string& m) {
+            searching.reset();
+            messages.say(m);
+        });
+        searching.reset();
+        writeStatement(io.out, options.format, options.rows, result.sums, result.summary, shown);
         io.out.flush();
         if (!io.out) return messages.writeFailure();
         std::vector<std::string> unmatched;

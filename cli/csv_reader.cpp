@@ -55,6 +55,8 @@ public:
         : settings_(settings), take_(take) {
         columns_.push_back({settings.columnNumber, settings.columnName});
         if (settings.second) columns_.push_back(*settings.second);
+        amountColumns_ = columns_.size();
+        columns_.insert(columns_.end(), settings.beside.begin(), settings.beside.end());
         for (CsvColumn& c : columns_) {
             if (!c.name.empty()) byName_ = true;
             else c.number = c.number.value_or(1);
@@ -85,7 +87,8 @@ public:
         if (byName_ && !headerSeen_) throw CsvError(noHeaderMessage());
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             if (byName_ || widest_ > index_[i]) continue;
-            throw CsvError("column " + std::to_string(index_[i] + 1) + " does not exist: no record has more than " +
+            const bool named = i >= amountColumns_ && !settings_.sourceName.empty();
+            throw CsvError((named ? settings_.sourceName + ": " : "") + "column " + std::to_string(index_[i] + 1) + " does not exist: no record has more than " +
                            std::to_string(widest_) + (widest_ == 1 ? " field" : " fields") + guessHint());
         }
     }
@@ -231,7 +234,8 @@ private:
         cell.totalLabel = std::move(totalLabel_);
         cell.before = std::move(before_);
         cell.after = std::move(after_);
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
+        for (std::size_t i = amountColumns_; i < cells_.size(); ++i) cell.beside.push_back(cells_[i].value_or(""));
+        for (std::size_t i = 0; i < amountColumns_; ++i) {
             if (!cells_[i]) continue;
             if (cell.text.empty()) {
                 cell.text = std::move(*cells_[i]);
@@ -289,7 +293,9 @@ private:
             if (mine.size() > 1 && exact.size() == 1) mine = exact;
             const std::string name = quoted(columns_[i].name);
             if (mine.empty()) {
-                error_ = where + "no header cell is " + name + "; the header holds " + listed(cells);
+                const bool named = i >= amountColumns_ && !settings_.sourceName.empty();
+                error_ = (named ? settings_.sourceName + ", " : "") + where + "no header cell is " + name +
+                         "; the header holds " + listed(cells);
                 return;
             }
             if (mine.size() > 1) {
@@ -331,7 +337,8 @@ private:
 
     const CsvSettings& settings_;
     const std::function<bool(const CsvCell&)>& take_;
-    std::vector<CsvColumn> columns_;
+    std::vector<CsvColumn> columns_;  // the amount's one or two, then those beside it
+    std::size_t amountColumns_ = 1;
     std::vector<std::size_t> index_;  // each column's cell index, once known
     bool byName_ = false;
     long row_ = 0;                 // rows ended so far

@@ -39,6 +39,13 @@ struct CsvSettings {
     // of the two cells; the cells of this column come with `column` 2.
     std::optional<CsvColumn> second;
     bool header = false;                       // with numbers: skip the first record
+    // Columns read beside the amount's (a label, a customer, a date): each
+    // record's cells of them come with its cell, in this order. A named one
+    // must be in the header, a numbered one reached by some record.
+    std::vector<CsvColumn> beside;
+    // What a message about a missing column beside names the text by
+    // ("ledger.csv", "standard input"); "" names none.
+    std::string sourceName;
     // Records holding a cell equal to one of these (see cellTextEquals) are
     // skipped: "VOID" leaves out a ledger's voided rows.
     std::vector<std::string> skipTexts;
@@ -58,6 +65,9 @@ struct CsvCell {
     int column = 1;        // 1, or 2 for the cell of CsvSettings::second
     std::string otherText;  // with two columns: the other column's text when it is not empty too
     std::size_t fields = 0;  // the number of cells of the record
+    // The record's cells of CsvSettings::beside, in order: as in the text,
+    // "" for a cell that is empty, spaces only, or beyond the record's end.
+    std::vector<std::string> beside;
     // The first other cell of the record that labels it a total or a
     // balance (see isTotalLabel in cli/total_rows.h); empty when none does.
     std::string totalLabel;

@@ -17,6 +17,7 @@ enum class Takes {
     Sums,     // a list of texts: "--sums=TEXT;TEXT;..."
     Flag,     // true or false: "--KEY", or nothing
     Whole,    // a whole number or its text: "--KEY=N"
+    Cells,    // the rows' other cells (cli/job_cells.h): no argument of its own
 };
 
 struct JobKey {
@@ -24,8 +25,8 @@ struct JobKey {
     Takes takes;
 };
 
-// Statements' keys beside the amounts ("labels", one text per amount, and
-// the like) go here as rows of their own kinds.
+// The keys beside the amounts and sums ("labels", "sum_group", ...) are
+// read by cli/job_cells.h.
 constexpr std::array kJobKeys{
     JobKey{"amounts", Takes::Amounts},   JobKey{"sum", Takes::Text},
     JobKey{"sums", Takes::Sums},         JobKey{"variance", Takes::Text},
@@ -36,6 +37,12 @@ constexpr std::array kJobKeys{
     JobKey{"skip-rows", Takes::Text},    JobKey{"clean", Takes::Flag},
     JobKey{"skip-invalid", Takes::Flag}, JobKey{"decimal", Takes::Text},
     JobKey{"candidates", Takes::Whole},  JobKey{"work", Takes::Whole},
+    JobKey{"labels", Takes::Cells},      JobKey{"groups", Takes::Cells},
+    JobKey{"dates", Takes::Cells},       JobKey{"sum_label", Takes::Cells},
+    JobKey{"sum_group", Takes::Cells},   JobKey{"sum_date", Takes::Cells},
+    JobKey{"sum_reference", Takes::Cells}, JobKey{"group", Takes::Text},
+    JobKey{"days", Takes::Whole},        JobKey{"date-format", Takes::Text},
+    JobKey{"prefer", Takes::Text},       JobKey{"fee", Takes::Text},
 };
 
 const JobKey* jobKeyNamed(const std::string& name) {
@@ -77,6 +84,19 @@ std::string sumsArgument(const std::vector<std::string>& sums) {
     return argument;
 }
 
+// The sums' texts: a list of texts, or of objects whose "sum" is each text
+// (their other members are the sums' cells, cli/job_cells.h).
+std::vector<std::string> sumTextsOf(const JsonValue& value, const std::string& name) {
+    if (!value.is_array() || value.empty() || !value.front().is_object()) return textsOf(value, name);
+    std::vector<std::string> texts;
+    for (const JsonValue& item : value) {
+        if (!item.is_object()) throw JobError{"\"sums\" holds texts or objects, not both"};
+        if (!item.contains("sum")) throw JobError{"a sum of \"sums\" as an object needs \"sum\""};
+        texts.push_back(textOf(item["sum"], "sum"));
+    }
+    return texts;
+}
+
 // The argument of one key, or none (the id, the amounts, a false flag).
 std::optional<std::string> argumentOf(const JobKey& key, const std::string& name, const JsonValue& value,
                                       std::vector<std::string>& amounts) {
@@ -90,7 +110,9 @@ std::optional<std::string> argumentOf(const JobKey& key, const std::string& name
     case Takes::Text:
         return option + "=" + textOf(value, name);
     case Takes::Sums:
-        return sumsArgument(textsOf(value, name));
+        return sumsArgument(sumTextsOf(value, name));
+    case Takes::Cells:
+        return std::nullopt;
     case Takes::Flag:
         if (!value.is_boolean()) throw JobError{"\"" + name + "\" is true or false, not " + typeOf(value)};
         if (!value.get<bool>()) return std::nullopt;

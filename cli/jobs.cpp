@@ -12,6 +12,7 @@
 #include "cli/bounded_text.h"
 #include "cli/byte_source.h"
 #include "cli/interrupt.h"
+#include "cli/job_cells.h"
 #include "cli/job_keys.h"
 #include "cli/job_line.h"
 #include "cli/messages.h"
@@ -25,13 +26,16 @@ std::string dumped(const JsonValue& json) { return json.dump(-1, ' ', false, Jso
 
 // The job as the command line would give it, parsed and checked as that is.
 CliOptions optionsOf(const JsonValue& job) {
-    const std::vector<std::string> arguments = argumentsOfJob(job);
+    std::vector<std::string> arguments = argumentsOfJob(job);
+    const JobCells cells = cellsOfJob(job, arguments);
     std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    ParsedArguments parsed = parseArguments(views);
+    ParsedArguments parsed = parseArguments(views, cells);
     if (parsed.action == Action::Run) {
         if (auto error = nearestBoundError(parsed.options.nearest)) throw JobError{*error};
     }
-    if (parsed.action != Action::Run) throw JobError{parsed.error.empty() ? "not an option of a job" : parsed.error};
+    if (parsed.action != Action::Run) {
+        throw JobError{parsed.error.empty() ? "not an option of a job" : inJobKeys(parsed.error)};
+    }
     return parsed.options;
 }
 

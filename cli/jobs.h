@@ -9,9 +9,10 @@
 // it, false leaves it out), "items": "2..5", "limit", "nearest", "clean",
 // "skip-invalid", "decimal", "records", "skip-rows", "binary-only",
 // "candidates", "work"; "id" (any JSON value) is copied to the result
-// (cli/job_keys.h holds the table). Amounts, sums and the variance are
-// texts, never JSON numbers: 10.10 as a JSON number is the double 10.1 and
-// loses the text.
+// (cli/job_keys.h holds the table; the lists beside the amounts and sums,
+// "labels", "groups", "dates", "sum_group", ..., are cli/job_cells.h's).
+// Amounts, sums and the variance are texts, never JSON numbers: 10.10 as a
+// JSON number is the double 10.1 and loses the text.
 //   {"id":7,"amounts":["10","20","30"],"sum":"30","max":1}
 // A result: "job" (the line's number), "id" when given, "exit" (the status
 // the same command would exit with), then the lines the command writes with

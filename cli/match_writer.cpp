@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "amount/text.h"
+#include "statement/fee.h"
 
 namespace quorvane::cli {
 
@@ -36,6 +37,7 @@ struct Piece {
     bool made = false;
     std::string row;
     std::string text;
+    std::string label;
     bool valueMade = false;
     std::string valueSource;
     std::string value;
@@ -57,6 +59,7 @@ public:
             piece.row.clear();
             appendNumber(piece.row, entry.row);
             piece.text = escape_(entry.text);
+            piece.label = escape_(entry.label);
             piece.made = true;
         }
         if (!piece.valueMade || piece.valueSource != value) {
@@ -95,6 +98,15 @@ std::string combinationOf(const Match& m) {
     return m.combinationDigits.empty() ? std::to_string(m.combination) : m.combinationDigits;
 }
 
+// The slots of a listed match, in list order.
+std::vector<std::size_t> slotsOf(const MatchLines& lines) {
+    std::vector<std::size_t> slots;
+    for (auto bits = static_cast<std::uint64_t>(lines.combination); bits != 0; bits &= bits - 1) {
+        slots.push_back(static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    return slots;
+}
+
 class TextWriter : public MatchWriter {
 public:
     TextWriter(bool rows, RunKind kind) : rows_(rows), kind_(kind) {}
@@ -102,7 +114,12 @@ public:
     void writeMatch(std::ostream& out, const Match& match) override {
         for (const MatchEntry& e : match.entries) {
             if (rows_) out << e.row << ": ";
-            out << e.value << '\n';
+            out << e.value;
+            if (labels() && !e.label.empty()) out << "  " << e.label;
+            out << '\n';
+        }
+        if (fee()) {
+            if (auto shortfall = feeOf(match.entries)) out << "Fee: " << *shortfall << '\n';
         }
         if (match.difference) out << "Difference: " << *match.difference << '\n';
         if (match.matches) out << "Matches: " << (*match.matches ? "yes" : "no") << '\n';
@@ -118,8 +135,19 @@ public:
                 text_ += ": ";
             }
             text_ += piece.value;
+            if (labels() && !piece.label.empty()) {
+                text_ += "  ";
+                text_ += piece.label;
+            }
             text_ += '\n';
         });
+        if (fee()) {
+            if (auto shortfall = feeOfSlots(slotsOf(lines))) {
+                text_ += "Fee: ";
+                text_ += *shortfall;
+                text_ += '\n';
+            }
+        }
         text_ += "-----\n";
         writeAll(out, text_);
     }
@@ -190,8 +218,10 @@ public:
             joined(m.entries, [](const MatchEntry& e) { return std::to_string(e.row); }),
             joined(m.entries, [](const MatchEntry& e) { return e.text; }),
             joined(m.entries, [](const MatchEntry& e) { return machineNumber(e.value); }),
-            machineNumber(m.total),
         };
+        if (labels()) fields.push_back(joined(m.entries, [](const MatchEntry& e) { return e.label; }));
+        fields.push_back(machineNumber(m.total));
+        if (fee()) fields.push_back(machineNumber(feeOf(m.entries).value_or("")));
         if (kind_ == RunKind::Nearest) {
             fields.push_back(machineNumber(m.difference.value_or("")));
             fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
@@ -221,12 +251,17 @@ public:
         joinedField(&Piece::row);
         joinedField(&Piece::text);
         joinedField(&Piece::value);
+        if (labels()) joinedField(&Piece::label);
         text_ += "\",";
         if (!lines.total || *lines.total != totalSource_) {
             totalSource_ = lines.total ? *lines.total : std::string();
             total_ = csvField(machineNumber(totalSource_));
         }
         text_ += total_;
+        if (fee()) {
+            text_ += ',';
+            text_ += csvField(machineNumber(feeOfSlots(slotsOf(lines)).value_or("")));
+        }
         text_ += '\n';
         writeAll(out, text_);
     }
@@ -246,8 +281,14 @@ private:
         headerWritten_ = true;
         switch (kind_) {
         case RunKind::Count: out << "matches,status\n"; return;
-        case RunKind::Nearest: out << "nearest,combination,rows,texts,values,total,difference,matches\n"; return;
-        case RunKind::Search: out << "match,combination,rows,texts,values,total\n"; return;
+        case RunKind::Nearest:
+            out << "nearest,combination,rows,texts,values," << (labels() ? "labels," : "")
+                << "total,difference,matches\n";
+            return;
+        case RunKind::Search:
+            out << "match,combination,rows,texts,values," << (labels() ? "labels," : "") << "total"
+                << (fee() ? ",fee" : "") << "\n";
+            return;
         }
     }
 
@@ -295,15 +336,22 @@ public:
     explicit JsonWriter(RunKind kind) : kind_(kind) {}
 
     void writeMatch(std::ostream& out, const Match& m) override {
-        Json rows = Json::array(), texts = Json::array(), values = Json::array();
+        Json rows = Json::array(), texts = Json::array(), values = Json::array(), labelList = Json::array();
         for (const MatchEntry& e : m.entries) {
             rows.push_back(e.row);
             texts.push_back(e.text);
             values.push_back(machineNumber(e.value));
+            labelList.push_back(e.label);
         }
         Json line = {{kind_ == RunKind::Nearest ? "nearest" : "match", m.number},
                      {"combination", numberMember(m.combination, m.combinationDigits)}, {"rows", rows}, {"texts", texts},
-                     {"values", values}, {"total", machineNumber(m.total)}};
+                     {"values", values}};
+        if (labels()) line["labels"] = labelList;
+        line["total"] = machineNumber(m.total);
+        if (fee()) {
+            const std::optional<std::string> shortfall = feeOf(m.entries);
+            line["fee"] = shortfall ? Json(machineNumber(*shortfall)) : Json(nullptr);
+        }
         if (m.difference) line["difference"] = machineNumber(*m.difference);
         if (m.matches) line["matches"] = *m.matches;
         out << withDigits(dumped(line), m.combinationDigits) << '\n';
@@ -331,6 +379,7 @@ public:
         array(",\"rows\":[", &Piece::row);
         array(",\"texts\":[", &Piece::text);
         array(",\"values\":[", &Piece::value);
+        if (labels()) array(",\"labels\":[", &Piece::label);
         text_ += ",\"total\":";
         static const std::string none;
         const std::string& total = lines.total ? *lines.total : none;
@@ -340,6 +389,11 @@ public:
             totalMade_ = true;
         }
         text_ += total_;
+        if (fee()) {
+            const std::optional<std::string> shortfall = feeOfSlots(slotsOf(lines));
+            text_ += ",\"fee\":";
+            text_ += shortfall ? quotedString(machineNumber(*shortfall)) : std::string("null");
+        }
         text_ += "}\n";
         writeAll(out, text_);
     }
@@ -375,6 +429,18 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> MatchWriter::feeOfSlots(const std::vector<std::size_t>& slots) const {
+    std::vector<std::string> texts;
+    for (std::size_t slot : slots) texts.push_back(entryAt(slot).listed);
+    return statement::feeOf(texts, *feeSum_, decimalSeparator());
+}
+
+std::optional<std::string> MatchWriter::feeOf(const std::vector<MatchEntry>& entries) const {
+    std::vector<std::string> texts;
+    for (const MatchEntry& e : entries) texts.push_back(e.listed);
+    return statement::feeOf(texts, *feeSum_, decimalSeparator());
+}
 
 std::unique_ptr<MatchWriter> makeMatchWriter(OutputFormat format, bool rows, RunKind kind) {
     switch (format) {

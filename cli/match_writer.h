@@ -21,6 +21,8 @@ struct MatchEntry {
     long row = 0;
     std::string text;
     std::string value;
+    std::string label{};  // --label-column's cell, "" without
+    std::string listed{};  // the text as listed (after --clean), for --fee
 };
 
 struct Match {
@@ -73,7 +75,24 @@ public:
     // match has written it, so that even then the output is a CSV text.
     virtual void writeFailed(std::ostream& out) { (void)out; }
 
+    // Each amount's label is written (--label-column): after its value in
+    // text ("1337.30  INV-1001", nothing for an empty label), as a "labels"
+    // field after "values" in csv (joined by ";"), and a "labels" member
+    // after "values" in json. Set before anything is written.
+    void showLabels(bool on) { labels_ = on; }
+    // --fee: each match's shortfall, its amounts' exact total less `sum`
+    // (statement/fee.h), written after its amounts: "Fee: 7.50" in text
+    // (nothing where there is none), a "fee" field after "total" in csv,
+    // a "fee" member after "total" in json (null where there is none).
+    void showFee(std::string sum) { feeSum_ = std::move(sum); }
+
 protected:
+    bool labels() const { return labels_; }
+    bool fee() const { return feeSum_.has_value(); }
+    // The fee of the entries of these slots, or of these entries.
+    std::optional<std::string> feeOfSlots(const std::vector<std::size_t>& slots) const;
+    std::optional<std::string> feeOf(const std::vector<MatchEntry>& entries) const;
+
     virtual void entriesChanged() {}
     const MatchEntry& entryAt(std::size_t slot) const {
         static const MatchEntry none;
@@ -82,6 +101,8 @@ protected:
 
 private:
     std::vector<MatchEntry> entries_;
+    bool labels_ = false;
+    std::optional<std::string> feeSum_;
 };
 
 // text: each value on a line ("12: 1608.49" with rows), then "-----"; the

@@ -15,6 +15,9 @@
 #include "cli/messages.h"
 #include "cli/text_sniffer.h"
 #include "statement/assignment.h"
+#include "statement/fee.h"
+#include "statement/full_assignment.h"
+#include "statement/scoped_candidates.h"
 #include "cli/candidate_budget.h"
 #include "statement/search_candidates.h"
 
@@ -23,7 +26,18 @@ namespace {
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
-StatementAmount amountAt(const ListedAmount& a) { return {a.row, a.text, formatAmount(parseAmount(a.listed))}; }
+StatementAmount amountAt(const StatementRequest& request, std::size_t entry) {
+    const ListedAmount& a = request.amounts[entry];
+    StatementAmount amount{a.row, a.text, formatAmount(parseAmount(a.listed))};
+    if (entry < request.amountFacts.size()) amount.label = request.amountFacts[entry].label;
+    return amount;
+}
+
+std::vector<StatementAmount> amountsOf(const StatementRequest& request, const statement::Combination& combination) {
+    std::vector<StatementAmount> amounts;
+    for (int entry : combination) amounts.push_back(amountAt(request, static_cast<std::size_t>(entry)));
+    return amounts;
+}
 
 StatementSum sumOutcome(const StatementRequest& request, const statement::Assignment& assignment, std::size_t s,
                         std::size_t candidates) {
@@ -32,16 +46,25 @@ StatementSum sumOutcome(const StatementRequest& request, const statement::Assign
     sum.number = static_cast<int>(s + 1);
     sum.row = request.sums[s].row;
     sum.text = request.sums[s].text;
+    if (s < request.sumFacts.size()) sum.label = request.sumFacts[s].label;
     sum.status = statement::statusName(outcome.status);
     sum.candidates = candidates;
     if (outcome.candidate >= 0) {
         Real48 total;
         for (int entry : outcome.combination) {
-            const ListedAmount& a = request.amounts[static_cast<std::size_t>(entry)];
-            sum.amounts.push_back(amountAt(a));
-            total = total + parseAmount(a.listed);
+            total = total + parseAmount(request.amounts[static_cast<std::size_t>(entry)].listed);
         }
+        sum.amounts = amountsOf(request, outcome.combination);
         sum.total = formatAmount(total);
+        if (request.fee) {
+            std::vector<std::string> texts;
+            for (int entry : outcome.combination) texts.push_back(request.amounts[static_cast<std::size_t>(entry)].listed);
+            sum.fee = statement::feeOf(texts, request.sums[s].plain, decimalSeparator());
+        }
+    }
+    if (outcome.alternative) {
+        sum.hasAlternative = true;
+        sum.alternative = amountsOf(request, outcome.alternativeCombination);
     }
     for (int t : outcome.collidesWith) sum.collidesWith.push_back(t + 1);
     return sum;
@@ -67,11 +90,18 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
     return sums;
 }
 
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows) {
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows,
+                               const BesideColumns* beside, const CliOptions* options) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         if (!cell.totalLabel.empty() && !keepTotalRows) return true;
-        sums.push_back({cell.row, cell.text, cell.text});
+        RowCells cells = beside ? beside->cellsOf(cell.beside) : RowCells{};
+        if (beside && options && beside->date >= 0) {
+            if (auto problem = dateProblem(datePlace(*beside), cells.date, *options)) {
+                throw SumsError("sum row " + std::to_string(cell.row) + " " + quotedText(cell.text) + ": " + *problem);
+            }
+        }
+        sums.push_back({cell.row, cell.text, cell.text, std::move(cells)});
         return true;
     });
     return sums;
@@ -112,30 +142,50 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
 
 namespace {
 
-// The sums column of a CSV text, its separator told as the amounts' is.
-std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options) {
+// The sums column of a CSV text, its separator told as the amounts' is, with
+// the sums' columns beside it (cli/row_columns.h).
+std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options, const std::string& name) {
     PeekedSource source(text);
     const char delimiter = csvDelimiter(options, source);
-    return sumsOfCsv(source, csvSettings(options, options.sumsColumn, delimiter), options.keepTotalRows);
+    const BesideColumns beside = sumColumns(options);
+    CsvSettings settings = csvSettings(options, options.sumsColumn, delimiter);
+    settings.beside = beside.columns;
+    settings.sourceName = name;
+    return sumsOfCsv(source, settings, options.keepTotalRows, &beside, &options);
+}
+
+// A job's sums with the cells its lists give them; a date that is no date
+// throws SumsError.
+std::vector<SumText> jobSums(const CliOptions& options) {
+    std::vector<SumText> sums = sumsOfList(options.sums);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        sums[i].cells = jobSumCells(options, i);
+        if (!options.jobCells.sumDates) continue;
+        if (auto problem = dateProblem("its date", sums[i].cells.date, options)) {
+            throw SumsError("sum " + std::to_string(i + 1) + " " + quotedText(sums[i].text) + ": " + *problem);
+        }
+    }
+    return sums;
 }
 
 }  // namespace
 
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
-    if (!options.sums.empty()) return sumsOfList(options.sums);
+    if (!options.sums.empty()) return jobSums(options);
     // Each file is read in the amounts' encoding, or as UTF-16 by its mark.
     if (options.sumsInput) {
         std::unique_ptr<ByteSource> source =
             decodedSource(openFileSource(*options.sumsInput), options, fileName(*options.sumsInput));
-        return options.csv ? sumsColumnOf(*source, options) : sumsOfLines(*source);
-    }
-    if (shared) {
-        TextSource source(*shared);
-        return sumsColumnOf(source, options);
+        return options.csv ? sumsColumnOf(*source, options, fileName(*options.sumsInput)) : sumsOfLines(*source);
     }
     const std::string input = options.inputFile().value_or("");
+    const std::string name = options.inputFile() ? fileName(input) : "standard input";
+    if (shared) {
+        TextSource source(*shared);
+        return sumsColumnOf(source, options, name);
+    }
     std::unique_ptr<ByteSource> source = decodedSource(openFileSource(input), options, fileName(input));
-    return sumsColumnOf(*source, options);
+    return sumsColumnOf(*source, options, name);
 }
 
 namespace {
@@ -176,6 +226,38 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
     return std::nullopt;
 }
 
+namespace {
+
+// How many matches a search again over the free amounts gives a sum: the
+// first in the run's order, the fewest amounts of them first.
+constexpr std::int64_t kFreeMatches = 20;
+
+statement::MatchTests testsOf(const StatementRequest& request) {
+    return request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Exact;
+}
+
+bool narrows(const statement::Narrowing& n) { return n.byGroup || n.byDate || n.byReference; }
+
+// One sum's search, its failures told as the sum's: an amount error after
+// `say` has named the sum, a span too wide as SumsError.
+template <typename Search>
+std::vector<statement::Combination> searchOfSum(const StatementRequest& request, std::size_t s,
+                                                const std::function<void(const std::string&)>& say, Search search) {
+    try {
+        return search();
+    } catch (const AmountError&) {
+        say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
+        throw;
+    } catch (const statement::SearchStopped&) {
+        throw Interrupted();
+    } catch (const engine::SpanRefusal& refusal) {
+        throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
+                        "\" cannot be searched: " + refusal.what());
+    }
+}
+
+}  // namespace
+
 StatementResult runStatement(const StatementRequest& request, const std::function<void(const std::string&)>& say) {
     if (request.binaryOnly && request.amounts.size() > static_cast<std::size_t>(engine::kSplitEntryLimit)) {
         throw SumsError(kBinaryOnlyPastFortyRefusal);
@@ -190,36 +272,53 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     for (const SumText& s : request.sums) input.sums.push_back(s.plain);
     input.variance = request.variance;
     input.items = request.items;
-    const statement::CandidateSource source = statement::searchCandidates(
-        std::move(input), request.stop,
-        request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both);
+    if (request.fee) {
+        for (std::string& sum : input.sums) {
+            if (auto window = statement::feeWindow(sum, request.variance, *request.fee, decimalSeparator())) {
+                sum = window->target;
+            }
+        }
+        if (auto window = statement::feeWindow("0", request.variance, *request.fee, decimalSeparator())) {
+            input.variance = window->variance;
+        }
+    }
+    std::vector<statement::SumScope> scopes;
+    if (narrows(request.narrowing)) scopes = statement::scopesOf(request.amountFacts, request.sumFacts, request.narrowing);
+    statement::ScopedCandidates source(std::move(input), std::move(scopes), request.stop, testsOf(request));
+    std::vector<statement::AmountFacts> facts = request.amountFacts;
+    facts.resize(request.amounts.size());
 
     statement::Statement statement;
     statement.entryCount = static_cast<int>(request.amounts.size());
+    std::vector<bool> complete;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
-        try {
-            statement.candidates.push_back(source(static_cast<int>(s), request.candidates));
-        } catch (const AmountError&) {
-            say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
-            throw;
-        } catch (const statement::SearchStopped&) {
-            throw Interrupted();
-        } catch (const engine::SpanRefusal& refusal) {
-            throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
-                            "\" cannot be searched: " + refusal.what());
-        }
+        std::vector<statement::Combination> found =
+            searchOfSum(request, s, say, [&] { return source.candidates(static_cast<int>(s), request.candidates); });
+        complete.push_back(static_cast<std::int64_t>(found.size()) < request.candidates);
+        statement::reorder(found, request.preference, facts);
+        statement.candidates.push_back(std::move(found));
     }
-    const statement::Assignment assignment = statement::assign(statement, request.work);
+    const statement::FreeSearch free = [&](int s, const std::vector<bool>& taken) {
+        std::vector<statement::Combination> found = searchOfSum(
+            request, static_cast<std::size_t>(s), say, [&] { return source.freeCandidates(s, taken, kFreeMatches); });
+        const bool byRun = request.preference == statement::Preference::Run;
+        statement::reorder(found, byRun ? statement::Preference::Fewest : request.preference, facts);
+        return found;
+    };
+    const statement::FullAssignment full = statement::assignFully(statement, complete, free, request.work);
+    const statement::Assignment& assignment = full.assignment;
 
     StatementResult result;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
         result.sums.push_back(sumOutcome(request, assignment, s, statement.candidates[s].size()));
+        result.sums.back().notices = source.notices(static_cast<int>(s));
     }
     result.summary.sums = static_cast<int>(request.sums.size());
     result.summary.matched = assignment.matched;
-    for (int e : assignment.unused) result.summary.unused.push_back(amountAt(request.amounts[static_cast<std::size_t>(e)]));
-    result.summary.proven = assignment.proven;
+    for (int e : assignment.unused) result.summary.unused.push_back(amountAt(request, static_cast<std::size_t>(e)));
+    result.summary.proven = full.proven;
     result.summary.ambiguityComplete = assignment.ambiguityComplete;
+    result.rounds = full.rounds;
     return result;
 }
 

@@ -14,7 +14,9 @@
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
 #include "cli/csv_reader.h"
+#include "cli/row_columns.h"
 #include "cli/statement_writer.h"
+#include "statement/narrowing.h"
 #include "statement/search_candidates.h"
 
 namespace quorvane::cli {
@@ -25,6 +27,7 @@ struct SumText {
     long row = 0;
     std::string text;
     std::string plain;
+    RowCells cells{};  // its label, group, date and reference, where read
 };
 
 // A sums input that holds no sum as a line, or a sum that cannot be
@@ -43,7 +46,10 @@ std::vector<SumText> sumsOfList(const std::vector<std::string>& texts);
 std::vector<SumText> sumsOfLines(ByteSource& source);
 // The non-empty cells of one column; rows as readCsvColumn counts them.
 // The rows of totals and balances are left out unless `keepTotalRows`.
-std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows = false);
+// With `beside`, each sum's cells of those columns (settings.beside holds
+// them); a date that is no date throws SumsError naming its row.
+std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows = false,
+                               const BesideColumns* beside = nullptr, const CliOptions* options = nullptr);
 
 // A text in memory as a source (it must outlive the source).
 class TextSource : public ByteSource {
@@ -93,15 +99,26 @@ struct StatementRequest {
     std::int64_t work = 0;  // the work limit of each search
     statement::StopRequest stop;  // asked between matches: true ends the run with Interrupted
     bool binaryOnly = false;      // --binary-only: the 48-bit test alone (up to 40 amounts)
+    // What the rows carry besides the amounts (cli/row_columns.h): one per
+    // amount and one per sum, or none at all; how they narrow each sum, and
+    // which of a sum's matches come first.
+    std::vector<statement::AmountFacts> amountFacts;
+    std::vector<statement::SumFacts> sumFacts;
+    statement::Narrowing narrowing;
+    statement::Preference preference = statement::Preference::Run;
+    std::optional<std::string> fee;  // --fee: each sum may fall short of its amounts by up to this
 };
 
 struct StatementResult {
     std::vector<StatementSum> sums;
     StatementSummary summary;
+    int rounds = 0;  // the rounds of searching again over the free amounts that gained a sum
     bool allMatched() const { return summary.matched == summary.sums; }
 };
 
-// The candidates of each sum in order, then the assignment. A text that is
+// The candidates of each sum in order over the amounts it may take, then
+// the assignment, searching again over the amounts left free while that
+// gains a sum (statement/full_assignment.h). A text that is
 // no number or a total out of range throws the run's AmountError, after
 // `say` was told which sum's search met it ("in the search for sum 2 \"x\":");
 // past 40 amounts a sum whose totals span too much to hold throws SumsError

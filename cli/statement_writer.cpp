@@ -12,7 +12,9 @@ namespace {
 void writeAmounts(std::ostream& out, bool rows, const std::vector<StatementAmount>& amounts) {
     for (const StatementAmount& a : amounts) {
         if (rows) out << a.row << ": ";
-        out << a.value << '\n';
+        out << a.value;
+        if (!a.label.empty()) out << "  " << a.label;
+        out << '\n';
     }
 }
 
@@ -20,21 +22,29 @@ void writeText(std::ostream& out, bool rows, const std::vector<StatementSum>& su
     for (const StatementSum& s : sums) {
         out << "Sum " << s.number;
         if (rows) out << " (row " << s.row << ")";
-        out << ": " << s.text << '\n';
+        out << ": " << s.text;
+        if (!s.label.empty()) out << "  " << s.label;
+        out << '\n';
         writeAmounts(out, rows, s.amounts);
+        if (s.fee) out << "Fee: " << *s.fee << '\n';
         out << "Status: " << s.status << '\n';
         if (!s.collidesWith.empty()) {
             out << "Collides with: ";
             for (std::size_t i = 0; i < s.collidesWith.size(); ++i) out << (i > 0 ? ", " : "") << "sum " << s.collidesWith[i];
             out << '\n';
         }
+        if (s.hasAlternative) {
+            out << (s.alternative.empty() ? "Alternative: none\n" : "Alternative:\n");
+            writeAmounts(out, rows, s.alternative);
+        }
+        for (const std::string& notice : s.notices) out << "Note: " << notice << '\n';
         out << "-----\n";
     }
     out << "Unused:\n";
     writeAmounts(out, rows, summary.unused);
     out << "-----\n"
         << "Sums matched: " << summary.matched << " of " << summary.sums << '\n'
-        << "Assignment: " << (summary.proven ? "best" : "best found, not proven best") << '\n';
+        << "Assignment: " << (summary.proven ? "best" : "best found") << '\n';
     if (!summary.ambiguityComplete) out << "Ambiguity: not every match checked\n";
 }
 
@@ -54,21 +64,26 @@ std::string joined(const List& list, Each each) {
     return all;
 }
 
-void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums) {
-    out << "number,sum,sum_row,status,rows,texts,values,total,collides_with,candidates\n";
+void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums, StatementShown shown) {
+    out << "number,sum," << (shown.sumLabels ? "sum_label," : "") << "sum_row,status,rows,texts,values,"
+        << (shown.labels ? "labels," : "") << "total," << (shown.fee ? "fee," : "") << "collides_with,candidates\n";
     for (const StatementSum& s : sums) {
-        const std::vector<std::string> fields = {
-            std::to_string(s.number),
-            s.text,
+        std::vector<std::string> fields = {std::to_string(s.number), s.text};
+        if (shown.sumLabels) fields.push_back(s.label);
+        fields.insert(fields.end(), {
             std::to_string(s.row),
             s.status,
             joined(s.amounts, [](const StatementAmount& a) { return std::to_string(a.row); }),
             joined(s.amounts, [](const StatementAmount& a) { return a.text; }),
             joined(s.amounts, [](const StatementAmount& a) { return machineNumber(a.value); }),
-            machineNumber(s.total),
+        });
+        if (shown.labels) fields.push_back(joined(s.amounts, [](const StatementAmount& a) { return a.label; }));
+        fields.push_back(machineNumber(s.total));
+        if (shown.fee) fields.push_back(machineNumber(s.fee.value_or("")));
+        fields.insert(fields.end(), {
             joined(s.collidesWith, [](int n) { return std::to_string(n); }),
             std::to_string(s.candidates),
-        };
+        });
         for (std::size_t i = 0; i < fields.size(); ++i) out << (i > 0 ? "," : "") << csvField(fields[i]);
         out << '\n';
     }
@@ -78,39 +93,65 @@ using Json = nlohmann::ordered_json;
 
 std::string dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-void writeJson(std::ostream& out, const std::vector<StatementSum>& sums, const StatementSummary& summary) {
+struct AmountLists {
+    Json rows = Json::array(), texts = Json::array(), values = Json::array(), labels = Json::array();
+};
+
+AmountLists listsOf(const std::vector<StatementAmount>& amounts) {
+    AmountLists lists;
+    for (const StatementAmount& a : amounts) {
+        lists.rows.push_back(a.row);
+        lists.texts.push_back(a.text);
+        lists.values.push_back(a.value);
+        lists.labels.push_back(a.label);
+    }
+    return lists;
+}
+
+Json alternativeOf(const StatementSum& s, StatementShown shown) {
+    if (s.alternative.empty()) return nullptr;
+    AmountLists lists = listsOf(s.alternative);
+    Json alternative = {{"rows", lists.rows}, {"texts", lists.texts}, {"values", lists.values}};
+    if (shown.labels) alternative["labels"] = lists.labels;
+    return alternative;
+}
+
+void writeJson(std::ostream& out, const std::vector<StatementSum>& sums, const StatementSummary& summary,
+               StatementShown shown) {
     for (const StatementSum& s : sums) {
-        Json rows = Json::array(), texts = Json::array(), values = Json::array();
-        for (const StatementAmount& a : s.amounts) {
-            rows.push_back(a.row);
-            texts.push_back(a.text);
-            values.push_back(machineNumber(a.value));
-        }
-        Json line = {{"number", s.number}, {"sum", s.text},     {"sum_row", s.row},
-                     {"status", s.status}, {"rows", rows},      {"texts", texts},
-                     {"values", values},   {"total", machineNumber(s.total)},  {"collides_with", s.collidesWith},
-                     {"candidates", s.candidates}};
+        AmountLists lists = listsOf(s.amounts);
+        Json line = {{"number", s.number}, {"sum", s.text}};
+        if (shown.sumLabels) line["sum_label"] = s.label;
+        line["sum_row"] = s.row;
+        line["status"] = s.status;
+        line["rows"] = lists.rows;
+        line["texts"] = lists.texts;
+        line["values"] = lists.values;
+        if (shown.labels) line["labels"] = lists.labels;
+        line["total"] = machineNumber(s.total);
+        if (shown.fee) line["fee"] = s.fee ? Json(machineNumber(*s.fee)) : Json(nullptr);
+        line["collides_with"] = s.collidesWith;
+        line["candidates"] = s.candidates;
+        if (s.hasAlternative) line["alternative"] = alternativeOf(s, shown);
+        if (!s.notices.empty()) line["notices"] = s.notices;
         out << dumped(line) << '\n';
     }
-    Json unusedRows = Json::array(), unusedTexts = Json::array();
-    for (const StatementAmount& a : summary.unused) {
-        unusedRows.push_back(a.row);
-        unusedTexts.push_back(a.text);
-    }
-    Json line = {{"summary", true},           {"sums", summary.sums},
-                 {"matched", summary.matched}, {"unused_rows", unusedRows},
-                 {"unused_texts", unusedTexts}, {"proven", summary.proven},
-                 {"ambiguity_complete", summary.ambiguityComplete}};
+    AmountLists unused = listsOf(summary.unused);
+    Json line = {{"summary", true}, {"sums", summary.sums}, {"matched", summary.matched},
+                 {"unused_rows", unused.rows}, {"unused_texts", unused.texts}};
+    if (shown.labels) line["unused_labels"] = unused.labels;
+    line["proven"] = summary.proven;
+    line["ambiguity_complete"] = summary.ambiguityComplete;
     out << dumped(line) << '\n';
 }
 
 }  // namespace
 
 void writeStatement(std::ostream& out, OutputFormat format, bool rows, const std::vector<StatementSum>& sums,
-                    const StatementSummary& summary) {
+                    const StatementSummary& summary, StatementShown shown) {
     switch (format) {
-    case OutputFormat::Csv: writeCsv(out, sums); return;
-    case OutputFormat::Json: writeJson(out, sums, summary); return;
+    case OutputFormat::Csv: writeCsv(out, sums, shown); return;
+    case OutputFormat::Json: writeJson(out, sums, summary, shown); return;
     case OutputFormat::Text: break;
     }
     writeText(out, rows, sums, summary);

@@ -4,6 +4,7 @@
 // were matched; as text (the default), CSV or JSON Lines.
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct StatementAmount {
     long row = 0;
     std::string text;
     std::string value;
+    std::string label{};  // --label-column's cell, "" without
 };
 
 struct StatementSum {
@@ -29,6 +31,21 @@ struct StatementSum {
     std::string total;              // the combination's total as the run adds it; empty when unmatched
     std::vector<int> collidesWith;  // conflict: the numbers of the sums it collides with
     std::size_t candidates = 0;     // the matches weighed
+    std::string label{};            // --sums-label-column's cell
+    // Ambiguous: another best assignment's combination for it (empty: that
+    // assignment leaves it unmatched).
+    bool hasAlternative = false;
+    std::vector<StatementAmount> alternative{};
+    std::vector<std::string> notices{};  // what of its reference was ignored
+    std::optional<std::string> fee{};    // --fee: how far the sum falls short of its amounts, where it does
+};
+
+// Which of the rows' other cells are written (read with --label-column,
+// --sums-label-column, or a job's lists).
+struct StatementShown {
+    bool labels = false;
+    bool sumLabels = false;
+    bool fee = false;  // --fee: "Fee: " lines, a csv "fee" field after "total", json "fee"
 };
 
 struct StatementSummary {
@@ -40,29 +57,43 @@ struct StatementSummary {
 };
 
 // text:
-//   Sum 1: 30                     ("Sum 1 (row 4): 30" with --rows)
-//   30.00                         (each amount; "3: 30.00" with --rows)
+//   Sum 1: 30                     ("Sum 1 (row 4): 30" with --rows; the sum's
+//                                 label after two spaces where labels are read)
+//   30.00                         (each amount; "3: 30.00" with --rows;
+//                                 "30.00  INV-1001" with its label)
 //   Status: matched
 //   -----
 //   Sum 2: 30
 //   Status: conflict
 //   Collides with: sum 1
 //   -----
+//   Sum 3: 60
+//   10.00 ...
+//   Status: ambiguous
+//   Alternative:                  (then the alternative's amounts, as above;
+//                                 "Alternative: none" where it is unmatched)
+//   Note: "INV-9" is not in the list   (each notice of its reference)
+//   -----
 //   Unused:                       (then each unused amount, as above)
 //   10.00
 //   -----
 //   Sums matched: 1 of 2
-//   Assignment: best              ("best found, not proven best" after a cut)
+//   Assignment: best              ("best found" where not proven best)
 //   and "Ambiguity: not every match checked" when a check was cut short.
 // csv: the header "number,sum,sum_row,status,rows,texts,values,total,collides_with,candidates",
 //   then one record per sum (rows, texts, values and collides_with joined by
-//   ";"), every field quoted; no summary.
+//   ";"), every field quoted; no summary. Where labels are read a "labels"
+//   field follows "values" (joined by ";"), and a "sum_label" field "sum".
 // json: one object per sum, then the summary:
 //   {"number":1,"sum":"30","sum_row":1,"status":"matched","rows":[3],"texts":["30"],
 //    "values":["30.00"],"total":"30.00","collides_with":[],"candidates":2}
 //   {"summary":true,"sums":2,"matched":1,"unused_rows":[1],"unused_texts":["10"],
 //    "proven":true,"ambiguity_complete":true}
+//   where labels are read, "labels" after "values" (and "unused_labels"),
+//   and "sum_label" after "sum"; an ambiguous sum carries "alternative":
+//   {"rows":[1,2],"texts":[...],"values":[...],"labels":[...]} or null;
+//   a sum with notices carries "notices": ["..."].
 void writeStatement(std::ostream& out, OutputFormat format, bool rows, const std::vector<StatementSum>& sums,
-                    const StatementSummary& summary);
+                    const StatementSummary& summary, StatementShown shown = {});
 
 }  // namespace quorvane::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -70,7 +71,17 @@ namespace quorvane::statement {
 //    best assignment; every matched sum t to which W gives another choice
 //    than the chosen one is ambiguous by the same definition, and is marked
 //    without a walk of its own. Example: sums 30, 30 over 10, 20, 30: the
-//    check of the first sum finds ({0, 1}, {2}), which marks both.
+//    check of the first sum finds ({0, 1}, {2}), which marks both. What W
+//    gives each sum it marks is that sum's alternative: another best
+//    assignment, shown beside the chosen one.
+//
+// 8. A known start. Given a valid assignment of size B0, the walk starts
+//    with the incumbent's size at B0 - 1: the bound of 3 then prunes only
+//    subtrees holding no leaf of B0 or more, and the first leaf of size
+//    B0 or more replaces the incumbent. The best size is at least B0, so
+//    the leaves pruned are none of the best size, and the walk ends on the
+//    first best leaf as it does from nothing. Cut short before meeting one,
+//    it answers the start, which is as large as anything it met.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -131,9 +142,10 @@ public:
         choice_.assign(static_cast<std::size_t>(p.sums), -1);
     }
 
-    // The best search: returns the best choice vector.
-    std::vector<int> best() {
-        bestSize_ = -1;
+    // The best search: returns the best choice vector; with `floor`, only
+    // one of at least that size (empty when the walk finds none).
+    std::vector<int> best(int floor = 0) {
+        bestSize_ = floor - 1;
         target_ = p_.withCandidates;
         descend(0, 0);
         return best_;
@@ -265,16 +277,18 @@ void fillFree(const Prepared& p, std::vector<int>& choice) {
     }
 }
 
-// 6 and 7: the matched sums that some other best assignment treats otherwise.
-std::vector<bool> ambiguousSums(const Prepared& p, const std::vector<int>& chosen, int size,
-                                std::int64_t workLimit, Assignment& result) {
-    std::vector<bool> ambiguous(chosen.size(), false);
+// 6 and 7: the matched sums that some other best assignment treats
+// otherwise, each with what the first such assignment met gives it
+// (a candidate or -1); none for the others.
+std::vector<std::optional<int>> ambiguousSums(const Prepared& p, const std::vector<int>& chosen, int size,
+                                              std::int64_t workLimit, Assignment& result) {
+    std::vector<std::optional<int>> ambiguous(chosen.size());
     Walk walk(p, workLimit);
     for (std::size_t s = 0; s < chosen.size() && !walk.cut(); ++s) {
         if (chosen[s] < 0 || ambiguous[s]) continue;
         std::vector<int> other = walk.witness(size, static_cast<int>(s), chosen[s]);
         for (std::size_t t = 0; t < other.size(); ++t) {
-            if (chosen[t] >= 0 && other[t] != chosen[t]) ambiguous[t] = true;
+            if (chosen[t] >= 0 && other[t] != chosen[t] && !ambiguous[t]) ambiguous[t] = other[t];
         }
     }
     result.ambiguityComplete = !walk.cut();
@@ -283,7 +297,7 @@ std::vector<bool> ambiguousSums(const Prepared& p, const std::vector<int>& chose
 }
 
 void describe(const Statement& statement, const Prepared& p, const std::vector<int>& chosen,
-              const std::vector<bool>& ambiguous, Assignment& result) {
+              const std::vector<std::optional<int>>& ambiguous, Assignment& result) {
     std::vector<bool> inUse(static_cast<std::size_t>(statement.entryCount), false);
     for (std::size_t s = 0; s < chosen.size(); ++s) {
         SumOutcome outcome;
@@ -291,6 +305,10 @@ void describe(const Statement& statement, const Prepared& p, const std::vector<i
         if (chosen[s] >= 0) {
             outcome.combination = statement.candidates[s][static_cast<std::size_t>(chosen[s])];
             outcome.status = ambiguous[s] ? SumStatus::Ambiguous : SumStatus::Matched;
+            outcome.alternative = ambiguous[s];
+            if (ambiguous[s] && *ambiguous[s] >= 0) {
+                outcome.alternativeCombination = statement.candidates[s][static_cast<std::size_t>(*ambiguous[s])];
+            }
             for (int e : outcome.combination) inUse[static_cast<std::size_t>(e)] = true;
             ++result.matched;
         } else if (p.count(static_cast<int>(s)) > 0) {
@@ -325,19 +343,25 @@ const char* statusName(SumStatus status) {
     return "no match";
 }
 
-Assignment assign(const Statement& statement, std::int64_t workLimit) {
+Assignment assign(const Statement& statement, std::int64_t workLimit, const std::vector<int>* start) {
     const Prepared p = prepare(statement);
     Assignment result;
     Walk search(p, workLimit);
-    std::vector<int> chosen = search.best();
+    // 8: a known assignment of size B0 lets the walk prune every subtree
+    // holding nothing of B0 or more; the best is at least B0, so without a
+    // cut the walk ends on the same first best leaf.
+    const int floor = start ? static_cast<int>(std::count_if(start->begin(), start->end(), [](int c) { return c >= 0; }))
+                            : 0;
+    std::vector<int> chosen = search.best(floor);
     result.work = search.work();
+    if (chosen.empty() && start) chosen = *start;
     if (chosen.empty()) chosen.assign(static_cast<std::size_t>(p.sums), -1);
     if (search.cut()) {
         result.proven = false;
         fillFree(p, chosen);
     }
     const int size = static_cast<int>(std::count_if(chosen.begin(), chosen.end(), [](int c) { return c >= 0; }));
-    const std::vector<bool> ambiguous = ambiguousSums(p, chosen, size, workLimit, result);
+    const std::vector<std::optional<int>> ambiguous = ambiguousSums(p, chosen, size, workLimit, result);
     describe(statement, p, chosen, ambiguous, result);
     return result;
 }

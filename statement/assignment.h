@@ -25,10 +25,12 @@
 //   sums 30, 30:     the first 30 {2}, the second {0, 1}; swapped they are as
 //                    good: both ambiguous
 //   sums 60, 30, 5:  one sum at most: 60 {0, 1, 2} first in order, ambiguous
-//                    (30 {2} alone is as good); 30 conflict with sum 60;
-//                    5 no match
+//                    (30 {2} alone is as good: its alternative is none); 30
+//                    conflict with sum 60; 5 no match
+//   (sums 30, 30: the first's alternative is {0, 1}, the second's {2})
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,11 @@ struct SumOutcome {
     // Conflict: the matched sums (indices, ascending) whose combination shares
     // an amount with one of this sum's candidates.
     std::vector<int> collidesWith;
+    // Ambiguous: what another best assignment gives it instead, the first
+    // the check met: a candidate's index, or -1 for none (that assignment
+    // leaves it unmatched). Empty for every other status.
+    std::optional<int> alternative;
+    Combination alternativeCombination;  // that candidate's entries (empty for none)
 };
 
 struct Assignment {
@@ -83,7 +90,13 @@ inline constexpr std::int64_t kDefaultWorkLimit = 50'000'000;
 //   the examples above -> as shown there
 //   sums 30, 30 with workLimit 1 -> proven false; best found: the first 30
 //     {2}, the second {0, 1} (what still fits is taken, in order)
-Assignment assign(const Statement& statement, std::int64_t workLimit = kDefaultWorkLimit);
+// `start`, when given, is an assignment known to be valid (one choice per
+// sum, -1 for none, no amount twice): the search then looks only for one at
+// least as large, and where the work limit cuts it short before finding one
+// the answer is `start` (with its free candidates added, 4). Without a cut
+// the answer is the same as without `start`.
+Assignment assign(const Statement& statement, std::int64_t workLimit = kDefaultWorkLimit,
+                  const std::vector<int>* start = nullptr);
 
 // Collects the candidates of `sumCount` sums from `source`, at most `most`
 // per sum (at least 1).

@@ -51,5 +51,10 @@ complete -c quorvane-cli -l input -r -F
 complete -c quorvane-cli -l sums-input -r -F
 complete -c quorvane-cli -l column -x -a '(__quorvane_cli_columns)'
 complete -c quorvane-cli -l sums-column -x -a '(__quorvane_cli_columns)'
+for column in label-column group-column date-column sums-label-column sums-group-column sums-date-column sums-reference-column
+    complete -c quorvane-cli -l $column -x -a '(__quorvane_cli_columns)'
+end
+complete -c quorvane-cli -l prefer -x -a 'run fewest oldest'
+complete -c quorvane-cli -l date-format -x -a 'dmy mdy ymd'
 complete -c quorvane-cli -s h -d 'show the help and exit'
 complete -c quorvane-cli -s V -d 'show the version and exit'

@@ -195,9 +195,9 @@ std::optional<BigInt> countByListing(const Problem& problem, std::int64_t limit)
 BigInt countByTotals(const LongTerms& terms) {
     const CountCost cost = countCostOf(terms);
     if (!cost.affordable()) {
+        const auto [bytes, bytesLimit] = spanTextsApart(BigInt(cost.bytes), BigInt(kReachableBudgetBytes));
         throw SpanRefusal("counting the matches over " + std::to_string(terms.size()) + " amounts by their totals " +
-                          "would take " + spanText(BigInt(cost.bytes)) + " bytes; at most " +
-                          spanText(BigInt(kReachableBudgetBytes)) + " can be used");
+                          "would take " + bytes + " bytes; at most " + bytesLimit + " can be used");
     }
     if (layersFor(terms) == 1) {
         const BigInt inPlace = countInPlace(terms);

@@ -145,6 +145,12 @@ std::string unitText(std::int64_t unitExponent) {
 
 std::string digitsOf(const BigInt& value) { return value.str(); }
 
+std::pair<std::string, std::string> spanTextsApart(const BigInt& need, const BigInt& limit) {
+    std::string needText = spanText(need), limitText = spanText(limit);
+    if (needText == limitText && need != limit) return {digitsOf(need), digitsOf(limit)};
+    return {std::move(needText), std::move(limitText)};
+}
+
 std::string spanText(const BigInt& units) {
     if (units < 1000000) return digitsOf(units);
     const std::string digits = digitsOf(units);
@@ -448,8 +454,9 @@ void ReachableTotals::enterLevels(std::int64_t widest, std::int64_t unitExponent
     const auto limit = static_cast<std::int64_t>(perLayer / sizeof(std::uint64_t) * 64);
     if (workingBits > limit) {
         std::string counts = layers_ > 1 ? " with " + std::to_string(layers_) + " entry counts kept" : "";
-        throw SpanRefusal("the totals to be searched span " + spanText(BigInt(workingBits)) + " units of " +
-                          unitText(unitExponent) + "; at most " + spanText(BigInt(limit)) + " can be searched" +
+        const auto [need, allowed] = spanTextsApart(BigInt(workingBits), BigInt(limit));
+        throw SpanRefusal("the totals to be searched span " + need + " units of " +
+                          unitText(unitExponent) + "; at most " + allowed + " can be searched" +
                           " over " + std::to_string(n) + " amounts" + counts);
     }
     deep_ = true;

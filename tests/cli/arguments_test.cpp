@@ -142,7 +142,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue11_Options, ::testing::Values(
     OptionCase{"Issue23_UnknownEncoding", {"--encoding=klingon"},
                "\"--encoding\" names no encoding iconv knows (utf-8, latin1, cp1252, utf-16, ...), not \"klingon\""},
     OptionCase{"Issue23_EncodingOfArguments", {"--encoding=latin1", "5"},
-               "\"--encoding\" is for a text read, so no amounts may be given as arguments"}),
+               "\"--encoding\" is for a text read, so no amounts may be given as arguments"},
+    OptionCase{"Issue31_EncodingEmpty", {"--encoding="},
+               "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not \"\""},
+    OptionCase{"Issue31_EncodingSuffixAlone", {"--encoding=//TRANSLIT"},
+               "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not "
+               "\"//TRANSLIT\""},
+    OptionCase{"Issue31_EncodingWithSuffix", {"--encoding=utf-8//IGNORE"},
+               "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not "
+               "\"utf-8//IGNORE\""},
+    OptionCase{"Issue31_WorkAtItsMost", {"--sums=1;2", "--work=1000000000000"}, ""},
+    OptionCase{"Issue31_WorkPastItsMost", {"--sums=1;2", "--work=1000000000001"},
+               "\"--work\" needs a whole number from 1 to 1000000000000, not \"1000000000001\""},
+    OptionCase{"Issue31_WorkPastEveryInteger", {"--sums=1;2", "--work=99999999999999999999"},
+               "\"--work\" needs a whole number from 1 to 1000000000000, not \"99999999999999999999\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Issue23_Options, RecordsEncodingAndColumns) {

@@ -33,11 +33,26 @@ private:
 
 TEST(Issue20_Statement, TwoEqualSumsAreAmbiguousAndOneWithoutMatchIsNamed) {
     const ProgramRun run = runInProcess({"--sums=30;30;5"}, {"10", "20", "30"});
-    EXPECT_EQ(run.out, lines({"Sum 1: 30", "30.00", "Status: ambiguous", "-----", "Sum 2: 30", "10.00", "20.00",
-                              "Status: ambiguous", "-----", "Sum 3: 5", "Status: no match", "-----", "Unused:",
+    EXPECT_EQ(run.out, lines({"Sum 1: 30", "30.00", "Status: ambiguous", "Alternative:", "10.00", "20.00", "-----",
+                              "Sum 2: 30", "10.00", "20.00", "Status: ambiguous", "Alternative:", "30.00", "-----",
+                              "Sum 3: 5", "Status: no match", "-----", "Unused:",
                               "-----", "Sums matched: 2 of 3", "Assignment: best"}));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 1);
+}
+
+// 1E12 + 0.49 is stored as 1E12, but it is no candidate for a sum of 1E12.
+TEST(Issue31_Statement, ACandidateAddsUp) {
+    const ProgramRun run = runInProcess({"--sums=1000000000000.00;5"}, {"1000000000000.49", "5"});
+    EXPECT_EQ(run.out, lines({"Sum 1: 1000000000000.00", "Status: no match", "-----", "Sum 2: 5", "5.00",
+                              "Status: matched", "-----", "Unused:", "1E12", "-----", "Sums matched: 1 of 2",
+                              "Assignment: best"}));
+    EXPECT_EQ(run.status, 1);
+    const ProgramRun binary = runInProcess({"--binary-only", "--sums=1000000000000.00;5"}, {"1000000000000.49", "5"});
+    EXPECT_EQ(binary.out, lines({"Sum 1: 1000000000000.00", "1E12", "Status: matched", "-----", "Sum 2: 5", "5.00",
+                                 "Status: matched", "-----", "Unused:", "-----", "Sums matched: 2 of 2",
+                                 "Assignment: best"}));
+    EXPECT_EQ(binary.status, 0);
 }
 
 TEST(Issue20_Statement, EverySumMatchedExitsZeroAndListsTheUnusedAmounts) {
@@ -50,7 +65,8 @@ TEST(Issue20_Statement, EverySumMatchedExitsZeroAndListsTheUnusedAmounts) {
 
 TEST(Issue20_Statement, AConflictNamesTheSumsItCollidesWith) {
     const ProgramRun run = runInProcess({"--sums=60;30"}, {"10", "20", "30"});
-    EXPECT_EQ(run.out, lines({"Sum 1: 60", "10.00", "20.00", "30.00", "Status: ambiguous", "-----", "Sum 2: 30",
+    EXPECT_EQ(run.out, lines({"Sum 1: 60", "10.00", "20.00", "30.00", "Status: ambiguous", "Alternative: none",
+                              "-----", "Sum 2: 30",
                               "Status: conflict", "Collides with: sum 1", "-----", "Unused:", "-----",
                               "Sums matched: 1 of 2", "Assignment: best"}));
     EXPECT_EQ(run.status, 1);
@@ -75,24 +91,25 @@ TEST(Issue20_Statement, CsvHasOneRecordPerSum) {
 }
 
 TEST(Issue20_Statement, CandidatesBoundWhatIsWeighed) {
-    // With one candidate each, both 30s want {30}: the second is a conflict.
+    // With one candidate each, both 30s want {30}; the second, searched again
+    // over the amounts left free, finds {10, 20}. Over the combinations
+    // weighed, no other assignment matches both: both matched.
     const ProgramRun run = runInProcess({"--sums=30;30", "--candidates=1", "--format=csv"}, {"10", "20", "30"});
     EXPECT_EQ(run.out, lines({"number,sum,sum_row,status,rows,texts,values,total,collides_with,candidates",
-                              R"("1","30","1","ambiguous","3","30","30.00","30.00","","1")",
-                              R"("2","30","2","conflict","","","","","1","1")"}));
+                              R"("1","30","1","matched","3","30","30.00","30.00","","1")",
+                              R"("2","30","2","matched","1;2","10;20","10.00;20.00","30.00","","2")"}));
 }
 
 TEST(Issue20_Statement, AWorkLimitCutShortSaysBestFoundNotProvenBest) {
-    const ProgramRun run = runInProcess({"--sums=30;30", "--work=1"}, {"10", "20", "30"});
-    EXPECT_NE(run.out.find("Sums matched: 2 of 2\nAssignment: best found, not proven best\n"), std::string::npos)
-        << run.out;
+    const ProgramRun run = runInProcess({"--sums=60;30", "--work=1"}, {"10", "20", "30"});
+    EXPECT_NE(run.out.find("Sums matched: 1 of 2\nAssignment: best found\n"), std::string::npos) << run.out;
 }
 
 TEST(Issue20_Statement, BothListsFromOneCsvTextOnStandardInputOrInAFile) {
     const std::string csv = "Invoice,Open,Paid\nA,10,30\nB,20,\nC,30,45\nD,15,\n";
     const std::vector<std::string> expected = {
-        R"({"number":1,"sum":"30","sum_row":2,"status":"ambiguous","rows":[4],"texts":["30"],"values":["30.00"],"total":"30.00","collides_with":[],"candidates":2})",
-        R"({"number":2,"sum":"45","sum_row":4,"status":"ambiguous","rows":[2,3,5],"texts":["10","20","15"],"values":["10.00","20.00","15.00"],"total":"45.00","collides_with":[],"candidates":2})",
+        R"({"number":1,"sum":"30","sum_row":2,"status":"ambiguous","rows":[4],"texts":["30"],"values":["30.00"],"total":"30.00","collides_with":[],"candidates":2,"alternative":{"rows":[2,3],"texts":["10","20"],"values":["10.00","20.00"]}})",
+        R"({"number":2,"sum":"45","sum_row":4,"status":"ambiguous","rows":[2,3,5],"texts":["10","20","15"],"values":["10.00","20.00","15.00"],"total":"45.00","collides_with":[],"candidates":2,"alternative":{"rows":[4,5],"texts":["30","15"],"values":["30.00","15.00"]}})",
         R"({"summary":true,"sums":2,"matched":2,"unused_rows":[],"unused_texts":[],"proven":true,"ambiguity_complete":true})"};
     const ProgramRun fromInput =
         runInProcess({"--csv", "--column=Open", "--sums-column=Paid", "--format=json"}, {}, csv);
@@ -145,8 +162,9 @@ TEST(Issue20_Statement, PastFortyAmountsEachSumIsSearchedOnTheExactTest) {
     std::vector<std::string> amounts;
     for (int i = 1; i <= 50; ++i) amounts.push_back(std::to_string(i));
     const ProgramRun run = runInProcess({"--limit=100", "--sums=3;7;0.5", "--rows"}, amounts);
-    std::vector<std::string> expected = {"Sum 1 (row 1): 3", "3: 3.00", "Status: ambiguous", "-----",
-                                         "Sum 2 (row 2): 7", "7: 7.00", "Status: ambiguous", "-----",
+    std::vector<std::string> expected = {"Sum 1 (row 1): 3", "3: 3.00", "Status: ambiguous", "Alternative:",
+                                         "1: 1.00", "2: 2.00", "-----", "Sum 2 (row 2): 7", "7: 7.00",
+                                         "Status: ambiguous", "Alternative:", "1: 1.00", "6: 6.00", "-----",
                                          "Sum 3 (row 3): 0.5", "Status: no match", "-----", "Unused:"};
     for (int i = 1; i <= 50; ++i) {
         if (i != 3 && i != 7) expected.push_back(std::to_string(i) + ": " + std::to_string(i) + ".00");
