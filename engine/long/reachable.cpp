@@ -448,8 +448,12 @@ void ReachableTotals::enterLevels(std::int64_t widest, std::int64_t unitExponent
     }
     if (!inPlace) workingBits = widest;
     const std::size_t working = inPlace ? 1 : 2;
-    // The working rows and one row kept beside them must fit.
-    const std::size_t perRow = budget_ / (working + 1);
+    // The working rows and 2 log2(n + 2) rows kept beside them must fit:
+    // with half of what is left at each level, that many rows of the widest
+    // window let each level keep a few rows of its block whatever they pack
+    // to (1,000 amounts: 20 rows; 10,000: 28).
+    const auto kept = static_cast<std::size_t>(2 * std::bit_width(static_cast<unsigned>(n + 1)));
+    const std::size_t perRow = budget_ / (working + kept);
     const std::size_t perLayer = perRow > kRowOverhead ? (perRow - kRowOverhead) / static_cast<std::size_t>(layers_) : 0;
     const auto limit = static_cast<std::int64_t>(perLayer / sizeof(std::uint64_t) * 64);
     if (workingBits > limit) {

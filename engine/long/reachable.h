@@ -16,14 +16,14 @@
 // Where even those do not fit, the rows are kept in levels: every s-th row
 // of the whole list, every s'-th row of the block being walked, ... down to
 // a block kept whole, each spacing doubled until its rows fit (so any list
-// whose working row and a few packed rows fit the budget is searched).
+// whose working row and 2 log2(n + 2) more fit the budget is searched).
 //
 // Examples (amounts in units, target 30, variance 0):
 //   10, 20, 30: row 0 reaches {0}, row 1 {0, 10}, row 2 {0, 10, 20, 30},
 //     row 3 (inside its window [30, 30]) {30}
 //   a span too wide to hold: SpanRefusal before any row is built, e.g.
-//     "the totals to be searched span 4.2E12 units of 0.001; at most 1.6E9 can be searched"
-//   (with a budget of 384 MiB: one row being stepped and one kept, 192 MiB each)
+//     "the totals to be searched span 4.2E12 units of 0.001; at most 2.5E8 can be searched over 42 amounts"
+//   (a budget of 384 MiB over one row being stepped and 12 kept: 31 MB each)
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Rows kept in levels (a budget too small even for the checkpoints, passed
 // in as the checkpoint test does): the same matches in the same order as
 // with every row kept, and the refusal where not one row fits beside the
-// working one.
+// working one and 2 log2(n + 2) more.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -63,23 +63,23 @@ TEST_P(Issue34_LongLevels, ListTheMatchesEveryRowLists) {
 }
 
 const LevelsCase kLevels[] = {
-    {"ExactCentsTwoRowsOfRoom", centsList(120, 100, 2099, 3401, "123.45", "0"), 12 * 1024},
-    {"CentsWithVarianceSomeRoom", centsList(120, 100, 2099, 3402, "123.45", "0.02"), 12 * 1024},
-    {"LongListDeepLevels", centsList(400, 100, 999, 3403, "150.00", "0.05"), 10 * 1024},
-    {"NegativeAmountsTwoWorkingRows", centsList(100, -500, 1500, 3404, "40.00", "0.01"), 12 * 1024},
-    {"EntryCountsKept", withItems(centsList(90, 100, 1999, 3405, "60.00", "0.03"), 2, 6), 64 * 1024},
+    {"ExactCentsFewRowsOfRoom", centsList(120, 100, 2099, 3401, "123.45", "0"), 25 * 1024},
+    {"CentsWithVarianceSomeRoom", centsList(120, 100, 2099, 3402, "123.45", "0.02"), 26 * 1024},
+    {"LongListDeepLevels", centsList(400, 100, 999, 3403, "150.00", "0.05"), 38 * 1024},
+    {"NegativeAmountsTwoWorkingRows", centsList(100, -500, 1500, 3404, "40.00", "0.01"), 23 * 1024},
+    {"EntryCountsKept", withItems(centsList(90, 100, 1999, 3405, "60.00", "0.03"), 2, 6), 87 * 1024},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Issue34_LongLevels, ::testing::ValuesIn(kLevels),
                          quorvane::testsupport::rowName<LevelsCase>);
 
-TEST(Issue34_LongLevels, RefusedOnlyWhereNoRowFitsBesideTheWorkingOne) {
+TEST(Issue34_LongLevels, RefusedWhereTooFewRowsFitBesideTheWorkingOne) {
     const Problem problem = problemOf(centsList(120, 100, 2099, 3401, "123.45", "0"));
     try {
         LongListing listing(problem, 2 * 1024);
         FAIL() << "no refusal";
     } catch (const SpanRefusal& refusal) {
         EXPECT_EQ(std::string(refusal.what()),
-                  "the totals to be searched span 12346 units of 0.01; at most 7680 can be searched over 120 amounts");
+                  "the totals to be searched span 12346 units of 0.01; at most 576 can be searched over 120 amounts");
     }
 }
 
