@@ -8,8 +8,10 @@
 #include "amount/text.h"
 #include "cli/amount_hints.h"
 #include "cli/csv_reader.h"
+#include "cli/file_input.h"
 #include "cli/line_reader.h"
 #include "cli/statement_run.h"
+#include "cli/table_column.h"
 #include "cli/terminal_text.h"
 #include "cli/text_sniffer.h"
 #include "cli/total_rows.h"
@@ -262,6 +264,51 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
     return going;
 }
 
+// The columns of a table's amounts: --column, else the first, or a
+// statement's "amount".
+CsvSettings tableSettings(const CliOptions& options, bool statement) {
+    CsvSettings settings;
+    settings.header = options.header;
+    settings.skipTexts = options.skipRows;
+    if (options.column) {
+        const auto two = splitColumns(*options.column);
+        CsvColumn first = columnOf(two ? two->first : *options.column);
+        settings.columnNumber = first.number;
+        settings.columnName = first.name;
+        if (two) settings.second = columnOf(two->second);
+    } else if (statement) {
+        settings.columnName = "amount";
+    }
+    return settings;
+}
+
+// The amounts of a spreadsheet's or a statement's column, as a CSV text's
+// are fed; a spreadsheet's total rows are left out as a CSV text's are (a
+// statement has none: its balances are no entries, and an entry's text
+// may well begin "Balance").
+bool addTable(AmountFeeder& feeder, const OpenedInput& input, const CliOptions& options, Messages& messages) {
+    const bool statement = readers::isStatement(input.kind);
+    const CsvSettings settings = tableSettings(options, statement);
+    bool going = true;
+    std::vector<TotalRow> totals;
+    readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
+        const std::string where = "row " + std::to_string(cell.row);
+        if (options.records && (cell.row < options.records->first || cell.row > options.records->second)) return true;
+        if (!statement && !cell.totalLabel.empty() && !options.keepTotalRows) {
+            totals.push_back({cell.row, cell.totalLabel});
+            return true;
+        }
+        if (!cell.otherText.empty()) {
+            return going = feeder.refuse(where, cell.text, "the other amount column holds " +
+                                                               quoted(shortened(cell.otherText, kShownTextLength)) +
+                                                               " as well; a row's amount is in one of them");
+        }
+        return going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1);
+    });
+    if (going && !totals.empty()) messages.say(totalRowsNote(totals));
+    return going;
+}
+
 std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Streams& io) {
     if (auto file = options.inputFile()) return openFileSource(*file);
     if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
@@ -271,7 +318,7 @@ std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Strea
 // On a terminal, what the command waits for.
 void sayWhatIsAwaited(const CliOptions& options, const Streams& io, Messages& messages) {
     if (io.inIsTerminal && !options.inputFile()) {
-        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
+        messages.say(options.readsCsv() ? "reading a CSV text; end with Ctrl-D"
                                  : "reading amounts, one per line; end with Ctrl-D");
     }
 }
@@ -283,16 +330,58 @@ std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams&
     return decodedSource(openRawSource(options, io), options, file ? fileName(*file) : "standard input");
 }
 
+InputDialect amountsDialect(const CliOptions& options) {
+    InputDialect dialect;
+    if (options.inputKind) dialect.forced = readers::kindNamed(*options.inputKind);
+    dialect.csv = options.readsCsv();
+    dialect.encoding = options.encoding;
+    dialect.encodingShown = options.encodingShown;
+    dialect.sheet = options.sheet.value_or("");
+    return dialect;
+}
+
+namespace {
+
+std::string inputName(const CliOptions& options) {
+    const auto file = options.inputFile();
+    return file ? fileName(*file) : "standard input";
+}
+
+// The amounts of an input opened as its kind.
+bool addOpened(AmountFeeder& feeder, OpenedInput& input, const CliOptions& options, Messages& messages) {
+    if (readers::isTable(input.kind)) {
+        if (options.csv) {
+            messages.say(inputName(options) + " is " + readers::kindDescription(input.kind) +
+                         ": read as one, not as CSV");
+        }
+        return addTable(feeder, input, options, messages);
+    }
+    if (input.kind == readers::FileKind::Csv) return addCsv(feeder, *input.text, options, messages);
+    for (auto [given, name] : {std::pair{options.column.has_value(), "--column"}, {options.header, "--header"}}) {
+        if (given) {
+            throw ReadError(std::string("\"") + name + "\" needs \"--csv\": " + inputName(options) + " is " +
+                            readers::kindDescription(input.kind));
+        }
+    }
+    return addLines(feeder, *input.text, options);
+}
+
+// The content tells the kind, except of lines typed on a terminal.
+bool detects(const CliOptions& options, const Streams& io) { return options.inputFile() || !io.inIsTerminal; }
+
+}  // namespace
+
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
     // Said before the source is opened: opening looks at its first bytes
-    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
+    // (its kind, a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
-    if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
+    if (options.readsCsv() && options.header && options.column && namesAColumn(*options.column)) {
         messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
     }
-    return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
+    OpenedInput input = openInput(std::move(raw), amountsDialect(options), inputName(options), detects(options, io));
+    return addOpened(feeder, input, options, messages);
 }
 
 void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string>& unmatched, Messages& messages) {
@@ -308,15 +397,18 @@ bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const 
                          std::string& shared) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
     // Said before the source is opened: opening looks at its first bytes
-    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
+    // (its kind, a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
     if (!sumsShareTheAmountsText(options)) {
-        return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
+        OpenedInput input = openInput(std::move(raw), amountsDialect(options), inputName(options), detects(options, io));
+        return addOpened(feeder, input, options, messages);
     }
-    shared = readAll(*source);
-    TextSource copy(shared);
-    return addCsv(feeder, copy, options, messages);
+    // The bytes as read: the sums' column is read from them as the amounts' is.
+    shared = readAll(*raw);
+    OpenedInput input = openInput(std::make_unique<TextSource>(shared), amountsDialect(options), inputName(options),
+                                  true);
+    return addOpened(feeder, input, options, messages);
 }
 
 }  // namespace quorvane::cli

@@ -14,6 +14,7 @@
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
 #include "cli/command.h"
+#include "cli/file_input.h"
 #include "cli/messages.h"
 #include "cli/row_columns.h"
 #include "cli/terminal_window.h"
@@ -80,6 +81,9 @@ private:
 // The command's input as UTF-8: --input's file or standard input, through
 // --encoding's conversion where one is given.
 std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io);
+
+// How the amounts' input is to be read: --input-kind, --csv, --encoding, --sheet.
+InputDialect amountsDialect(const CliOptions& options);
 
 // Every amount of the command, from its arguments or its input; false when
 // the command stops (an amount refused without --skip-invalid).

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <new>
@@ -120,8 +121,12 @@ bool cleanOption(const std::string& name, std::optional<std::string>& text, Mess
     return false;
 }
 
-// A signal the command has caught (0 without one, or in-process).
-int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::received() : 0; }
+// A signal the command has caught (0 without one, or in-process), or the
+// caller's stop as SIGINT.
+int signalOf(const Streams& io) {
+    if (io.stopWhen && io.stopWhen()) return SIGINT;
+    return io.catchSignals ? InterruptGuard::received() : 0;
+}
 
 // The run itself. The listing search stops at its next event pause after a
 // signal; counting and the nearest combinations cannot, and nothing waits to

@@ -312,3 +312,36 @@ TEST(Issue15_Interrupted, StopWhenEndsTheSearchAtTheNextPause) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header's examples of the file kinds and the sums file's dialect.
+TEST(Issue32_Arguments, FileKindsAndTheSumsDialect) {
+    ParsedArguments a = parse({"--sum=1", "--input=a.xlsx", "--column=Amount", "--sheet=2"});
+    EXPECT_EQ(a.action, Action::Run) << a.error;
+    EXPECT_EQ(a.options.column, "Amount");
+    EXPECT_EQ(a.options.sheet, "2");
+    ParsedArguments b = parse({"--sum=1", "--input-kind=csv", "--delimiter=;"});
+    EXPECT_EQ(b.action, Action::Run) << b.error;
+    EXPECT_TRUE(b.options.readsCsv());
+    ParsedArguments c = parse({"--sums-input=p.csv", "--sums-delimiter=tab", "--sums-encoding=latin1",
+                               "--sums-decimal=,", "--sums-sheet=Paid", "--sums-column=2", "--input=a.ods"});
+    EXPECT_EQ(c.action, Action::Run) << c.error;
+    EXPECT_EQ(c.options.sumsDelimiter, '\t');
+    EXPECT_EQ(c.options.sumsEncoding, "ISO-8859-1");
+    EXPECT_EQ(c.options.sumsDecimal, ",");
+    EXPECT_EQ(c.options.sumsSheet, "Paid");
+    for (auto args : {std::vector<std::string_view>{"--sum=1", "--input-kind=xls"},
+                      {"--sum=1", "--csv", "--input-kind=ods"},
+                      {"--sum=1", "--sheet=2"},
+                      {"--sum=1", "--input=a.ods", "--sheet=0"},
+                      {"--sum=1", "--input=a.ods", "--delimiter=;"},
+                      {"--sum=1", "--input-kind=lines", "--column=2"},
+                      {"--sum=1", "--sums-decimal=,"},
+                      {"--sums-input=p.csv", "--sums-decimal=;"},
+                      {"--sums-input=p.csv", "--sums-encoding=klingon"}}) {
+        EXPECT_EQ(parseArguments(args).action, Action::UsageError) << args[1];
+    }
+}
+
+}  // namespace
