@@ -102,6 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "4: 50.00  BANK-1004", "-----"}) +
                        summary("445.10", "250.00", "15 of 15", "Success"),
                    ""},
+        // A statement's sums with their labels, against amounts given as arguments.
+        ColumnsRun{"StatementsSumsOverArguments",
+                   {"--sums-input=" + fixture("bookkeeper_camt053.xml"), "--sums-label-column=id", "120", "80", "50"},
+                   1,
+                   lines({"Sum 1: 200.00  BANK-1001", "120.00", "80.00", "Status: ambiguous", "Alternative: none",
+                          "-----", "Sum 2: 200.00  BANK-1002", "Status: conflict", "Collides with: sum 1", "-----",
+                          "Sum 3: -4.90  BANK-1003", "Status: no match", "-----", "Sum 4: 50.00  BANK-1004", "50.00",
+                          "Status: matched", "-----", "Unused:", "-----", "Sums matched: 2 of 4",
+                          "Assignment: best"}),
+                   ""},
         // The sums in the amounts' own sheet, each with its label.
         ColumnsRun{"SumsOfTheSameSheet",
                    {"--input=" + fixture("ledger.xlsx"), "--sheet=Payments", "--column=Paid", "--sums-column=Paid",
