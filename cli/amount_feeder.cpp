@@ -208,11 +208,12 @@ CsvColumn columnOf(const std::string& text) {
     return {std::nullopt, text};
 }
 
-bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, Messages& messages) {
-    PeekedSource source(text);
+// The columns of the amounts, in a CSV text or a table alike: --column
+// (else the first, or a statement's "amount"), --header, --skip-rows, and
+// the columns beside the amount (--label-column, --group-column,
+// --date-column), whose messages name the input.
+CsvSettings amountSettings(const CliOptions& options, bool statement) {
     CsvSettings settings;
-    settings.delimiter = csvDelimiter(options, source);
-    if (!options.delimiter && settings.delimiter != ',') messages.say(delimiterNote(settings.delimiter));
     settings.header = options.header;
     settings.skipTexts = options.skipRows;
     if (options.column) {
@@ -221,10 +222,20 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
         settings.columnNumber = first.number;
         settings.columnName = first.name;
         if (two) settings.second = columnOf(two->second);
+    } else if (statement) {
+        settings.columnName = "amount";
     }
-    const BesideColumns beside = amountColumns(options);
-    settings.beside = beside.columns;
+    settings.beside = amountColumns(options).columns;
     settings.sourceName = options.input ? fileName(*options.input) : "standard input";
+    return settings;
+}
+
+bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, Messages& messages) {
+    PeekedSource source(text);
+    CsvSettings settings = amountSettings(options, false);
+    settings.delimiter = csvDelimiter(options, source);
+    if (!options.delimiter && settings.delimiter != ',') messages.say(delimiterNote(settings.delimiter));
+    const BesideColumns beside = amountColumns(options);
     bool going = true;
     std::vector<TotalRow> totals;
     const auto taken = [&](long row) {
@@ -264,31 +275,14 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
     return going;
 }
 
-// The columns of a table's amounts: --column, else the first, or a
-// statement's "amount".
-CsvSettings tableSettings(const CliOptions& options, bool statement) {
-    CsvSettings settings;
-    settings.header = options.header;
-    settings.skipTexts = options.skipRows;
-    if (options.column) {
-        const auto two = splitColumns(*options.column);
-        CsvColumn first = columnOf(two ? two->first : *options.column);
-        settings.columnNumber = first.number;
-        settings.columnName = first.name;
-        if (two) settings.second = columnOf(two->second);
-    } else if (statement) {
-        settings.columnName = "amount";
-    }
-    return settings;
-}
-
 // The amounts of a spreadsheet's or a statement's column, as a CSV text's
 // are fed; a spreadsheet's total rows are left out as a CSV text's are (a
 // statement has none: its balances are no entries, and an entry's text
 // may well begin "Balance").
 bool addTable(AmountFeeder& feeder, const OpenedInput& input, const CliOptions& options, Messages& messages) {
     const bool statement = readers::isStatement(input.kind);
-    const CsvSettings settings = tableSettings(options, statement);
+    const CsvSettings settings = amountSettings(options, statement);
+    const BesideColumns beside = amountColumns(options);
     bool going = true;
     std::vector<TotalRow> totals;
     readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
@@ -303,7 +297,8 @@ bool addTable(AmountFeeder& feeder, const OpenedInput& input, const CliOptions& 
                                                                quoted(shortened(cell.otherText, kShownTextLength)) +
                                                                " as well; a row's amount is in one of them");
         }
-        return going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1);
+        return going = feedWithCells(feeder, where, cell.row, cell.text, beside.cellsOf(cell.beside), datePlace(beside),
+                                     options, settings.second && cell.column == 1);
     });
     if (going && !totals.empty()) messages.say(totalRowsNote(totals));
     return going;
@@ -357,7 +352,10 @@ bool addOpened(AmountFeeder& feeder, OpenedInput& input, const CliOptions& optio
         return addTable(feeder, input, options, messages);
     }
     if (input.kind == readers::FileKind::Csv) return addCsv(feeder, *input.text, options, messages);
-    for (auto [given, name] : {std::pair{options.column.has_value(), "--column"}, {options.header, "--header"}}) {
+    for (auto [given, name] : {std::pair{options.column.has_value(), "--column"}, {options.header, "--header"},
+                               {options.labelColumn.has_value(), "--label-column"},
+                               {options.groupColumn.has_value(), "--group-column"},
+                               {options.dateColumn.has_value(), "--date-column"}}) {
         if (given) {
             throw ReadError(std::string("\"") + name + "\" needs \"--csv\": " + inputName(options) + " is " +
                             readers::kindDescription(input.kind));

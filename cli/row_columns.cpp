@@ -41,10 +41,15 @@ std::optional<std::string> needsCsv(const CliOptions& o) {
         {"--sums-date-column", o.sumsDateColumn.has_value()},
         {"--sums-reference-column", o.sumsReferenceColumn.has_value()},
     };
-    const bool sumsFromCsv = o.sumsColumn || (o.sumsInput && o.csv);
+    // A file's content may make it a spreadsheet or a statement, whose
+    // columns are read as a CSV text's are (a text of one amount a line is
+    // refused when it is read).
+    const bool sumsFromCsv = o.sumsColumn || o.sumsInput;
+    const bool amountsHaveColumns = o.readsCsv() || o.mayReadTable();
     for (std::size_t i = 0; i < std::size(columns); ++i) {
         if (!columns[i].second) continue;
-        if (!o.csv) return named(columns[i].first) + " needs \"--csv\"";
+        const bool sums = i >= 3;
+        if (!amountsHaveColumns && !(sums && o.sumsInput)) return named(columns[i].first) + " needs \"--csv\"";
         if (i >= 3 && !o.statement()) return named(columns[i].first) + " is for several sums";
         if (i >= 3 && !sumsFromCsv) {
             return named(columns[i].first) + " needs the sums in a CSV text (\"--sums-column\")";

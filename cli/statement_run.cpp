@@ -94,18 +94,28 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
     return sums;
 }
 
+namespace {
+
+// A sum's cells beside it, its date checked: a date that is no date throws
+// SumsError naming the sum's row.
+RowCells sumCellsOf(const CsvCell& cell, const BesideColumns* beside, const CliOptions* options) {
+    RowCells cells = beside ? beside->cellsOf(cell.beside) : RowCells{};
+    if (beside && options && beside->date >= 0) {
+        if (auto problem = dateProblem(datePlace(*beside), cells.date, *options)) {
+            throw SumsError("sum row " + std::to_string(cell.row) + " " + quotedText(cell.text) + ": " + *problem);
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
 std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, bool keepTotalRows,
                                const BesideColumns* beside, const CliOptions* options) {
     std::vector<SumText> sums;
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         if (!cell.totalLabel.empty() && !keepTotalRows) return true;
-        RowCells cells = beside ? beside->cellsOf(cell.beside) : RowCells{};
-        if (beside && options && beside->date >= 0) {
-            if (auto problem = dateProblem(datePlace(*beside), cells.date, *options)) {
-                throw SumsError("sum row " + std::to_string(cell.row) + " " + quotedText(cell.text) + ": " + *problem);
-            }
-        }
-        sums.push_back({cell.row, cell.text, cell.text, std::move(cells), ""});
+        sums.push_back({cell.row, cell.text, cell.text, sumCellsOf(cell, beside, options), ""});
         return true;
     });
     return sums;
@@ -181,10 +191,13 @@ std::vector<SumText> sumsOfTable(const OpenedInput& input, const CliOptions& opt
     CsvSettings settings = csvSettings(options, options.sumsColumn, ',');
     const bool statement = readers::isStatement(input.kind);
     if (statement && settings.columnName.empty() && !settings.columnNumber) settings.columnName = "amount";
+    const BesideColumns beside = sumColumns(options);
+    settings.beside = beside.columns;  // its messages are named by the file as the sums' all are
     std::vector<SumText> sums;
     readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
         if (!statement && !cell.totalLabel.empty() && !options.keepTotalRows) return true;
-        sums.push_back({cell.row, cell.text, cell.numeric || !swap ? cell.text : otherSeparators(cell.text), {}, ""});
+        sums.push_back({cell.row, cell.text, cell.numeric || !swap ? cell.text : otherSeparators(cell.text),
+                        sumCellsOf(cell, &beside, &options), ""});
         return true;
     });
     return sums;
@@ -201,13 +214,18 @@ std::vector<SumText> sumsOfOpened(OpenedInput& input, const CliOptions& options,
         const char delimiter = dialect.delimiter ? *dialect.delimiter : csvDelimiter(options, source);
         const BesideColumns beside = sumColumns(options);
         CsvSettings settings = csvSettings(options, options.sumsColumn, delimiter);
-        settings.beside = beside.columns;
-        settings.sourceName = name;
+        settings.beside = beside.columns;  // its messages are named by the file as the sums' all are
         sums = sumsOfCsv(source, settings, options.keepTotalRows, &beside, &options);
     } else {
-        if (options.sumsColumn) {
-            throw ReadError("\"--sums-column\" needs \"--csv\": " + name + " is " +
-                            readers::kindDescription(input.kind));
+        for (auto [given, option] : {std::pair{options.sumsColumn.has_value(), "--sums-column"},
+                                     {options.sumsLabelColumn.has_value(), "--sums-label-column"},
+                                     {options.sumsGroupColumn.has_value(), "--sums-group-column"},
+                                     {options.sumsDateColumn.has_value(), "--sums-date-column"},
+                                     {options.sumsReferenceColumn.has_value(), "--sums-reference-column"}}) {
+            if (given) {
+                throw ReadError(std::string("\"") + option + "\" needs \"--csv\": " + name + " is " +
+                                readers::kindDescription(input.kind));
+            }
         }
         sums = sumsOfLines(*input.text);
     }

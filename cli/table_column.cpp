@@ -29,10 +29,11 @@ std::vector<CsvColumn> columnsOf(const CsvSettings& settings) {
     return columns;
 }
 
-// The index of each named column within `header`; "row N: " (or nothing)
-// leads a message.
+// The index of each column within `header`; `where` leads a message
+// ("row 3: ", "ledger.xlsx, row 3: ", "stmt.xml: " or nothing), `fromRow`
+// when the header is a row of the sheet rather than a statement's names.
 std::vector<std::size_t> indexesIn(const std::vector<std::string>& header, const std::vector<CsvColumn>& columns,
-                                   const std::string& where) {
+                                   const std::string& where, bool fromRow) {
     std::vector<std::size_t> indexes;
     for (const CsvColumn& c : columns) {
         if (c.name.empty()) {
@@ -44,8 +45,8 @@ std::vector<std::size_t> indexesIn(const std::vector<std::string>& header, const
             if (cellTextEquals(header[i], c.name)) found.push_back(i);
         }
         if (found.empty()) {
-            throw CsvError(where + (where.empty() ? "no column is named " : "no header cell is ") + quoted(c.name) +
-                           (where.empty() ? "; the columns are " : "; the header holds ") + listed(header));
+            throw CsvError(where + (fromRow ? "no header cell is " : "no column is named ") + quoted(c.name) +
+                           (fromRow ? "; the header holds " : "; the columns are ") + listed(header));
         }
         if (found.size() > 1) {
             throw CsvError(where + "the header names " + quoted(c.name) + " twice (columns " +
@@ -54,6 +55,13 @@ std::vector<std::size_t> indexesIn(const std::vector<std::string>& header, const
         indexes.push_back(found[0]);
     }
     return indexes;
+}
+
+// A message about a column beside the amount names the table's source,
+// as a CSV text's does: "ledger.xlsx, row 3: ...", "stmt.xml: ...".
+std::string besideWhere(const CsvSettings& settings, const std::string& where) {
+    if (settings.sourceName.empty()) return where;
+    return settings.sourceName + (where.empty() ? ": " : ", " + where);
 }
 
 bool named(const std::vector<CsvColumn>& columns) {
@@ -84,15 +92,23 @@ std::string withSeparator(std::string text, const std::string& separator) {
 void readTableColumn(const readers::Table& table, const CsvSettings& settings, const std::string& separator,
                      const std::function<bool(const TableCell&)>& take) {
     const std::vector<CsvColumn> columns = columnsOf(settings);
+    std::vector<CsvColumn> all = columns;  // with those beside: any named one tells the header row
+    for (CsvColumn c : settings.beside) {
+        if (c.name.empty()) c.number = c.number.value_or(1);
+        all.push_back(c);
+    }
     std::size_t first = 0;  // the first row of amounts
     std::vector<std::size_t> indexes;
+    std::vector<std::size_t> beside;
+    const std::vector<CsvColumn> besideColumns(all.begin() + static_cast<std::ptrdiff_t>(columns.size()), all.end());
     if (!table.header.empty()) {
-        indexes = indexesIn(table.header, columns, "");
-    } else if (named(columns)) {
-        while (first < table.rows.size() && !rowHolds(table.rows[first], columns)) ++first;
+        indexes = indexesIn(table.header, columns, "", false);
+        beside = indexesIn(table.header, besideColumns, besideWhere(settings, ""), false);
+    } else if (named(all)) {
+        while (first < table.rows.size() && !rowHolds(table.rows[first], all)) ++first;
         if (first == table.rows.size()) {
             std::string names;
-            for (const CsvColumn& c : columns) {
+            for (const CsvColumn& c : all) {
                 if (!c.name.empty()) names += (names.empty() ? "" : " or ") + quoted(c.name);
             }
             std::string message = "no row has a cell " + names;
@@ -106,17 +122,22 @@ void readTableColumn(const readers::Table& table, const CsvSettings& settings, c
             }
             throw CsvError(message);
         }
-        indexes = indexesIn(table.rows[first].cells, columns, "row " + std::to_string(table.rows[first].number) + ": ");
+        const std::string where = "row " + std::to_string(table.rows[first].number) + ": ";
+        indexes = indexesIn(table.rows[first].cells, columns, where, true);
+        beside = indexesIn(table.rows[first].cells, besideColumns, besideWhere(settings, where), true);
         ++first;
     } else {
-        indexes = indexesIn({}, columns, "");
+        indexes = indexesIn({}, columns, "", true);
+        beside = indexesIn({}, besideColumns, "", true);
         if (settings.header && !table.rows.empty()) first = 1;
     }
     std::size_t widest = table.header.size();
     for (const readers::TableRow& row : table.rows) widest = std::max(widest, row.cells.size());
-    for (std::size_t index : indexes) {
+    for (std::size_t i = 0; i < indexes.size() + beside.size(); ++i) {
+        const std::size_t index = i < indexes.size() ? indexes[i] : beside[i - indexes.size()];
         if (index >= widest) {
-            throw CsvError("column " + std::to_string(index + 1) + " does not exist: no row has more than " +
+            throw CsvError((i < indexes.size() ? "" : besideWhere(settings, "")) + "column " +
+                           std::to_string(index + 1) + " does not exist: no row has more than " +
                            std::to_string(widest) + (widest == 1 ? " cell" : " cells"));
         }
     }
@@ -130,6 +151,9 @@ void readTableColumn(const readers::Table& table, const CsvSettings& settings, c
         TableCell cell;
         cell.row = row.number;
         cell.fields = row.cells.size();
+        for (std::size_t at : beside) {
+            cell.beside.push_back(at < row.cells.size() && !isEmptyCell(row.cells[at]) ? row.cells[at] : "");
+        }
         for (std::size_t at = 0; at < row.cells.size() && cell.totalLabel.empty(); ++at) {
             const bool amountCell = std::find(indexes.begin(), indexes.end(), at) != indexes.end();
             if (!amountCell && isTotalLabel(row.cells[at])) cell.totalLabel = shortened(row.cells[at], 40);

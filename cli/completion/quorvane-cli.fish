@@ -44,9 +44,13 @@ end
 complete -c quorvane-cli -f
 complete -c quorvane-cli -a '(__quorvane_cli_options)' -n 'string match -q -- "-*" (commandline -ct)'
 complete -c quorvane-cli -l format -x -a 'text csv json'
-complete -c quorvane-cli -l decimal -x -a '. ,'
-complete -c quorvane-cli -l delimiter -x -a ', ; tab'
-complete -c quorvane-cli -l encoding -x -a 'utf-8 latin1 cp1252 utf-16'
+for prefix in '' sums-
+    complete -c quorvane-cli -l {$prefix}decimal -x -a '. ,'
+    complete -c quorvane-cli -l {$prefix}delimiter -x -a ', ; tab'
+    complete -c quorvane-cli -l {$prefix}encoding -x -a 'utf-8 latin1 cp1252 utf-16'
+    complete -c quorvane-cli -l {$prefix}sheet -x
+end
+complete -c quorvane-cli -l input-kind -x -a 'lines csv xlsx ods camt mt940 ofx'
 complete -c quorvane-cli -l input -r -F
 complete -c quorvane-cli -l sums-input -r -F
 complete -c quorvane-cli -l column -x -a '(__quorvane_cli_columns)'

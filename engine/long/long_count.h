@@ -2,17 +2,20 @@
 // The number of matches of a list past 40 entries: how many combinations a
 // run answering every match with Yes would list, exact at any size.
 //
-// Two ways, the cheaper that is bounded: counting along the walk of
-// engine/long/long_listing.h (a few matches, or none: its cost follows the
-// matches), or a dynamic programme that counts, for every total of every
-// row's window, the subsets of the prefix reaching it, in integers of
-// ceil((n + 1) / 64) words (a prefix of i entries has at most 2^i subsets).
+// Two ways: counting along the walk of engine/long/long_listing.h (a few
+// matches, or none: its cost follows the matches), or a dynamic programme
+// that counts, for every total of every row's window, the subsets of the
+// prefix reaching it. Up to 127 entries without negative amounts or entry
+// counts the counts are kept in one vector, one machine word each up to row
+// 63 and two up to row 127 (a prefix of i entries has at most 2^i subsets);
+// otherwise two rows of ceil((n + 1) / 64) words a count.
 //   10, 20, 30, target 30:             2
 //   50 x "1", target 25 (items 1..50): 126410606437752 (50 choose 25)
+//   64 x "1", target 32, variance 32:  18446744073709551615 (2^64 - 1: two words)
 //   1000 x "1", target 500:            1000 choose 500 (300 digits)
-// Throws SpanRefusal before counting where the walk would list more than
-// kCountListingLimit matches and the programme would take more than
-// kCountWorkLimit word additions or more memory than the rows' budget.
+// Throws SpanRefusal before counting where the programme's counts would take
+// more memory than the rows' budget, e.g. "counting the matches over 400
+// amounts by their totals would take 7.8E8 bytes; at most 4.0E8 can be used".
 
 #include <cstdint>
 #include <optional>

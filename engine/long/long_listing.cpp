@@ -1,6 +1,7 @@
 #include "engine/long/long_listing.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace quorvane::engine {
 
@@ -38,7 +39,8 @@ namespace quorvane::engine {
 int layersFor(const LongTerms& terms) { return terms.countsLimited() ? terms.most + 1 : 1; }
 
 LongListing::LongListing(const Problem& problem, std::size_t budget)
-    : terms_(reducedByCommonDivisor(longTermsOf(problem))) {
+    : terms_(longTermsOf(problem)) {
+    terms_ = reducedByCommonDivisor(withoutImpossible(std::move(terms_), kept_));
     from_ = terms_.low;
     to_ = terms_.high;
     totals_ = std::make_shared<ReachableTotals>(terms_.amounts, terms_.low, terms_.high, layersFor(terms_),
@@ -107,7 +109,7 @@ std::optional<Entries> LongListing::next() {
         Entries entries;
         entries.reserve(static_cast<std::size_t>(count_));
         for (int i = 0; i < n; ++i) {
-            if (taken_[static_cast<std::size_t>(i)] != 0) entries.push_back(i);
+            if (taken_[static_cast<std::size_t>(i)] != 0) entries.push_back(kept_.empty() ? i : kept_[static_cast<std::size_t>(i)]);
         }
         return entries;
     }

@@ -30,8 +30,9 @@ namespace quorvane::engine {
 
 class LongListing {
 public:
-    // Builds the rows; throws SpanRefusal (before searching) where they
-    // cannot be held.
+    // Builds the rows over the entries some match can hold (the matches
+    // name the list's own indices); throws SpanRefusal (before searching)
+    // where they cannot be held.
     explicit LongListing(const Problem& problem, std::size_t budget = kReachableBudgetBytes);
     // The matches with exact total in [from, to] (within the rows' own
     // [low, high]) over rows already built: the nearest combinations walk
@@ -58,6 +59,9 @@ private:
     std::int64_t partial_ = 0;      // their total in the combination
     int count_ = 0;                 // and how many of them it holds
     std::vector<char> taken_;       // taken_[i]: entry i is in the combination
+    // The list's index of each entry searched (entries no match can hold are
+    // passed over); empty where the walk shares rows built elsewhere.
+    std::vector<int> kept_;
 };
 
 // The number of sets of entry counts the rows keep for these terms: 1 when

@@ -188,6 +188,40 @@ LongTerms longTermsOf(const Problem& problem) {
     return terms;
 }
 
+LongTerms withoutImpossible(LongTerms terms, std::vector<int>& kept) {
+    const int n = terms.size();
+    std::vector<char> in(static_cast<std::size_t>(n), 1);
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::int64_t negative = 0, positive = 0;
+        for (int i = 0; i < n; ++i) {
+            if (in[static_cast<std::size_t>(i)] == 0) continue;
+            const std::int64_t a = terms.amounts[static_cast<std::size_t>(i)];
+            (a < 0 ? negative : positive) += a;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (in[static_cast<std::size_t>(i)] == 0) continue;
+            const std::int64_t a = terms.amounts[static_cast<std::size_t>(i)];
+            const std::int64_t lowest = a + negative - std::min<std::int64_t>(a, 0);
+            const std::int64_t highest = a + positive - std::max<std::int64_t>(a, 0);
+            if (lowest <= terms.high && highest >= terms.low) continue;
+            in[static_cast<std::size_t>(i)] = 0;
+            (a < 0 ? negative : positive) -= a;
+            changed = true;
+        }
+    }
+    kept.clear();
+    std::vector<std::int64_t> amounts;
+    for (int i = 0; i < n; ++i) {
+        if (in[static_cast<std::size_t>(i)] == 0) continue;
+        kept.push_back(i);
+        amounts.push_back(terms.amounts[static_cast<std::size_t>(i)]);
+    }
+    terms.amounts = std::move(amounts);
+    terms.most = std::min(terms.most, terms.size());
+    return terms;
+}
+
 LongTerms reducedByCommonDivisor(LongTerms terms) {
     std::int64_t g = 0;
     for (std::int64_t a : terms.amounts) g = std::gcd(g, a < 0 ? -a : a);
@@ -236,6 +270,10 @@ ReachableTotals::ReachableTotals(std::vector<std::int64_t> amounts, std::int64_t
     const std::size_t perRow = budget_ / rowsHeld;
     const std::size_t perLayer = perRow > kRowOverhead ? (perRow - kRowOverhead) / static_cast<std::size_t>(layers_) : 0;
     const auto limit = static_cast<std::int64_t>(perLayer / sizeof(std::uint64_t) * 64);
+    if (widest > limit) {
+        enterLevels(widest, unitExponent);
+        return;
+    }
     if (widest > limit) {
         std::string counts = layers_ > 1 ? " with " + std::to_string(layers_) + " entry counts kept" : "";
         throw SpanRefusal("the totals to be searched span " + spanText(BigInt(widest)) + " units of " +
@@ -316,6 +354,11 @@ void ReachableTotals::advance(int i, std::vector<std::uint64_t>& row, std::vecto
                               FullRun& full) const {
     const Window& source = window(i);
     const Window& target = window(i + 1);
+    if (layers_ == 1 && !source.empty() && !target.empty() && target.low > source.low) {
+        shiftingAdvance(i, row);
+        full = longestFullRun(row);
+        return;
+    }
     if (layers_ != 1 || source.empty() || target.empty() || source.low != target.low) {
         step(i, row, spare);
         std::swap(row, spare);
@@ -365,6 +408,143 @@ void ReachableTotals::advance(int i, std::vector<std::uint64_t>& row, std::vecto
     if (full.first >= full.end) full = FullRun{};
 }
 
+// The low end rises (a positive amount whose completions no longer reach
+// the lowest totals): row i+1 is computed in row i's own coordinates, from
+// the top down as in advance, over the totals from the new low end up, and
+// then moved down to the new low end, all in the one vector.
+void ReachableTotals::shiftingAdvance(int i, std::vector<std::uint64_t>& row) const {
+    const Window& source = window(i);
+    const Window& target = window(i + 1);
+    const std::int64_t keep = target.low - source.low;
+    const std::int64_t words = std::max<std::int64_t>(static_cast<std::int64_t>(row.size()),
+                                                      (target.high - source.low + 64) / 64);
+    row.resize(static_cast<std::size_t>(words), 0);
+    const std::int64_t offset = -amount(i);  // a rising low end means a positive amount
+    const std::int64_t q = floorDiv64(offset);
+    const auto r = static_cast<unsigned>(offset - q * 64);
+    std::uint64_t* data = row.data();
+    const auto get = [&](std::int64_t j) { return j >= 0 && j < words ? data[j] : std::uint64_t{0}; };
+    for (std::int64_t w = words; w-- > keep / 64;) {
+        data[w] |= r == 0 ? get(w + q) : (get(w + q) >> r) | (get(w + q + 1) << (64 - r));
+    }
+    const std::int64_t toWords = wordsPerLayer(i + 1);
+    copyShifted(data, toWords, data, words, keep);  // reads only words at or above the one written
+    row.resize(static_cast<std::size_t>(toWords));
+    row.back() &= maskTo(target.bits() - 1);
+}
+
+void ReachableTotals::enterLevels(std::int64_t widest, std::int64_t unitExponent) {
+    const int n = size();
+    // One working row where every step keeps or raises the low end (no
+    // negative amounts, no entry counts kept), else two.
+    bool inPlace = layers_ == 1;
+    std::int64_t workingBits = widest;
+    for (int i = 0; i < n && inPlace; ++i) {
+        const Window& a = window(i);
+        const Window& b = window(i + 1);
+        if (a.empty() || b.empty()) continue;
+        if (b.low < a.low) inPlace = false;
+        workingBits = std::max(workingBits, b.high - a.low + 1);
+    }
+    if (!inPlace) workingBits = widest;
+    const std::size_t working = inPlace ? 1 : 2;
+    // The working rows and 2 log2(n + 2) rows kept beside them must fit:
+    // with half of what is left at each level, that many rows of the widest
+    // window let each level keep a few rows of its block whatever they pack
+    // to (1,000 amounts: 20 rows; 10,000: 28).
+    const auto kept = static_cast<std::size_t>(2 * std::bit_width(static_cast<unsigned>(n + 1)));
+    const std::size_t perRow = budget_ / (working + kept);
+    const std::size_t perLayer = perRow > kRowOverhead ? (perRow - kRowOverhead) / static_cast<std::size_t>(layers_) : 0;
+    const auto limit = static_cast<std::int64_t>(perLayer / sizeof(std::uint64_t) * 64);
+    if (workingBits > limit) {
+        std::string counts = layers_ > 1 ? " with " + std::to_string(layers_) + " entry counts kept" : "";
+        const auto [need, allowed] = spanTextsApart(BigInt(workingBits), BigInt(limit));
+        throw SpanRefusal("the totals to be searched span " + need + " units of " +
+                          unitText(unitExponent) + "; at most " + allowed + " can be searched" +
+                          " over " + std::to_string(n) + " amounts" + counts);
+    }
+    deep_ = true;
+    keepsAll_ = false;
+    const std::size_t rowBytes =
+        static_cast<std::size_t>((workingBits + 63) / 64 * layers_) * sizeof(std::uint64_t) + kRowOverhead;
+    levelBudget_ = budget_ - std::min(budget_, rowBytes * working);
+    levels_.reserve(64);
+    std::vector<std::uint64_t> first;
+    firstRow(first);
+    const PackedRow start = PackedRow::pack(first);
+    std::optional<Level> top = buildLevel(start, 0, n, levelBudget_ / 2);
+    if (!top) top = buildLevel(start, 0, n, levelBudget_);
+    if (!top) throw SpanRefusal(levelsRefusal());
+    levels_.push_back(std::move(*top));
+}
+
+std::string ReachableTotals::levelsRefusal() const {
+    return "the reachable totals over " + std::to_string(size()) + " amounts do not pack into the " +
+           std::to_string(budget_ >> 20) + " MiB they may take";
+}
+
+// Rows first..last from `start` (row first), every spacing-th kept, the
+// spacing doubled whenever they pass `budget`. Level 0 keeps row first
+// too; a block's level does not (its level above holds it). None where not
+// even one row past the first fits.
+std::optional<ReachableTotals::Level> ReachableTotals::buildLevel(const PackedRow& start, int first, int last,
+                                                                 std::size_t budget) {
+    const bool keepsFirst = first == 0 && levels_.empty();
+    Level level{first, last, 1, {}, 0};
+    std::vector<std::uint64_t> current, next;
+    start.unpack(current);
+    FullRun full = longestFullRun(current);
+    for (int i = first; i <= last; ++i) {
+        const int offset = i - first;
+        if (offset % level.spacing == 0 && (offset > 0 || keepsFirst)) {
+            level.rows.push_back(offset == 0 ? start : PackedRow::pack(current, full.first, full.end));
+            level.bytes += level.rows.back().bytes();
+            if (!keepsFirst) ++recomputed_;
+        }
+        while (level.bytes > budget && level.spacing <= last - first) {
+            // Every other kept row goes: the k-th kept is row first + k * spacing.
+            std::vector<PackedRow> kept;
+            level.bytes = 0;
+            for (std::size_t idx = 0; idx < level.rows.size(); ++idx) {
+                const std::size_t k = idx + (keepsFirst ? 0 : 1);
+                if (k % 2 != 0) continue;
+                level.bytes += level.rows[idx].bytes();
+                kept.push_back(std::move(level.rows[idx]));
+            }
+            level.rows = std::move(kept);
+            level.spacing *= 2;
+        }
+        if (i < last) advance(i, current, next, full);
+    }
+    if (!keepsFirst && last > first && level.rows.empty()) return std::nullopt;
+    return level;
+}
+
+// The row from the deepest level that holds it: going down, each level
+// below holds the block of the one above that the row lies in, built anew
+// from that block's first row when the walk enters another block.
+const PackedRow& ReachableTotals::deepRow(int i) {
+    for (std::size_t j = 0;; ++j) {
+        const Level& level = levels_[j];
+        const int offset = i - level.first;
+        const int k = offset / level.spacing;
+        const bool keepsFirst = j == 0;
+        if (offset % level.spacing == 0) return level.rows[static_cast<std::size_t>(keepsFirst ? k : k - 1)];
+        const int start = level.first + k * level.spacing;
+        if (j + 1 < levels_.size() && levels_[j + 1].first == start) continue;
+        const int last = std::min(level.last, start + level.spacing - 1);
+        levels_.resize(j + 1);
+        std::size_t held = 0;
+        for (const Level& l : levels_) held += l.bytes;
+        const std::size_t room = levelBudget_ - std::min(held, levelBudget_);
+        const PackedRow& from = deepRow(start);  // held above: nothing is built
+        std::optional<Level> block = buildLevel(from, start, last, room / 2);
+        if (!block) block = buildLevel(from, start, last, room);
+        if (!block) throw SpanRefusal(levelsRefusal());
+        levels_.push_back(std::move(*block));
+    }
+}
+
 void ReachableTotals::buildForward() {
     const int n = size();
     std::vector<std::uint64_t> current, next;
@@ -406,6 +586,7 @@ void ReachableTotals::computeBlock(int block, std::vector<PackedRow>& rows) {
 }
 
 const PackedRow& ReachableTotals::row(int i) {
+    if (deep_) return deepRow(i);
     if (keepsAll_) return rows_[static_cast<std::size_t>(i)];
     const int block = i / blockRows_;
     const int within = i % blockRows_;

@@ -13,12 +13,17 @@
 // words as one piece: the reachable totals of long prefixes fill whole
 // intervals), all of them while they fit the memory budget, else every
 // B-th one with B about sqrt(n), the others recomputed a block at a time.
+// Where even those do not fit, the rows are kept in levels: every s-th row
+// of the whole list, every s'-th row of the block being walked, ... down to
+// a block kept whole, each spacing doubled until its rows fit (so any list
+// whose working row and 2 log2(n + 2) more fit the budget is searched).
 //
 // Examples (amounts in units, target 30, variance 0):
 //   10, 20, 30: row 0 reaches {0}, row 1 {0, 10}, row 2 {0, 10, 20, 30},
 //     row 3 (inside its window [30, 30]) {30}
 //   a span too wide to hold: SpanRefusal before any row is built, e.g.
-//     "the totals to be searched span 4.2E12 units of 0.001; at most 4.4E7 can be searched"
+//     "the totals to be searched span 4.2E12 units of 0.001; at most 2.5E8 can be searched over 42 amounts"
+//   (a budget of 384 MiB over one row being stepped and 12 kept: 31 MB each)
 
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +95,18 @@ LongTerms longTermsOf(const Problem& problem);
 //   -3, 9, low -4, high 4       -> -1, 3, low -1, high 1
 LongTerms reducedByCommonDivisor(LongTerms terms);
 
+// The terms without the entries that no match can hold, the others in
+// their order; `kept` gets the original index of each entry kept. An entry
+// goes when its amount, with every other negative amount, still lies above
+// high, or with every other positive amount below low (repeated while some
+// entry goes: each one gone narrows the others' reach). `most` is clipped to
+// the entries kept.
+//   1, 2, 3, 50, low = high = 5        -> 1, 2, 3 (kept 0, 1, 2)
+//   100, 1, 2, 3, low 4, high 5        -> 1, 2, 3 (kept 1, 2, 3)
+//   -10, 4, 7, low = high = 1          -> all kept (-10 + 4 + 7 = 1)
+//   60, 50, 1, low = high = 51         -> 50, 1 (kept 1, 2): 60 + 1 > 51
+LongTerms withoutImpossible(LongTerms terms, std::vector<int>& kept);
+
 // "0.01" for -2, "1" for 0, "1000" for 3, "1E-40" below -12, "1E20" above 12.
 std::string unitText(std::int64_t unitExponent);
 // A count of units as the refusal shows it: exact up to 999999, else two
@@ -147,9 +164,25 @@ public:
     bool keepsEveryRow() const { return keepsAll_; }
     int blockRows() const { return blockRows_; }
     std::size_t rowsRecomputed() const { return recomputed_; }
+    // Kept in levels (see above), and how many levels are held now.
+    bool keepsLevels() const { return deep_; }
+    int levelsHeld() const { return static_cast<int>(levels_.size()); }
 
 private:
+    // Rows first..last, every `spacing`-th from first kept (deep mode).
+    struct Level {
+        int first = 0;
+        int last = 0;
+        int spacing = 1;
+        std::vector<PackedRow> rows;
+        std::size_t bytes = 0;
+    };
     const PackedRow& row(int i);
+    const PackedRow& deepRow(int i);
+    std::optional<Level> buildLevel(const PackedRow& start, int first, int last, std::size_t budget);
+    void enterLevels(std::int64_t widest, std::int64_t unitExponent);
+    std::string levelsRefusal() const;
+    void shiftingAdvance(int i, std::vector<std::uint64_t>& row) const;
     void buildForward();
     void computeBlock(int block, std::vector<PackedRow>& rows);
     std::int64_t wordsPerLayer(int i) const { return (window(i).bits() + 63) / 64; }
@@ -172,6 +205,9 @@ private:
     std::vector<PackedRow> rows_;  // every row, or the checkpoints (row b * blockRows_ at b)
     std::list<std::pair<int, std::vector<PackedRow>>> cache_;  // recomputed blocks, latest first
     std::size_t recomputed_ = 0;
+    bool deep_ = false;
+    std::size_t levelBudget_ = 0;  // what the levels may hold besides the working row
+    std::vector<Level> levels_;    // the whole list, then the block walked at each level
 };
 
 // The windows of the rows 0..n for matching totals [low, high] (reachable.cpp, 1).

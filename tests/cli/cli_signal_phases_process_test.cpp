@@ -118,8 +118,10 @@ TEST_P(Issue31_SignalInEveryPhase, EndsSoonWithItsStatusAndWholeLines) {
 INSTANTIATE_TEST_SUITE_P(Rows, Issue31_SignalInEveryPhase, ::testing::Values(
     PhaseCase{"CountPastForty", {"--limit=10000", "--count", "--sum=HALF"}, 300, 300ms, SIGTERM, true},
     PhaseCase{"NearestPastForty", {"--limit=10000", "--nearest=5", "--sum=HALF"}, 300, 300ms, SIGINT, true},
-    // Up to 200,000 matches are listed before the count is refused as too costly.
-    PhaseCase{"CountRefusalEstimate", {"--limit=10000", "--count", "--sum=HALF"}, 1500, 150ms, SIGHUP, true},
+    // Up to 200,000 matches are listed before a count whose totals fit the
+    // memory but take many additions turns to the totals (a count whose
+    // totals do not fit is refused before any work).
+    PhaseCase{"CountRefusalEstimate", {"--limit=10000", "--count", "--sum=HALF"}, 400, 150ms, SIGHUP, true},
     PhaseCase{"CountOfARangePastForty", {"--limit=10000", "--items=2..8", "--count", "--sum=300.00"}, 300, 300ms,
               SIGTERM, true},
     PhaseCase{"CandidatesOfManySums", {"--limit=40", manySums()}, 40, 300ms, SIGTERM, true},

@@ -145,6 +145,13 @@ TEST_F(Issue32_Columns, ZshOffersOptionsValuesAndColumns) {
     EXPECT_EQ(offered("quorvane-cli --csv --input=" + path("export.csv") + " --column=", "--column="),
               (std::vector<std::string>{"Buchungstag", "Verwendungszweck", "Betrag (EUR)", "Saldo"}));
     EXPECT_EQ(offered("quorvane-cli --format=", "--format="), (std::vector<std::string>{"text", "csv", "json"}));
+    EXPECT_EQ(offered("quorvane-cli --input-kind=", "--input-kind="),
+              (std::vector<std::string>{"lines", "csv", "xlsx", "ods", "camt", "mt940", "ofx"}));
+    EXPECT_EQ(offered("quorvane-cli --sums-delimiter ''", ""), (std::vector<std::string>{",", ";", "tab"}));
+    EXPECT_EQ(offered("quorvane-cli --sums-encoding=", "--sums-encoding="),
+              (std::vector<std::string>{"utf-8", "latin1", "cp1252", "utf-16"}));
+    EXPECT_EQ(offered("quorvane-cli --sheet=", "--sheet="), (std::vector<std::string>{}));
+    EXPECT_EQ(offered("quorvane-cli --sum=", "--sum="), (std::vector<std::string>{}));
     std::vector<std::string> options = offered("quorvane-cli --", "--");
     std::vector<std::string> expected = quorvane::cli::optionNames();
     std::stable_partition(expected.begin(), expected.end(), [](const std::string& o) { return o.ends_with('='); });
@@ -163,6 +170,9 @@ TEST_F(Issue32_Columns, FishOffersOptionsValuesAndColumns) {
               (std::vector<std::string>{"--column=Amount", "--column=Balance", "--column=Date"}));
     EXPECT_EQ(offered("quorvane-cli --format=j"), (std::vector<std::string>{"--format=json"}));
     EXPECT_EQ(offered("quorvane-cli --keep-t"), (std::vector<std::string>{"--keep-total-rows"}));
+    EXPECT_EQ(offered("quorvane-cli --input-kind=m"), (std::vector<std::string>{"--input-kind=mt940"}));
+    EXPECT_EQ(offered("quorvane-cli --sums-delimiter=t"), (std::vector<std::string>{"--sums-delimiter=tab"}));
+    EXPECT_EQ(offered("quorvane-cli --sums-sheet="), (std::vector<std::string>{}));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(Issue19_LongCli, RefusesTotalsItCannotHold) {
     const ProgramRun run = runInProcess({"--limit=42", "--sum=2000000000"}, amounts);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "quorvane-cli: the totals to be searched span 2.0E12 units of 0.001; at most 2.3E8 can be "
+    EXPECT_EQ(run.err, "quorvane-cli: the totals to be searched span 2.0E12 units of 0.001; at most 2.5E8 can be "
                        "searched over 42 amounts\n");
 }
 

@@ -196,7 +196,7 @@ TEST(Issue20_Statement, PastFortyAmountsTotalsTooWideToHoldNameTheirSum) {
     const ProgramRun run = runInProcess({"--limit=50", "--sums=2;1000000000001"}, amounts);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "quorvane-cli: sum 2 \"1000000000001\" cannot be searched: the totals to be searched span "
-                       "1.0E12 units of 1; at most 2.3E8 can be searched over 46 amounts\n");
+                       "1.0E12 units of 1; at most 2.5E8 can be searched over 46 amounts\n");
     EXPECT_EQ(run.status, 2);
 }
 

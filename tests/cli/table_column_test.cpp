@@ -40,8 +40,9 @@ struct ColumnCase {
     bool header = false;
     std::string skip;
     std::string separator = ".";
-    std::string cells;   // "ROW:TEXT(numeric #)[/other]" joined by " "
+    std::string cells;   // "ROW:TEXT(numeric #)[/other][[beside|cells]]" joined by " "
     std::string error;
+    std::string beside = "";  // columns read beside the amount, joined by "|"
 };
 
 void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
@@ -49,6 +50,18 @@ void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
 CsvColumn columnOf(const std::string& text) {
     if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) return {std::stoul(text), ""};
     return {std::nullopt, text};
+}
+
+// "a|2" -> the column named "a", then column 2; "" -> none.
+std::vector<CsvColumn> columnsOf(const std::string& joined) {
+    std::vector<CsvColumn> columns;
+    if (joined.empty()) return columns;
+    std::size_t at = 0;
+    for (std::size_t bar; (bar = joined.find('|', at)) != std::string::npos; at = bar + 1) {
+        columns.push_back(columnOf(joined.substr(at, bar - at)));
+    }
+    columns.push_back(columnOf(joined.substr(at)));
+    return columns;
 }
 
 class TableColumnTest : public ::testing::TestWithParam<ColumnCase> {};
@@ -63,6 +76,8 @@ TEST_P(TableColumnTest, PassesTheColumnsCells) {
     if (comma != std::string::npos) settings.second = columnOf(c.column.substr(comma + 1));
     settings.header = c.header;
     if (!c.skip.empty()) settings.skipTexts = {c.skip};
+    settings.beside = columnsOf(c.beside);
+    settings.sourceName = "src";
     std::string cells;
     try {
         readTableColumn(*c.table, settings, c.separator, [&](const TableCell& cell) {
@@ -70,6 +85,9 @@ TEST_P(TableColumnTest, PassesTheColumnsCells) {
                      (cell.numeric ? "#" : "") + (cell.column == 2 ? "@2" : "") +
                      (cell.otherText.empty() ? "" : "/" + cell.otherText) +
                      (cell.totalLabel.empty() ? "" : "(" + cell.totalLabel + ")");
+            for (std::size_t i = 0; i < cell.beside.size(); ++i) {
+                cells += (i == 0 ? "[" : "|") + cell.beside[i] + (i + 1 == cell.beside.size() ? "]" : "");
+            }
             return true;
         });
         EXPECT_EQ(c.error, "");
@@ -98,7 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"SecondNameNotInTheHeader", &kSheet, "Debit,Haben", false, "", ".", "",
                    "row 3: no header cell is \"Haben\"; the header holds \"Date\", \"Debit\", \"Credit\""},
         ColumnCase{"PastTheLastColumn", &kStatement, "9", false, "", ".", "",
-                   "column 9 does not exist: no row has more than 6 cells"}),
+                   "column 9 does not exist: no row has more than 6 cells"},
+        // The cells beside the amount, "" where empty; a message about their
+        // column names the source.
+        ColumnCase{"BesideOfASheet", &kSheet, "Debit", false, "", ".", "4:12.5#[2024-01-02|] 7:12.5#(TOTAL)[TOTAL|7]",
+                   "", "date|3"},
+        ColumnCase{"BesideOfAStatement", &kStatement, "amount", false, "", ".", "1:-45.10#[B1|Rent] 3:200#[B3|]", "",
+                   "id|Reference"},
+        ColumnCase{"BesideNameFindsTheHeaderRow", &kSheet, "2", false, "", ".", "4:12.5#[2024-01-02] 7:12.5#(TOTAL)[TOTAL]",
+                   "", "Date"},
+        ColumnCase{"BesideNotInTheHeader", &kSheet, "Debit", false, "", ".", "",
+                   "src, row 3: no header cell is \"Kunde\"; the header holds \"Date\", \"Debit\", \"Credit\"", "Kunde"},
+        ColumnCase{"BesideNotInTheStatement", &kStatement, "amount", false, "", ".", "",
+                   "src: no column is named \"booked\"; the columns are \"amount\", \"date\", \"value_date\", "
+                   "\"reference\", \"name\", \"id\"",
+                   "booked"},
+        ColumnCase{"BesidePastTheLastColumn", &kStatement, "amount", false, "", ".", "",
+                   "src: column 9 does not exist: no row has more than 6 cells", "9"}),
     quorvane::testsupport::rowName<ColumnCase>);
 
 TEST(Issue32_Tables, StopsWhenTakeSaysSo) {

@@ -143,7 +143,7 @@ LongCase hugeCase() {
 
 const Refusal kRefusals[] = {
     {"ManyDecimalsAndLargeAmounts", wideCase(),
-     "the totals to be searched span 2.0E12 units of 0.001; at most 2.3E8 can be searched over 42 amounts"},
+     "the totals to be searched span 2.0E12 units of 0.001; at most 2.5E8 can be searched over 42 amounts"},
     {"AValueBeyondTheSixtyFourBitPath", hugeCase(),
      "the amounts span 1.0E32 units of 0.01; at most 4.6E18 can be searched"},
 };

@@ -236,7 +236,7 @@ TEST(Issue20_PastFortyAmounts, TotalsTooWideToHoldAreRefusedForThatSum) {
         (void)source(1, 5);
         FAIL() << "no refusal";
     } catch (const engine::SpanRefusal& refusal) {
-        EXPECT_STREQ(refusal.what(), "the totals to be searched span 1.0E12 units of 1; at most 2.3E8 can be "
+        EXPECT_STREQ(refusal.what(), "the totals to be searched span 1.0E12 units of 1; at most 2.5E8 can be "
                                      "searched over 46 amounts");
     }
     EXPECT_EQ(source(0, 2), (std::vector<Combination>{{43, 44}, {42, 44}}));
@@ -245,18 +245,19 @@ TEST(Issue20_PastFortyAmounts, TotalsTooWideToHoldAreRefusedForThatSum) {
 // 130 amounts "1", sums 60 and 70: each sum's rows are at most 61 bits wide
 // (one word), the union's up to 71 (two), and the union's rows hold fewer
 // bits than both sums' (4,986 against 2 x 4,331), so they are shared where
-// they can be held. 1,656 bytes (23 rows held of 64 bytes' overhead and one
-// word) hold one word a row: the union is refused and each sum gets rows of
-// its own; 1,632 bytes hold none, and the sum itself is refused.
+// they can be held. 1,300 bytes hold 17 rows (a working one and 16 kept in
+// levels) of 64 bytes' overhead and one word, not of two: the union is
+// refused and each sum gets rows of its own; 1,200 bytes hold 16, and the
+// sum itself is refused.
 TEST(Issue20_PastFortyAmounts, AUnionTooWideToHoldFallsBackToEachSumsOwnRows) {
     const std::vector<std::string> amounts = repeated(130, "1");
-    LongCandidates oneWord(exactOf(amounts), optionalOf({"60", "70"}), exactOf("0"), {}, 1656);
+    LongCandidates oneWord(exactOf(amounts), optionalOf({"60", "70"}), exactOf("0"), {}, 1300);
     EXPECT_TRUE(oneWord.sharesRows(0));
     EXPECT_EQ(oneWord.candidates(0, 5), singleSumRun(amounts, "60", "0", 5));
     EXPECT_EQ(oneWord.candidates(1, 5), singleSumRun(amounts, "70", "0", 5));
     EXPECT_FALSE(oneWord.sharesRows(0));
     EXPECT_EQ(oneWord.rowSetsBuilt(), 2);
-    LongCandidates none(exactOf(amounts), optionalOf({"60", "70"}), exactOf("0"), {}, 1632);
+    LongCandidates none(exactOf(amounts), optionalOf({"60", "70"}), exactOf("0"), {}, 1200);
     EXPECT_THROW((void)none.candidates(0, 5), engine::SpanRefusal);
 }
 
