@@ -376,6 +376,15 @@ const OptionRow kOptions[] = {
          o.fee = std::string(v);
          return none();
      }},
+    {"--discount", Takes::Value, "--discount=PERCENT",
+     "for one sum: each amount of a match may instead be paid less\n"
+     "PERCENT, rounded to the cent half up (\"1337.30 -2% 1310.55\");\n"
+     "every reading is listed, the full one first (see below)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--discount\" needs a percentage");
+         o.discount = std::string(v);
+         return none();
+     }},
     {"--jobs", Takes::Nothing, "--jobs",
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
@@ -383,6 +392,18 @@ const OptionRow kOptions[] = {
     {"--help", Takes::Nothing, "--help, -h", "show this help and exit", nullptr, Action::Help},
     {"--version", Takes::Nothing, "--version, -V", "show the version and exit", nullptr, Action::Version},
 };
+
+// --discount searches readings by the exact test, for one sum.
+std::optional<std::string> checkDiscount(const CliOptions& o) {
+    if (o.statement()) return std::string("\"--discount\" is for one sum, not for several");
+    if (o.nearest) return std::string("\"--nearest\" and \"--discount\" cannot be given together");
+    if (o.fee) return std::string("\"--fee\" and \"--discount\" cannot be given together");
+    if (o.binaryOnly) {
+        // A discounted amount is a rounded decimal: the 48-bit test has no reading of it.
+        return std::string("\"--binary-only\" and \"--discount\" cannot be given together");
+    }
+    return std::nullopt;
+}
 
 // Several sums, and the jobs: what they exclude and need.
 std::optional<std::string> checkStatement(const CliOptions& o) {
@@ -395,6 +416,9 @@ std::optional<std::string> checkStatement(const CliOptions& o) {
     if (!o.sums.empty() && o.sumsInput) return std::string("\"--sums\" and \"--sums-input\" cannot be given together");
     if (!o.sums.empty() && o.sumsColumn && !o.sumsInput) {
         return std::string("\"--sums\" and \"--sums-column\" cannot be given together");
+    }
+    if (o.discount) {
+        if (auto refused = checkDiscount(o)) return refused;
     }
     if (o.statement()) {
         if (o.sum) return std::string("\"--sum\" and several sums cannot be given together");
