@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cli/row_columns.h"
+#include "engine/long/discount_search.h"
 #include "cli/terminal_text.h"
 
 #ifndef QUORVANE_VERSION
@@ -395,7 +396,14 @@ const OptionRow kOptions[] = {
 
 // --discount searches readings by the exact test, for one sum.
 std::optional<std::string> checkDiscount(const CliOptions& o) {
-    if (o.statement()) return std::string("\"--discount\" is for one sum, not for several");
+    if (!engine::discountPercentOf(*o.discount)) {
+        return "--discount " + quotedText(*o.discount) + " is no percentage above 0 and below 100";
+    }
+    if (o.sumsReferenceColumn || o.jobCells.sumReferences) {
+        // A reference's named amounts are searched for by the rest of the sum, in full.
+        return std::string("\"--sums-reference-column\" and \"--discount\" cannot be given together");
+    }
+    if (o.items) return std::string("\"--items\" and \"--discount\" cannot be given together");
     if (o.nearest) return std::string("\"--nearest\" and \"--discount\" cannot be given together");
     if (o.fee) return std::string("\"--fee\" and \"--discount\" cannot be given together");
     if (o.binaryOnly) {

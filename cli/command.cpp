@@ -15,6 +15,7 @@
 #include "amount/text.h"
 #include "cli/amount_feeder.h"
 #include "cli/discount_run.h"
+#include "engine/long/discount_search.h"
 #include "cli/amount_subject.h"
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
@@ -318,8 +319,14 @@ StatementShown withRowCells(StatementRequest& request, const AmountFeeder& feede
     request.narrowing = narrowingOf(options);
     request.preference = preferenceOf(options);
     request.fee = options.fee;
+    std::string percent;
+    if (options.discount) {
+        if (auto exact = engine::discountPercentOf(*options.discount)) request.discount = StatementRequest::Discount{*exact};
+        percent = *options.discount;
+        if (!percent.empty() && percent.back() == '%') percent.pop_back();
+    }
     return {options.labelColumn || options.jobCells.labels, options.sumsLabelColumn || options.jobCells.sumLabels,
-            options.fee.has_value()};
+            options.fee.has_value(), percent};
 }
 
 int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {

@@ -222,7 +222,11 @@ BigInt discountedUnits(const BigInt& amount, const ExactDecimal& percent) {
 
 DiscountTerms discountTermsOf(const std::vector<ExactDecimal>& amounts, const ExactDecimal& sum,
                               const ExactDecimal& variance, const ExactDecimal& percent) {
-    const std::int64_t unit = discountUnitOf(amounts);
+    return discountTermsOf(amounts, sum, variance, percent, discountUnitOf(amounts));
+}
+
+DiscountTerms discountTermsOf(const std::vector<ExactDecimal>& amounts, const ExactDecimal& sum,
+                              const ExactDecimal& variance, const ExactDecimal& percent, std::int64_t unit) {
     // The rounding unit takes part, so the common unit is at least as fine.
     std::vector<ExactDecimal> entries = amounts;
     entries.push_back(ExactDecimal{false, "1", unit});

@@ -67,6 +67,10 @@ struct DiscountTerms {
 // alone) at `percent`. Throws SpanRefusal where a value does not fit 64 bits.
 DiscountTerms discountTermsOf(const std::vector<ExactDecimal>& amounts, const ExactDecimal& sum,
                               const ExactDecimal& variance, const ExactDecimal& percent);
+// The same with the rounding unit given (a part of a list keeps the whole
+// list's unit: discountUnitOf of all its amounts).
+DiscountTerms discountTermsOf(const std::vector<ExactDecimal>& amounts, const ExactDecimal& sum,
+                              const ExactDecimal& variance, const ExactDecimal& percent, std::int64_t unit);
 
 // One matching reading: the combination's entries and those of them
 // discounted, ascending.

@@ -62,16 +62,43 @@ TEST(Issue33_Discount, AJobTakesTheDiscountKey) {
     EXPECT_EQ(run.out, lines({R"({"job":1,"exit":0,"matches":[{"match":1,"combination":2,"rows":[2],"texts":["98"],"values":["98.00"],"total":"98.00","discounted":[]}],"summary":{"total":"198.00","combination_total":"98.00","combination":"1 of 3","status":"Success","matches":1}})"}));
 }
 
+TEST(Issue33_Discount, StatementsTakeDiscountedReadings) {
+    const ProgramRun text = runInProcess({"--sums=98;147", "--discount=2"}, {"100", "98", "50"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, lines({"Sum 1: 98", "98.00", "Status: ambiguous", "Alternative:", "100.00 -2% 98.00", "-----",
+                               "Sum 2: 147", "100.00 -2% 98.00", "50.00 -2% 49.00", "Status: ambiguous",
+                               "Alternative:", "98.00", "50.00 -2% 49.00", "-----", "Unused:", "-----",
+                               "Sums matched: 2 of 2", "Assignment: best"}));
+    const ProgramRun json = runInProcess({"--sums=2647.85;100", "--discount=2", "--format=json"}, kInvoices);
+    EXPECT_EQ(json.out, lines({R"({"number":1,"sum":"2647.85","sum_row":1,"status":"matched","rows":[1,2],"texts":["1337.30","1337.30"],"values":["1337.30","1337.30"],"total":"2647.85","discounted":[1],"collides_with":[],"candidates":1})",
+                               R"({"number":2,"sum":"100","sum_row":2,"status":"matched","rows":[3],"texts":["100"],"values":["100.00"],"total":"100.00","discounted":[],"collides_with":[],"candidates":1})",
+                               R"({"summary":true,"sums":2,"matched":2,"unused_rows":[],"unused_texts":[],"proven":true,"ambiguity_complete":true})"}));
+    const ProgramRun csv = runInProcess({"--sums=2647.85;100", "--discount=2", "--format=csv"}, kInvoices);
+    EXPECT_EQ(csv.out, lines({"number,sum,sum_row,status,rows,texts,values,total,discounted,collides_with,candidates",
+                              R"("1","2647.85","1","matched","1;2","1337.30;1337.30","1337.30;1337.30","2647.85","1","","1")",
+                              R"("2","100","2","matched","3","100","100.00","100.00","","","1")"}));
+}
+
+TEST(Issue33_Discount, StatementsNarrowedByGroupKeepTheDiscount) {
+    const std::string ledger = "Invoice,Customer,Open,Paid,Payer\nINV-1,A,100,98,A\nINV-2,B,98,,\n";
+    const ProgramRun text = runInProcess({"--csv", "--column=Open", "--sums-column=Paid", "--label-column=Invoice",
+                                          "--group-column=Customer", "--sums-group-column=Payer", "--discount=2"},
+                                         {}, ledger);
+    EXPECT_EQ(text.out, lines({"Sum 1: 98", "100.00 -2% 98.00  INV-1", "Status: matched", "-----", "Unused:",
+                               "98.00  INV-2", "-----", "Sums matched: 1 of 1", "Assignment: best"}));
+}
+
 struct Refusal {
     std::string name;
     std::vector<std::string> arguments;
     std::string message;
+    std::vector<std::string> amounts = {"10"};
 };
 
 class Issue33_DiscountRefusals : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(Issue33_DiscountRefusals, IsAUsageError) {
-    const ProgramRun run = runInProcess(GetParam().arguments, {"10"});
+    const ProgramRun run = runInProcess(GetParam().arguments, GetParam().amounts);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "quorvane-cli: " + GetParam().message);
@@ -85,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Nearest", {"--sum=10", "--discount=2", "--nearest=1"},
                 "\"--nearest\" and \"--discount\" cannot be given together"},
         Refusal{"Fee", {"--sum=10", "--discount=2", "--fee=1"}, "\"--fee\" and \"--discount\" cannot be given together"},
-        Refusal{"Statements", {"--sums=10;20", "--discount=2"}, "\"--discount\" is for one sum, not for several"},
+        Refusal{"Items", {"--sum=10", "--discount=2", "--items=1..2"},
+                "\"--items\" and \"--discount\" cannot be given together"},
+        Refusal{"References", {"--csv", "--sums-column=2", "--label-column=1", "--sums-reference-column=3", "--discount=2"},
+                "\"--sums-reference-column\" and \"--discount\" cannot be given together", {}},
         Refusal{"Empty", {"--sum=10", "--discount="}, "\"--discount\" needs a percentage"},
         Refusal{"Zero", {"--sum=10", "--discount=0"}, "--discount \"0\" is no percentage above 0 and below 100"},
         Refusal{"Hundred", {"--sum=10", "--discount=100%"},
