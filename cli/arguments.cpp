@@ -378,7 +378,7 @@ const OptionRow kOptions[] = {
          return none();
      }},
     {"--discount", Takes::Value, "--discount=PERCENT",
-     "for one sum: each amount of a match may instead be paid less\n"
+     "each amount of a match may instead be paid less\n"
      "PERCENT, rounded to the cent half up (\"1337.30 -2% 1310.55\");\n"
      "every reading is listed, the full one first (see below)",
      [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
@@ -747,8 +747,10 @@ std::string helpText() {
            "listed (\"1337.30 -2% 1310.55\"), by the exact test, the combinations in the\n"
            "search's order and of each the reading without discount first, then the\n"
            "discounted amounts' set as a combination number, smallest first. --max and\n"
-           "--count count readings (--count up to 40 amounts). Not with several sums,\n"
-           "--nearest, --fee or --binary-only.\n"
+           "--count count readings (--count up to 40 amounts). With several sums each\n"
+           "sum weighs the combinations some reading of which matches it, shown with\n"
+           "the first such reading. Not with --nearest, --fee, --items, --binary-only\n"
+           "or --sums-reference-column.\n"
            "\n"
            "With --jobs each line of standard input is a job, a JSON object such as\n"
            "{\"amounts\": [\"10\", \"20\", \"30\"], \"sum\": \"30\", \"max\": 1} (\"sums\": a\n"
