@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 namespace quorvane {
 
@@ -47,23 +49,43 @@ std::string regionalSeparator() {
     return separator;
 }
 
-std::string& separatorSetting() {
-    static std::string separator = regionalSeparator();
-    return separator;
+// The regional separator as first read, the start of every thread's setting.
+// Never destroyed, as the kept separators below: a search still running on
+// a thread of its own while the process exits reads them to the end.
+const std::string& firstRegionalSeparator() {
+    static const std::string* const separator = new std::string(regionalSeparator());
+    return *separator;
 }
+
+// Every separator set so far, each kept once for the life of the process
+// (a set's elements never move): a thread's setting points at one. There
+// are as many as distinct separators are set, a handful.
+const std::string& kept(std::string separator) {
+    static std::mutex mutex;
+    static std::set<std::string>* const separators = new std::set<std::string>;
+    const std::scoped_lock lock(mutex);
+    return *separators->insert(std::move(separator)).first;
+}
+
+// One setting per thread: a thread's commands (the Python module runs
+// searches on threads side by side, each with its own separator) never see
+// another's. A plain pointer, set up without code, in the thread's static
+// block (initial-exec): reading it needs no call into the dynamic loader,
+// and the programs need no link to it.
+[[gnu::tls_model("initial-exec")]] thread_local const std::string* tThreadSeparator = nullptr;
 
 }  // namespace
 
-const std::string& decimalSeparator() { return separatorSetting(); }
+const std::string& decimalSeparator() {
+    return tThreadSeparator != nullptr ? *tThreadSeparator : firstRegionalSeparator();
+}
 
 const std::string& refreshDecimalSeparator() {
-    separatorSetting() = regionalSeparator();
-    return separatorSetting();
+    tThreadSeparator = &kept(regionalSeparator());
+    return *tThreadSeparator;
 }
 
-void setDecimalSeparator(std::string separator) {
-    separatorSetting() = firstCharacter(separator);
-}
+void setDecimalSeparator(std::string separator) { tThreadSeparator = &kept(firstCharacter(separator)); }
 
 // ---- Amount from text --------------------------------------------------------
 

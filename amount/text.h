@@ -10,12 +10,13 @@
 namespace quorvane {
 
 // ---- Decimal separator -------------------------------------------------
-// One process-wide setting: the first character (a whole UTF-8 character) of
+// One setting per thread: the first character (a whole UTF-8 character) of
 // the decimal separator of the user's regional settings, "." when none is set
-// or the settings name a locale this system lacks. Read on first use; the
-// settings are read into a locale object of their own, so the process's C
-// locale is never changed. Parsing and formatting both use it. Not
-// synchronised: change it only while no other thread parses or formats.
+// or the settings name a locale this system lacks. Read on first use in the
+// process (every thread starts from that reading); the settings are read into
+// a locale object of their own, so the process's C locale is never changed.
+// Parsing and formatting both use it; setting it changes the calling
+// thread's alone, so threads that search side by side never see another's.
 //   setDecimalSeparator(",")   -> parseWide("1,5") == 1.5, "12,50" for 12.5
 //   setDecimalSeparator(",;")  -> "," (the first character only)
 //   setDecimalSeparator("")    -> "."

@@ -8,8 +8,10 @@
 #include "amount/text.h"
 #include "cli/amount_hints.h"
 #include "cli/csv_reader.h"
+#include "cli/file_input.h"
 #include "cli/line_reader.h"
 #include "cli/statement_run.h"
+#include "cli/table_column.h"
 #include "cli/terminal_text.h"
 #include "cli/text_sniffer.h"
 #include "cli/total_rows.h"
@@ -49,7 +51,10 @@ std::string joined(const std::vector<std::string>& messages) {
 
 bool AmountFeeder::feed(const std::string& where, long row, const std::string& text, bool negative,
                         const std::string& hint) {
-    if (options_.records && (row < options_.records->first || row > options_.records->second)) return true;
+    if (options_.records && (row < options_.records->first || row > options_.records->second)) {
+        ++outsideRecords_;
+        return true;
+    }
     std::string plain = text;
     if (options_.clean) {
         CleanedAmount cleaned = cleanAmount(text, decimalSeparator());
@@ -73,7 +78,31 @@ bool AmountFeeder::feed(const std::string& where, long row, const std::string& t
 
 bool AmountFeeder::refuse(const std::string& where, const std::string& text, const std::string& reason) {
     messages_.say(where + " " + quoted(text) + " not added: " + reason);
+    if (options_.skipInvalid) ++refused_;
     return options_.skipInvalid;
+}
+
+std::string AmountFeeder::nothingReadMessage() const {
+    const bool arguments = !options_.amounts.empty();
+    const std::optional<std::string> file = options_.inputFile();
+    const std::string source = arguments ? "the arguments" : file ? fileName(*file) : "standard input";
+    std::string message = "no amounts were read from " + source;
+    const long leftOut = refused_ + outsideRecords_ + skippedRows_ + totalRows_;
+    if (leftOut == 0) return message;
+    const std::string unit = arguments ? "argument" : options_.csv ? "row" : "line";
+    std::string reasons;
+    const auto reason = [&](long count, const std::string& one, const std::string& several) {
+        if (count == 0) return;
+        if (!reasons.empty()) reasons += "; ";
+        if (count != leftOut) reasons += std::to_string(count) + " ";
+        reasons += count == 1 ? one : several;
+    };
+    reason(refused_, "not an amount, --skip-invalid", "not amounts, --skip-invalid");
+    reason(outsideRecords_, "outside --records", "outside --records");
+    reason(skippedRows_, "equal to --skip-rows", "equal to --skip-rows");
+    reason(totalRows_, "a totals row", "totals rows");
+    return message + ": " + std::to_string(leftOut) + " " + unit + (leftOut == 1 ? "" : "s") + " left out (" + reasons +
+           ")";
 }
 
 // Returns why it was not added, or nothing when it became the list's new last entry.
@@ -118,7 +147,11 @@ bool inRecords(const CliOptions& options, long row) {
 bool feedWithCells(AmountFeeder& feeder, const std::string& where, long row, const std::string& text,
                    const RowCells& cells, const std::string& datePlace, const CliOptions& options,
                    bool negative = false, const std::string& hint = "") {
-    if (!keptByGroup(options, cells) || !inRecords(options, row)) return true;
+    if (!keptByGroup(options, cells)) return true;
+    if (!inRecords(options, row)) {
+        feeder.outsideRecords();
+        return true;
+    }
     if (!datePlace.empty()) {
         if (auto problem = dateProblem(datePlace, cells.date, options)) return feeder.refuse(where, text, *problem);
     }
@@ -132,7 +165,10 @@ bool addArguments(AmountFeeder& feeder, const std::vector<std::string>& amounts,
     const std::string datePlace = options.jobCells.dates ? "\"dates\"" : "";
     for (std::size_t i = 0; i < amounts.size(); ++i) {
         const long position = static_cast<long>(i + 1);
-        if (skipped(options, amounts[i])) continue;
+        if (skipped(options, amounts[i])) {
+            feeder.skipRow();
+            continue;
+        }
         if (!feedWithCells(feeder, "amount " + std::to_string(position), position, amounts[i],
                            jobAmountCells(options, i), datePlace, options, false, fileArgumentHint(amounts[i]))) {
             return false;
@@ -150,7 +186,11 @@ bool addLines(AmountFeeder& feeder, ByteSource& source, const CliOptions& option
             if (!feeder.refuse(where, line.text, "a line longer than 1 MiB is no amount")) return false;
             continue;
         }
-        if (isBlank(line.text) || skipped(options, line.text)) continue;
+        if (isBlank(line.text)) continue;
+        if (skipped(options, line.text)) {
+            feeder.skipRow();
+            continue;
+        }
         if (!feeder.feed(where, line.number, line.text)) return false;
     }
     return true;
@@ -192,13 +232,17 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
     };
     readCsvColumn(source, settings, [&](const CsvCell& cell) {
         const std::string where = "row " + std::to_string(cell.row);
-        if (!taken(cell.row)) return true;
+        if (!taken(cell.row)) {
+            feeder.outsideRecords();
+            return true;
+        }
         if (auto split = splitNumberMessage(cell, settings.delimiter)) {
             messages.say(*split);
             return going = false;
         }
         if (!cell.totalLabel.empty() && !options.keepTotalRows) {
             totals.push_back({cell.row, cell.totalLabel});
+            feeder.totalRow();
             return true;
         }
         if (!cell.otherText.empty()) {
@@ -220,6 +264,51 @@ bool addCsv(AmountFeeder& feeder, ByteSource& text, const CliOptions& options, M
     return going;
 }
 
+// The columns of a table's amounts: --column, else the first, or a
+// statement's "amount".
+CsvSettings tableSettings(const CliOptions& options, bool statement) {
+    CsvSettings settings;
+    settings.header = options.header;
+    settings.skipTexts = options.skipRows;
+    if (options.column) {
+        const auto two = splitColumns(*options.column);
+        CsvColumn first = columnOf(two ? two->first : *options.column);
+        settings.columnNumber = first.number;
+        settings.columnName = first.name;
+        if (two) settings.second = columnOf(two->second);
+    } else if (statement) {
+        settings.columnName = "amount";
+    }
+    return settings;
+}
+
+// The amounts of a spreadsheet's or a statement's column, as a CSV text's
+// are fed; a spreadsheet's total rows are left out as a CSV text's are (a
+// statement has none: its balances are no entries, and an entry's text
+// may well begin "Balance").
+bool addTable(AmountFeeder& feeder, const OpenedInput& input, const CliOptions& options, Messages& messages) {
+    const bool statement = readers::isStatement(input.kind);
+    const CsvSettings settings = tableSettings(options, statement);
+    bool going = true;
+    std::vector<TotalRow> totals;
+    readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
+        const std::string where = "row " + std::to_string(cell.row);
+        if (options.records && (cell.row < options.records->first || cell.row > options.records->second)) return true;
+        if (!statement && !cell.totalLabel.empty() && !options.keepTotalRows) {
+            totals.push_back({cell.row, cell.totalLabel});
+            return true;
+        }
+        if (!cell.otherText.empty()) {
+            return going = feeder.refuse(where, cell.text, "the other amount column holds " +
+                                                               quoted(shortened(cell.otherText, kShownTextLength)) +
+                                                               " as well; a row's amount is in one of them");
+        }
+        return going = feeder.feed(where, cell.row, cell.text, settings.second && cell.column == 1);
+    });
+    if (going && !totals.empty()) messages.say(totalRowsNote(totals));
+    return going;
+}
+
 std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Streams& io) {
     if (auto file = options.inputFile()) return openFileSource(*file);
     if (io.inFd >= 0) return std::make_unique<FdSource>(io.inFd, "standard input", false);
@@ -229,7 +318,7 @@ std::unique_ptr<ByteSource> openRawSource(const CliOptions& options, const Strea
 // On a terminal, what the command waits for.
 void sayWhatIsAwaited(const CliOptions& options, const Streams& io, Messages& messages) {
     if (io.inIsTerminal && !options.inputFile()) {
-        messages.say(options.csv ? "reading a CSV text; end with Ctrl-D"
+        messages.say(options.readsCsv() ? "reading a CSV text; end with Ctrl-D"
                                  : "reading amounts, one per line; end with Ctrl-D");
     }
 }
@@ -241,16 +330,58 @@ std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams&
     return decodedSource(openRawSource(options, io), options, file ? fileName(*file) : "standard input");
 }
 
+InputDialect amountsDialect(const CliOptions& options) {
+    InputDialect dialect;
+    if (options.inputKind) dialect.forced = readers::kindNamed(*options.inputKind);
+    dialect.csv = options.readsCsv();
+    dialect.encoding = options.encoding;
+    dialect.encodingShown = options.encodingShown;
+    dialect.sheet = options.sheet.value_or("");
+    return dialect;
+}
+
+namespace {
+
+std::string inputName(const CliOptions& options) {
+    const auto file = options.inputFile();
+    return file ? fileName(*file) : "standard input";
+}
+
+// The amounts of an input opened as its kind.
+bool addOpened(AmountFeeder& feeder, OpenedInput& input, const CliOptions& options, Messages& messages) {
+    if (readers::isTable(input.kind)) {
+        if (options.csv) {
+            messages.say(inputName(options) + " is " + readers::kindDescription(input.kind) +
+                         ": read as one, not as CSV");
+        }
+        return addTable(feeder, input, options, messages);
+    }
+    if (input.kind == readers::FileKind::Csv) return addCsv(feeder, *input.text, options, messages);
+    for (auto [given, name] : {std::pair{options.column.has_value(), "--column"}, {options.header, "--header"}}) {
+        if (given) {
+            throw ReadError(std::string("\"") + name + "\" needs \"--csv\": " + inputName(options) + " is " +
+                            readers::kindDescription(input.kind));
+        }
+    }
+    return addLines(feeder, *input.text, options);
+}
+
+// The content tells the kind, except of lines typed on a terminal.
+bool detects(const CliOptions& options, const Streams& io) { return options.inputFile() || !io.inIsTerminal; }
+
+}  // namespace
+
 bool addAll(AmountFeeder& feeder, const CliOptions& options, const Streams& io, Messages& messages) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
     // Said before the source is opened: opening looks at its first bytes
-    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
+    // (its kind, a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
-    if (options.csv && options.header && options.column && namesAColumn(*options.column)) {
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
+    if (options.readsCsv() && options.header && options.column && namesAColumn(*options.column)) {
         messages.say("\"--header\" is not needed with --column=NAME: the header is the first record holding NAME");
     }
-    return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
+    OpenedInput input = openInput(std::move(raw), amountsDialect(options), inputName(options), detects(options, io));
+    return addOpened(feeder, input, options, messages);
 }
 
 void sayDebitCreditNote(const CliOptions& options, const std::vector<std::string>& unmatched, Messages& messages) {
@@ -266,15 +397,18 @@ bool addStatementAmounts(AmountFeeder& feeder, const CliOptions& options, const 
                          std::string& shared) {
     if (!options.amounts.empty()) return addArguments(feeder, options.amounts, options);
     // Said before the source is opened: opening looks at its first bytes
-    // (a UTF-16 byte-order mark), which on a terminal waits for the user.
+    // (its kind, a UTF-16 byte-order mark), which on a terminal waits for the user.
     sayWhatIsAwaited(options, io, messages);
-    std::unique_ptr<ByteSource> source = openSource(options, io);
+    std::unique_ptr<ByteSource> raw = openRawSource(options, io);
     if (!sumsShareTheAmountsText(options)) {
-        return options.csv ? addCsv(feeder, *source, options, messages) : addLines(feeder, *source, options);
+        OpenedInput input = openInput(std::move(raw), amountsDialect(options), inputName(options), detects(options, io));
+        return addOpened(feeder, input, options, messages);
     }
-    shared = readAll(*source);
-    TextSource copy(shared);
-    return addCsv(feeder, copy, options, messages);
+    // The bytes as read: the sums' column is read from them as the amounts' is.
+    shared = readAll(*raw);
+    OpenedInput input = openInput(std::make_unique<TextSource>(shared), amountsDialect(options), inputName(options),
+                                  true);
+    return addOpened(feeder, input, options, messages);
 }
 
 }  // namespace quorvane::cli

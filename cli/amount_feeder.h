@@ -14,6 +14,7 @@
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
 #include "cli/command.h"
+#include "cli/file_input.h"
 #include "cli/messages.h"
 #include "cli/row_columns.h"
 #include "cli/terminal_window.h"
@@ -37,6 +38,12 @@ public:
     // Reports an amount that is not added; true when the command goes on.
     bool refuse(const std::string& where, const std::string& text, const std::string& reason);
 
+    // Rows passed over before feed: a line or an argument equal to
+    // --skip-rows's text, a CSV row outside --records, a totals row.
+    void skipRow() { ++skippedRows_; }
+    void outsideRecords() { ++outsideRecords_; }
+    void totalRow() { ++totalRows_; }
+
     const std::vector<SourceAmount>& added() const { return added_; }
     // Each added amount's cells beside it (cli/row_columns.h), slot by slot.
     const std::vector<RowCells>& cells() const { return cells_; }
@@ -44,6 +51,15 @@ public:
     const std::vector<std::string>& listed() const { return listed_; }
     // The cells of the amount just added.
     void keepCells(RowCells cells) { cells_.resize(added_.size()); cells_.back() = std::move(cells); }
+
+    // Where nothing was added: what the command says, naming the source and
+    // the rows left out, by reason.
+    //   an empty standard input   -> "no amounts were read from standard input"
+    //   "x", "y" with --skip-invalid
+    //     -> "no amounts were read from standard input: 2 lines left out (not amounts, --skip-invalid)"
+    //   rows 1-3 of "a.csv" outside --records=5..
+    //     -> "no amounts were read from \"a.csv\": 3 rows left out (outside --records)"
+    std::string nothingReadMessage() const;
 
 private:
     std::optional<std::string> addAmount(const std::string& text);
@@ -56,11 +72,18 @@ private:
     std::vector<SourceAmount> added_;
     std::vector<RowCells> cells_;
     std::vector<std::string> listed_;
+    long refused_ = 0;         // refused, passed over by --skip-invalid
+    long outsideRecords_ = 0;  // outside --records
+    long skippedRows_ = 0;     // equal to --skip-rows's text (lines and arguments)
+    long totalRows_ = 0;       // a CSV's totals rows
 };
 
 // The command's input as UTF-8: --input's file or standard input, through
 // --encoding's conversion where one is given.
 std::unique_ptr<ByteSource> openSource(const CliOptions& options, const Streams& io);
+
+// How the amounts' input is to be read: --input-kind, --csv, --encoding, --sheet.
+InputDialect amountsDialect(const CliOptions& options);
 
 // Every amount of the command, from its arguments or its input; false when
 // the command stops (an amount refused without --skip-invalid).

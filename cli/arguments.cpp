@@ -9,6 +9,7 @@
 #include "cli/row_columns.h"
 #include "engine/long/discount_search.h"
 #include "cli/terminal_text.h"
+#include "readers/file_kind.h"
 
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "unknown"
@@ -123,15 +124,41 @@ std::optional<std::string> storeColumn(CliOptions& o, std::string_view v) {
     return none();
 }
 
-std::optional<std::string> storeEncoding(CliOptions& o, std::string_view v) {
-    o.encodingShown = std::string(v);
-    o.encoding = iconvName(v);
-    if (!o.encoding) return none();
-    iconv_t probe = iconv_open("UTF-8", o.encoding->c_str());
+std::optional<std::string> encodingOf(std::optional<std::string>& encoding, std::string& shown, std::string_view name,
+                                      std::string_view v) {
+    // iconv takes suffixes after the name ("//TRANSLIT", "//IGNORE") that
+    // would replace or drop what cannot be read instead of refusing it, and
+    // an empty name as the locale's own: both would read other amounts than
+    // the file's, so only a plain name is taken.
+    if (v.empty() || v.find('/') != std::string_view::npos) {
+        return quoted(name) + " needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not " +
+               quoted(v);
+    }
+    shown = std::string(v);
+    encoding = iconvName(v);
+    if (!encoding) return none();
+    iconv_t probe = iconv_open("UTF-8", encoding->c_str());
     if (probe == reinterpret_cast<iconv_t>(-1)) {
-        return "\"--encoding\" names no encoding iconv knows (utf-8, latin1, cp1252, utf-16, ...), not " + quoted(v);
+        return quoted(name) + " names no encoding iconv knows (utf-8, latin1, cp1252, utf-16, ...), not " + quoted(v);
     }
     iconv_close(probe);
+    return none();
+}
+
+std::optional<std::string> storeEncoding(CliOptions& o, std::string_view v) {
+    return encodingOf(o.encoding, o.encodingShown, "--encoding", v);
+}
+
+std::optional<std::string> storeInputKind(CliOptions& o, std::string_view v) {
+    if (!readers::kindNamed(v)) return "\"--input-kind\" is lines, csv, xlsx, ods, camt, mt940 or ofx, not " + quoted(v);
+    o.inputKind = std::string(v);
+    return none();
+}
+
+std::optional<std::string> storeSheet(std::optional<std::string>& sheet, std::string_view name, std::string_view v) {
+    if (v.empty()) return quoted(name) + " needs a sheet's name or its number from 1";
+    if (isColumnNumber(v) && !parseMaxMatches(v)) return quoted(name) + " counts from 1, not " + quoted(v);
+    sheet = std::string(v);
     return none();
 }
 
@@ -209,6 +236,14 @@ const OptionRow kOptions[] = {
          o.input = std::string(v);
          return none();
      }},
+    {"--input-kind", Takes::Value, "--input-kind=KIND",
+     "read the input as KIND: lines, csv, xlsx, ods, camt, mt940\n"
+     "or ofx (default: told by its content, see below)",
+     &storeInputKind},
+    {"--sheet", Takes::Value, "--sheet=NAME|N",
+     "the sheet of a spreadsheet: its name, or its number from 1\n"
+     "(default: the first)",
+     [](CliOptions& o, std::string_view v) { return storeSheet(o.sheet, "--sheet", v); }},
     {"--column", Takes::Value, "--column=N|NAME",
      "the CSV column of the amounts: its number from 1 (default 1),\n"
      "or its header's text (the header is the first record holding\n"
@@ -287,6 +322,32 @@ const OptionRow kOptions[] = {
          o.sumsColumn = std::string(v);
          return none();
      }},
+    {"--sums-delimiter", Takes::Value, "--sums-delimiter=C",
+     "the field separator of the sums' CSV file (default: the\n"
+     "amounts' --delimiter)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto c = parseDelimiter(v);
+         if (!c) return "\"--sums-delimiter\" needs one character (or \"tab\"), not " + quoted(v);
+         o.sumsDelimiter = *c;
+         return none();
+     }},
+    {"--sums-encoding", Takes::Value, "--sums-encoding=NAME",
+     "the encoding of the sums file (default: the amounts'\n"
+     "--encoding)",
+     [](CliOptions& o, std::string_view v) {
+         return encodingOf(o.sumsEncoding, o.sumsEncodingShown, "--sums-encoding", v);
+     }},
+    {"--sums-decimal", Takes::Value, "--sums-decimal=.|,",
+     "the decimal separator of the sums file (default: the\n"
+     "amounts' --decimal)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v != "." && v != ",") return "\"--sums-decimal\" is \".\" or \",\", not " + quoted(v);
+         o.sumsDecimal = std::string(v);
+         return none();
+     }},
+    {"--sums-sheet", Takes::Value, "--sums-sheet=NAME|N",
+     "the sheet of a sums spreadsheet (default: --sheet's)",
+     [](CliOptions& o, std::string_view v) { return storeSheet(o.sumsSheet, "--sums-sheet", v); }},
     {"--candidates", Takes::Value, "--candidates=N",
      "with several sums: the first N matches of each sum are\n"
      "weighed (default 100, at most 1000000; refused when all\n"
@@ -302,9 +363,16 @@ const OptionRow kOptions[] = {
      }},
     {"--work", Takes::Value, "--work=N",
      "with several sums: stop the search for the best assignment\n"
-     "after N tests (default 50000000; the answer is then\n"
-     "\"best found\")",
-     [](CliOptions& o, std::string_view v) { return storeCount(o.work, "--work", v); }},
+     "after N tests (default 50000000, at most 1000000000000;\n"
+     "the answer is then \"best found\")",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostWork) {
+             return "\"--work\" needs a whole number from 1 to 1000000000000, not " + quoted(v);
+         }
+         o.work = *n;
+         return none();
+     }},
     {"--label-column", Takes::Value, "--label-column=N|NAME",
      "the CSV column of each amount's label (its invoice number),\n"
      "written after its value: \"1337.30  INV-1001\"",
@@ -420,7 +488,16 @@ std::optional<std::string> checkStatement(const CliOptions& o) {
     if (o.jobs && o != jobsAlone) {
         return std::string("\"--jobs\" takes every option from the jobs' lines: give it alone");
     }
-    if (o.sumsColumn && !o.csv) return std::string("\"--sums-column\" needs \"--csv\"");
+    if (o.sumsColumn && !o.readsCsv() && !o.sumsInput && !o.mayReadTable()) {
+        return std::string("\"--sums-column\" needs \"--csv\"");
+    }
+    if (!o.sumsInput) {
+        for (auto [given, name] : {std::pair{o.sumsDelimiter.has_value(), "--sums-delimiter"},
+                                   {o.sumsEncoding.has_value() || !o.sumsEncodingShown.empty(), "--sums-encoding"},
+                                   {o.sumsDecimal.has_value(), "--sums-decimal"}, {o.sumsSheet.has_value(), "--sums-sheet"}}) {
+            if (given) return quoted(name) + " is for the file of --sums-input: it needs \"--sums-input\"";
+        }
+    }
     if (!o.sums.empty() && o.sumsInput) return std::string("\"--sums\" and \"--sums-input\" cannot be given together");
     if (!o.sums.empty() && o.sumsColumn && !o.sumsInput) {
         return std::string("\"--sums\" and \"--sums-column\" cannot be given together");
@@ -459,11 +536,17 @@ std::optional<std::string> checkTogether(const CliOptions& o) {
     if (o.nearest && (o.maxMatches || o.count)) {
         return std::string("\"--nearest\" and ") + (o.count ? "\"--count\"" : "\"--max\"") + " cannot be given together";
     }
-    const bool fromText = o.csv || o.input;
-    if (!o.csv) {
-        if (o.column) return std::string("\"--column\" needs \"--csv\"");
+    const bool fromText = o.readsCsv() || o.input || o.inputKind;
+    if (o.csv && o.inputKind && *o.inputKind != "csv") {
+        return "\"--csv\" and \"--input-kind=" + *o.inputKind + "\" cannot be given together";
+    }
+    if (o.sheet && !o.mayReadTable()) return std::string("\"--sheet\" is for a spreadsheet: it needs \"--input\"");
+    if (!o.readsCsv()) {
+        // A file's content may make it a spreadsheet or a statement, whose
+        // columns are chosen as a CSV text's are.
+        if (o.column && !o.mayReadTable()) return std::string("\"--column\" needs \"--csv\"");
         if (o.delimiter) return std::string("\"--delimiter\" needs \"--csv\"");
-        if (o.header) return std::string("\"--header\" needs \"--csv\"");
+        if (o.header && !o.mayReadTable()) return std::string("\"--header\" needs \"--csv\"");
     }
     if (o.encoding && !o.amounts.empty()) {
         return std::string("\"--encoding\" is for a text read, so no amounts may be given as arguments");
@@ -677,8 +760,10 @@ std::string helpText() {
            "Finds the combinations of the amounts whose total equals the sum, or lies\n"
            "within the variance of it, testing the combination of all amounts first.\n"
            "A combination matches when its total does so exactly, as the amounts are\n"
-           "written (10.10 + 20.20 is 30.30), or in the 48-bit arithmetic of the\n"
-           "search, its total rounded after every addition (--binary-only: that alone).\n"
+           "written (10.10 + 20.20 is 30.30), and only then: 1000000000000.49 is no\n"
+           "match for 1000000000000.00, though the totals shown, those of the 48-bit\n"
+           "arithmetic of the search, show both as 1E12 (--binary-only: the 48-bit\n"
+           "test alone).\n"
            "\n" +
            optionHelp() +
            "\n"
@@ -707,6 +792,13 @@ std::string helpText() {
            "number of standard input or FILE (lines end in LF, CRLF or CR), or the\n"
            "position among the amount arguments. Every message about an amount names\n"
            "its row and its text; the sum and the variance are named by their option.\n"
+           "\n"
+           "A file is read as its content shows it is (--input-kind says otherwise):\n"
+           "an xlsx or ods spreadsheet (its first sheet, or --sheet; its cells as it\n"
+           "holds them, a date as YYYY-MM-DD; rows numbered as it shows them), a camt,\n"
+           "MT940 or OFX bank statement (each booked entry a row, numbered by its\n"
+           "position, with the columns amount, date, value_date, reference, name and\n"
+           "id; --column=amount is the default), else a text: lines, or CSV (--csv).\n"
            "\n"
            "Each match is printed as it is found: its amounts, then \"-----\". After the\n"
            "search: \"Total: \" (of all amounts), \"Combination total: \" (of the last match),\n"
@@ -781,8 +873,9 @@ std::string helpText() {
            "\n"
            "Exit status: 0 a match was found, 1 none was found, 2 a usage error, an\n"
            "amount that cannot be added, a missing sum, or an amount that is not a\n"
-           "number or out of range, an input that cannot be read or an output that\n"
-           "cannot be written (the message is on standard error); 129 hung up\n"
+           "number or out of range, an input that cannot be read or from which no\n"
+           "amount was read, or an output that cannot be written (the message is on\n"
+           "standard error); 129 hung up\n"
            "(SIGHUP), 130 interrupted (SIGINT), 143 terminated (SIGTERM).\n"
            "\n"
            "Example:\n"

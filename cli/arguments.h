@@ -68,6 +68,11 @@ struct CliOptions {
     // "CP1252", "UTF-16"); absent for UTF-8. encodingShown is NAME as given.
     std::optional<std::string> encoding;
     std::string encodingShown;
+    // --input-kind=KIND: lines, csv, xlsx, ods, camt, mt940 or ofx, in place
+    // of the kind the content tells ("csv" is --csv).
+    std::optional<std::string> inputKind;
+    // --sheet=NAME|N: the spreadsheet's sheet (default: the first).
+    std::optional<std::string> sheet;
     // --records=FROM..TO: only the amounts of rows FROM to TO (either end left out).
     std::optional<std::pair<long, long>> records;
     // --skip-rows=TEXT, as often as given: leave out every record (line,
@@ -89,6 +94,14 @@ struct CliOptions {
     std::vector<std::string> sums;        // --sums=TEXT;TEXT;... in the order given
     std::optional<std::string> sumsInput;   // --sums-input=FILE: the sums, read as the amounts are
     std::optional<std::string> sumsColumn;  // --sums-column=N|NAME of a CSV text (of FILE, else the amounts')
+    // The sums file's own dialect, where it differs from the amounts' text:
+    // --sums-delimiter, --sums-encoding (sumsEncodingShown as given),
+    // --sums-decimal and --sums-sheet.
+    std::optional<char> sumsDelimiter;
+    std::optional<std::string> sumsEncoding;
+    std::string sumsEncodingShown;
+    std::optional<std::string> sumsDecimal;
+    std::optional<std::string> sumsSheet;
     std::optional<std::int64_t> candidates; // --candidates=N per sum (default kDefaultCandidates)
     std::optional<std::int64_t> work;       // --work=N: the work limit of each search
     // --jobs: JSON Lines jobs on standard input, one result line each.
@@ -119,6 +132,12 @@ struct CliOptions {
     // Several sums were asked for, by any of the three options.
     bool statement() const { return !sums.empty() || sumsInput.has_value() || sumsColumn.has_value(); }
 
+    // The amounts come from a CSV text: --csv, or --input-kind=csv.
+    bool readsCsv() const { return csv || inputKind == "csv"; }
+    // The amounts may come from a file whose kind its content tells (a
+    // spreadsheet or a statement): --input or --input-kind name one.
+    bool mayReadTable() const { return input.has_value() || (inputKind && *inputKind != "lines" && *inputKind != "csv"); }
+
     bool operator==(const CliOptions&) const = default;
 };
 
@@ -126,6 +145,10 @@ struct CliOptions {
 inline constexpr std::int64_t kDefaultCandidates = 100;
 // The most --candidates takes.
 inline constexpr std::int64_t kMostCandidates = 1'000'000;
+// The most tests --work may allow the search for the best assignment: a
+// million million, hours of work at the search's pace (far past the default
+// of 50 million); a larger N is a usage error, never taken as "no bound".
+inline constexpr std::int64_t kMostWork = 1'000'000'000'000;
 // The separator of the texts of --sums: never a decimal separator.
 inline constexpr char kSumsSeparator = ';';
 
@@ -167,6 +190,9 @@ struct ParsedArguments {
 //   {"--sums=30", "--sum=30"} / with --max, --count or --nearest -> UsageError
 //   {"--csv", "--sums-column=Paid"} -> Run, sums from the amounts' CSV text
 //   {"--sums-column=2"} -> UsageError: needs "--csv"; {"--candidates=5"} alone -> UsageError
+//   {"--input=a.xlsx", "--column=Amount"} -> Run (the kind is told by the content);
+//   {"--input-kind=xls"} / {"--csv", "--input-kind=ods"} / {"--sheet=2"} alone -> UsageError
+//   {"--sums-input=p.csv", "--sums-delimiter=;"} -> Run; {"--sums-decimal=,"} alone -> UsageError
 //   {"--jobs"} -> Run, jobs; with any other option or an amount -> UsageError
 //   {"-h"} -> Help   {"-V"} -> Version   {"--", "-h"} -> Run, amounts {"-h"}
 //   {"-"} / {"--input=-"} -> Run, input "-" (standard input); {"5", "-"} -> amounts {"5", "-"}

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <new>
@@ -122,8 +123,12 @@ bool cleanOption(const std::string& name, std::optional<std::string>& text, Mess
     return false;
 }
 
-// A signal the command has caught (0 without one, or in-process).
-int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::received() : 0; }
+// A signal the command has caught (0 without one, or in-process), or the
+// caller's stop as SIGINT.
+int signalOf(const Streams& io) {
+    if (io.stopWhen && io.stopWhen()) return SIGINT;
+    return io.catchSignals ? InterruptGuard::received() : 0;
+}
 
 // The run itself. The listing search stops at its next event pause after a
 // signal; counting and the nearest combinations cannot, and nothing waits to
@@ -162,7 +167,10 @@ int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter
                   const AmountFeeder& added, const Streams& io, Messages& messages) {
     const LongRun run{options, window, writer, io.out, runKindOf(options),
                       [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
-                      [&] { return signalOf(io) != 0; }};
+                      [&] { return signalOf(io) != 0; }, io.catchSignals};
+    // Nothing may wait to be written while a signal can end the process at once.
+    io.out.flush();
+    io.err.flush();
     return finishedLong(runLong(run), io, messages);
 }
 
@@ -185,7 +193,9 @@ int reconcileDiscount(const CliOptions& options, TerminalWindow& window, MatchWr
                       const AmountFeeder& added, const Streams& io, Messages& messages) {
     const LongRun run{options, window, writer, io.out, runKindOf(options),
                       [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
-                      [&] { return signalOf(io) != 0; }};
+                      [&] { return signalOf(io) != 0; }, io.catchSignals};
+    io.out.flush();
+    io.err.flush();
     return finishedLong(runDiscount(run), io, messages);
 }
 
@@ -238,6 +248,10 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
         const bool added = addAll(feeder, options, io, messages);
         if (int signal = signalOf(io)) return messages.interrupted(signal);
         if (!added) return kExitFailure;
+        if (feeder.added().empty()) {  // nothing to search: no "Solution Not Found" as if it had run
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         if (options.discount) return reconcileDiscount(options, window, *writer, feeder, io, messages);
         if (takesLongSearch(window.numbersCount())) {
             return reconcileLong(options, window, *writer, feeder, io, messages);
@@ -339,6 +353,10 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         state.EntryLimit = options.limit.value_or(kMaxEntries);
         std::string shared;
         if (!addStatementAmounts(feeder, options, io, messages, shared)) return kExitFailure;
+        if (feeder.added().empty()) {
+            messages.say(feeder.nothingReadMessage());
+            return kExitFailure;
+        }
         if (auto unreadable = unreadableAmount(window, feeder.added())) {
             messages.say(*unreadable);
             return kExitFailure;
@@ -370,7 +388,19 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         request.stop = [&io] { return signalOf(io) != 0; };
         request.binaryOnly = options.binaryOnly;
         const StatementShown shown = withRowCells(request, feeder, options);
-        const StatementResult result = runStatement(request, [&](const std::string& m) { messages.say(m); });
+        // The search for the candidates and the assignment write nothing
+        // until they end, and building a sum's tables (or its rows past 40
+        // amounts) has no place to stop at: a signal ends the process at once
+        // meanwhile, what was written before being flushed (cli/interrupt.h).
+        io.out.flush();
+        io.err.flush();
+        std::optional<ImmediateExitScope> searching;
+        if (io.catchSignals) searching.emplace();
+        const StatementResult result = runStatement(request, [&](const std::string& m) {
+            searching.reset();
+            messages.say(m);
+        });
+        searching.reset();
         writeStatement(io.out, options.format, options.rows, result.sums, result.summary, shown);
         io.out.flush();
         if (!io.out) return messages.writeFailure();

@@ -43,6 +43,9 @@ struct Streams {
     // a message needs no flush of `out` first, and a match's lines do not
     // overwrite the progress line's place of their own.
     bool errSharesOut = false;
+    // The caller's own stop (the Python module's KeyboardInterrupt): while
+    // it says true the command ends as at SIGINT, at the same checks.
+    std::function<bool()> stopWhen = nullptr;
 };
 
 // Runs the command on the arguments after the program name and returns the

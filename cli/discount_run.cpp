@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "amount/exact_decimal.h"
+#include "cli/interrupt.h"
 #include "amount/text.h"
 #include "core/match.h"
 #include "core/search.h"
@@ -93,7 +94,11 @@ LongResult listReadings(const LongRun& run, const Loaded& loaded) {
     Summary summary{loaded.total, run.window.caption(Caption::CombTot), "", "", 0, {}};
     std::optional<BigInt> stoppedAt;  // the combination answered No
     auto last = std::chrono::steady_clock::now();
+    // Up to the first match nothing waits to be written: a signal may end the process at once.
+    std::optional<ImmediateExitScope> untilFirstMatch;
+    if (run.exitAtOnceOnSignal) untilFirstMatch.emplace();
     engine::walkDiscountReadings(loaded.terms, [&](const engine::Reading& reading) {
+        untilFirstMatch.reset();  // from here the run stops between matches
         const Match match = matchOf(run, loaded, reading, summary.matches + 1);
         run.writer.writeMatch(run.out, match);
         const auto now = std::chrono::steady_clock::now();
@@ -113,6 +118,7 @@ LongResult listReadings(const LongRun& run, const Loaded& loaded) {
         }
         return static_cast<bool>(run.out);
     });
+    untilFirstMatch.reset();
     if (result.interrupted || !run.out) return result;
     result.found = summary.matches > 0;
     summary.status = result.found ? kSuccessStatus : kNotFoundStatus;
@@ -126,7 +132,10 @@ LongResult listReadings(const LongRun& run, const Loaded& loaded) {
 }
 
 LongResult countReadings(const LongRun& run, const Loaded& loaded) {
+    std::optional<ImmediateExitScope> work;
+    if (run.exitAtOnceOnSignal) work.emplace();
     const std::uint64_t matches = engine::countDiscountReadings(loaded.terms);
+    work.reset();
     LongResult result;
     result.found = matches > 0;
     Summary summary{loaded.total, "", "", result.found ? kSuccessStatus : kNotFoundStatus, 0, {}};

@@ -1,5 +1,6 @@
 #include "cli/jobs.h"
 
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -92,13 +93,14 @@ JobResult listedResult(const CliOptions& options, JsonValue result, BoundedText&
 
 // Runs one job in its own reconciliation state, its output held in memory
 // up to the limit.
-JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resultLimit) {
+JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resultLimit,
+                   const std::function<bool()>& stop) {
     std::istringstream in;
     BoundedText held(resultLimit);
     std::ostream out(&held);
     std::ostringstream err;
     auto state = std::make_unique<ReconcileState>();
-    const int status = runOptions(options, *state, Streams{.in = in, .out = out, .err = err});
+    const int status = runOptions(options, *state, Streams{.in = in, .out = out, .err = err, .stopWhen = stop});
     result["exit"] = status;
     if (held.full()) {
         const bool wholeMiB = resultLimit % (std::size_t{1} << 20) == 0;
@@ -113,22 +115,61 @@ JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resu
     return listedResult(options, std::move(result), held, messages);
 }
 
-JobResult jobOf(const Line& line, std::size_t resultLimit) {
+// A line taken apart: its options when it is a job, and its result so far
+// ("job" and "id"), or its error.
+struct Started {
+    std::optional<CliOptions> options;
+    JsonValue result;
+    std::optional<std::string> error;
+};
+
+Started startedOf(const Line& line) {
     const std::string number = std::to_string(line.number);
-    JsonValue result = {{"job", line.number}};
-    if (line.tooLong) return errorResult(std::move(result), "line " + number + " is longer than 1 MiB");
+    Started started{std::nullopt, {{"job", line.number}}, std::nullopt};
+    if (line.tooLong) {
+        started.error = "line " + number + " is longer than 1 MiB";
+        return started;
+    }
     if (line.text.find_first_not_of(" \t") == std::string::npos) {
-        return errorResult(std::move(result), "line " + number + " is empty: a job is a JSON object");
+        started.error = "line " + number + " is empty: a job is a JSON object";
+        return started;
     }
-    if (auto problem = jobLineProblem(line.text, line.number)) return errorResult(std::move(result), *problem);
+    if (auto problem = jobLineProblem(line.text, line.number)) {
+        started.error = *problem;
+        return started;
+    }
     const JsonValue job = jobDocument(line.text);
-    if (job.is_object() && job.contains("id")) result["id"] = job.at("id");
+    if (job.is_object() && job.contains("id")) started.result["id"] = job.at("id");
     try {
-        const CliOptions options = optionsOf(job);
-        return resultOf(options, std::move(result), resultLimit);
+        started.options = optionsOf(job);
     } catch (const JobError& error) {
-        return errorResult(std::move(result), error.message);
+        started.error = error.message;
     }
+    return started;
+}
+
+JobResult jobOf(const Line& line, std::size_t resultLimit, const std::function<bool()>& stop) {
+    Started started = startedOf(line);
+    if (started.error) return errorResult(std::move(started.result), *started.error);
+    return resultOf(*started.options, std::move(started.result), resultLimit, stop);
+}
+
+// A line of one job given as a text: a line end in it would make it two.
+Line lineOf(long number, std::string_view text) {
+    return {number, std::string(text.substr(0, kMaxLineBytes)), text.size() > kMaxLineBytes};
+}
+
+std::optional<std::string> lineEndProblem(long number, std::string_view text) {
+    if (text.find_first_of("\r\n") == std::string_view::npos) return std::nullopt;
+    return "line " + std::to_string(number) + " holds a line end: a job is one line";
+}
+
+std::string joinedLine(const JobResult& result) {
+    std::ostringstream line;
+    writeJobResult(line, result);
+    std::string text = line.str();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
 }
 
 // A signal the command has caught (0 without one, or in-process).
@@ -136,12 +177,45 @@ int signalOf(const Streams& io) { return io.catchSignals ? InterruptGuard::recei
 
 }  // namespace
 
-JobResult runJob(const Line& line, std::size_t resultLimit) {
+JobResult runJob(const Line& line, std::size_t resultLimit, const std::function<bool()>& stop) {
     try {
-        return jobOf(line, resultLimit);
+        return jobOf(line, resultLimit, stop);
     } catch (const std::bad_alloc&) {
         return errorResult(JsonValue{{"job", line.number}}, "out of memory");
     }
+}
+
+std::string jobResult(long number, std::string_view text, const std::function<bool()>& stop) {
+    if (auto problem = lineEndProblem(number, text)) return joinedLine(errorResult(JsonValue{{"job", number}}, *problem));
+    return joinedLine(runJob(lineOf(number, text), kMostJobResultBytes, stop));
+}
+
+JobStart startJob(long number, std::string_view text) {
+    JobStart start;
+    if (auto problem = lineEndProblem(number, text)) {
+        start.result = joinedLine(errorResult(JsonValue{{"job", number}}, *problem));
+        return start;
+    }
+    Started started = startedOf(lineOf(number, text));
+    if (started.error) {
+        start.result = joinedLine(errorResult(std::move(started.result), *started.error));
+        return start;
+    }
+    start.options = std::move(started.options);
+    start.result = dumped(started.result);
+    return start;
+}
+
+std::string finishJob(const JobStart& job, int status, const std::string& out, const std::string& err) {
+    if (!job.options) return job.result;
+    JsonValue result = JsonValue::parse(job.result);
+    result["exit"] = status;
+    const std::vector<std::string> messages = messagesOf(err);
+    if (status == kExitFailure) return joinedLine(errorResult(std::move(result), joined(messages)));
+    BoundedText held(kMostJobResultBytes);
+    std::ostream lines(&held);
+    lines << out << std::flush;
+    return joinedLine(listedResult(*job.options, std::move(result), held, messages));
 }
 
 void writeJobResult(std::ostream& out, const JobResult& result) {

@@ -42,8 +42,11 @@
 // jobs: no line of the job being run, "interrupted", 128 + the signal.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command.h"
@@ -67,8 +70,32 @@ struct JobResult {
 // The result of one line. A job shares nothing with another (each has its
 // own reconciliation state), so jobs may run side by side, their results
 // written in the order of their lines. `resultLimit` is what the job's
-// result may hold (tests pass less).
-JobResult runJob(const Line& line, std::size_t resultLimit = kMostJobResultBytes);
+// result may hold (tests pass less). While `stop` says true the job's
+// command ends as at SIGINT (the Python module's KeyboardInterrupt).
+JobResult runJob(const Line& line, std::size_t resultLimit = kMostJobResultBytes,
+                 const std::function<bool()>& stop = nullptr);
+
+// The result line --jobs writes for line `number` holding `text`, without
+// its line end; a text holding a line end is refused, as two lines would be.
+//   (1, R"({"amounts":["10","20","30"],"sum":"30","max":1})")
+//     -> {"job":1,"exit":0,"matches":[{"match":1,"combination":4,...}],"summary":{...}}
+//   (2, "[1]") -> {"job":2,"error":"a job is a JSON object, not array"}
+std::string jobResult(long number, std::string_view text, const std::function<bool()>& stop = nullptr);
+
+// One job taken apart for a caller that runs its command itself (the Python
+// module's lazy search hands over each listed object as it is written): its
+// options when its text is a job, and its result so far as JSON text,
+// {"job":N} with its "id", or the whole result of a text that is no job.
+struct JobStart {
+    std::optional<CliOptions> options;
+    std::string result;
+};
+// The job of line `number` holding `text`, checked as runJob checks it.
+JobStart startJob(long number, std::string_view text);
+// The result line, without its line end, of a started job whose command
+// (runOptions) ended with `status` having written `out` (what it wrote and
+// the caller did not take: the summary line) and `err` (its messages).
+std::string finishJob(const JobStart& job, int status, const std::string& out, const std::string& err);
 
 // Writes the result's line (its pieces in order) to `out`, without a flush.
 void writeJobResult(std::ostream& out, const JobResult& result);

@@ -6,6 +6,7 @@
 
 #include "amount/exact_decimal.h"
 #include "amount/text.h"
+#include "cli/interrupt.h"
 #include "core/match.h"
 #include "core/search.h"
 #include "engine/long/long_count.h"
@@ -18,6 +19,20 @@ namespace {
 
 using engine::BigInt;
 using engine::Entries;
+
+// Work during which a signal ends the process at once, where the run asks
+// for that (LongRun::exitAtOnceOnSignal), until end(): before anything is
+// written.
+class WorkWithoutPauses {
+public:
+    explicit WorkWithoutPauses(bool exitAtOnce) {
+        if (exitAtOnce) scope_.emplace();
+    }
+    void end() { scope_.reset(); }
+
+private:
+    std::optional<ImmediateExitScope> scope_;
+};
 
 // The loaded list: each entry's 48-bit value and exact value, in list order.
 struct Loaded {
@@ -109,6 +124,7 @@ private:
 };
 
 LongResult listMatches(const LongRun& run, const Loaded& loaded) {
+    WorkWithoutPauses untilFirstMatch(run.exitAtOnceOnSignal);
     engine::LongListing listing(loaded.problem);
     const BigInt all = (BigInt(1) << loaded.problem.size()) - 1;
     LongResult result;
@@ -116,6 +132,7 @@ LongResult listMatches(const LongRun& run, const Loaded& loaded) {
     std::optional<BigInt> stoppedAt;  // the combination answered No
     Pace pace(run.out);
     while (std::optional<Entries> entries = listing.next()) {
+        untilFirstMatch.end();  // from here the run stops between matches
         const Match match = matchOf(run, loaded, *entries, summary.matches + 1);
         run.writer.writeMatch(run.out, match);
         pace.wrote();
@@ -131,6 +148,7 @@ LongResult listMatches(const LongRun& run, const Loaded& loaded) {
         }
         if (!run.out) return result;
     }
+    untilFirstMatch.end();
     result.found = summary.matches > 0;
     summary.status = result.found ? kSuccessStatus : kNotFoundStatus;
     // Passed over: every combination above the one answered No, or all.
@@ -147,10 +165,14 @@ std::string differenceText(std::int64_t difference, std::int64_t unitExponent) {
     return formatExactDecimal(engine::decimalOfUnits(BigInt(difference), unitExponent), decimalSeparator());
 }
 
+// A count or a nearest cut short prints nothing: the signal ends the process
+// before the first line is written.
 LongResult countOrNearest(const LongRun& run, const Loaded& loaded) {
+    WorkWithoutPauses work(run.exitAtOnceOnSignal);
     const BigInt matches = engine::countLong(loaded.problem);
     std::vector<engine::LongNear> nearest;
     if (run.kind == RunKind::Nearest) nearest = engine::nearestLong(loaded.problem, *run.options.nearest);
+    work.end();
     std::int64_t number = 0;
     for (const engine::LongNear& near : nearest) {
         Match match = matchOf(run, loaded, near.entries, ++number);

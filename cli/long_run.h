@@ -42,6 +42,14 @@ struct LongRun {
     std::function<MatchEntry(std::size_t slot, std::string value)> entryAt;
     // True when a signal asks the run to end.
     std::function<bool()> stop;
+    // Whether a signal ends the process at once (cli/interrupt.h,
+    // ImmediateExitScope) while the run works with nothing waiting to be
+    // written: counting, finding the nearest, and the listing's work up to
+    // its first match (building the rows of reachable totals, or refusing
+    // them, takes seconds over thousands of amounts, between no two of its
+    // steps a check could stand). The caller has flushed what it wrote.
+    // False in-process.
+    bool exitAtOnceOnSignal = false;
 };
 
 struct LongResult {

@@ -9,6 +9,9 @@
 #include "core/amount_cleaner.h"
 #include "engine/long/reachable.h"
 #include "cli/terminal_text.h"
+#include "cli/amount_feeder.h"
+#include "cli/file_input.h"
+#include "cli/table_column.h"
 #include "cli/interrupt.h"
 #include "cli/line_reader.h"
 #include "cli/long_run.h"
@@ -95,7 +98,7 @@ void markDiscounts(StatementSum& sum, const statement::DiscountCandidates& disco
 
 std::vector<SumText> sumsOfList(const std::vector<std::string>& texts) {
     std::vector<SumText> sums;
-    for (std::size_t i = 0; i < texts.size(); ++i) sums.push_back({static_cast<long>(i + 1), texts[i], texts[i]});
+    for (std::size_t i = 0; i < texts.size(); ++i) sums.push_back({static_cast<long>(i + 1), texts[i], texts[i], {}, ""});
     return sums;
 }
 
@@ -106,7 +109,7 @@ std::vector<SumText> sumsOfLines(ByteSource& source) {
         if (line.tooLong) {
             throw SumsError("sums line " + std::to_string(line.number) + ": a line longer than 1 MiB is no sum");
         }
-        if (!isBlank(line.text)) sums.push_back({line.number, line.text, line.text});
+        if (!isBlank(line.text)) sums.push_back({line.number, line.text, line.text, {}, ""});
     }
     return sums;
 }
@@ -122,7 +125,7 @@ std::vector<SumText> sumsOfCsv(ByteSource& source, const CsvSettings& settings, 
                 throw SumsError("sum row " + std::to_string(cell.row) + " " + quotedText(cell.text) + ": " + *problem);
             }
         }
-        sums.push_back({cell.row, cell.text, cell.text, std::move(cells)});
+        sums.push_back({cell.row, cell.text, cell.text, std::move(cells), ""});
         return true;
     });
     return sums;
@@ -163,18 +166,6 @@ CsvSettings csvSettings(const CliOptions& options, const std::optional<std::stri
 
 namespace {
 
-// The sums column of a CSV text, its separator told as the amounts' is, with
-// the sums' columns beside it (cli/row_columns.h).
-std::vector<SumText> sumsColumnOf(ByteSource& text, const CliOptions& options, const std::string& name) {
-    PeekedSource source(text);
-    const char delimiter = csvDelimiter(options, source);
-    const BesideColumns beside = sumColumns(options);
-    CsvSettings settings = csvSettings(options, options.sumsColumn, delimiter);
-    settings.beside = beside.columns;
-    settings.sourceName = name;
-    return sumsOfCsv(source, settings, options.keepTotalRows, &beside, &options);
-}
-
 // A job's sums with the cells its lists give them; a date that is no date
 // throws SumsError.
 std::vector<SumText> jobSums(const CliOptions& options) {
@@ -189,24 +180,111 @@ std::vector<SumText> jobSums(const CliOptions& options) {
     return sums;
 }
 
+// "1.234,50" <-> "1,234.50": a sums file written with the other decimal
+// separator, in the form the search reads (and --clean cleans).
+std::string otherSeparators(std::string text) {
+    for (char& c : text) c = c == '.' ? ',' : c == ',' ? '.' : c;
+    return text;
+}
+
+// How the sums text of an opened input is read: its separator (none: the
+// amounts', or the one the text shows), and whether its decimal separator
+// is not the one in force.
+struct SumsDialect {
+    std::optional<char> delimiter;
+    bool swap = false;
+};
+
+// A spreadsheet's total rows are left out as a CSV text's are; a statement
+// has none (its balances are no entries).
+std::vector<SumText> sumsOfTable(const OpenedInput& input, const CliOptions& options, bool swap) {
+    CsvSettings settings = csvSettings(options, options.sumsColumn, ',');
+    const bool statement = readers::isStatement(input.kind);
+    if (statement && settings.columnName.empty() && !settings.columnNumber) settings.columnName = "amount";
+    std::vector<SumText> sums;
+    readTableColumn(input.table, settings, decimalSeparator(), [&](const TableCell& cell) {
+        if (!statement && !cell.totalLabel.empty() && !options.keepTotalRows) return true;
+        sums.push_back({cell.row, cell.text, cell.numeric || !swap ? cell.text : otherSeparators(cell.text), {}, ""});
+        return true;
+    });
+    return sums;
+}
+
+// The sums of an opened input: a table's column, a CSV text's column, or
+// its lines.
+std::vector<SumText> sumsOfOpened(OpenedInput& input, const CliOptions& options, const SumsDialect& dialect,
+                                  const std::string& name) {
+    if (readers::isTable(input.kind)) return sumsOfTable(input, options, dialect.swap);
+    std::vector<SumText> sums;
+    if (input.kind == readers::FileKind::Csv) {
+        PeekedSource source(*input.text);
+        const char delimiter = dialect.delimiter ? *dialect.delimiter : csvDelimiter(options, source);
+        const BesideColumns beside = sumColumns(options);
+        CsvSettings settings = csvSettings(options, options.sumsColumn, delimiter);
+        settings.beside = beside.columns;
+        settings.sourceName = name;
+        sums = sumsOfCsv(source, settings, options.keepTotalRows, &beside, &options);
+    } else {
+        if (options.sumsColumn) {
+            throw ReadError("\"--sums-column\" needs \"--csv\": " + name + " is " +
+                            readers::kindDescription(input.kind));
+        }
+        sums = sumsOfLines(*input.text);
+    }
+    if (dialect.swap) {
+        for (SumText& sum : sums) sum.plain = otherSeparators(sum.text);
+    }
+    return sums;
+}
+
+// A message of the sums file's reading, naming the file:
+// "row 3: ..." -> "payments.csv row 3: ...", "sums line 2: ..." ->
+// "sums.txt line 2: ...", "no record ..." -> "payments.csv: no record ...".
+std::string namedByFile(const std::string& path, std::string message) {
+    if (message.starts_with("sums line ")) return path + message.substr(4);
+    if (message.starts_with("row ")) return path + " " + message;
+    return path + ": " + message;
+}
+
+// The sums of --sums-input in the file's own dialect (each part the
+// amounts' unless given), each sum named by the file and its row or line.
+std::vector<SumText> sumsOfFile(const CliOptions& options) {
+    const std::string& path = *options.sumsInput;
+    InputDialect dialect;
+    // A column or a separator of the sums file makes its text CSV.
+    dialect.csv = options.readsCsv() || options.sumsColumn || options.sumsDelimiter;
+    dialect.encoding = options.sumsEncodingShown.empty() ? options.encoding : options.sumsEncoding;
+    dialect.encodingShown = options.sumsEncodingShown.empty() ? options.encodingShown : options.sumsEncodingShown;
+    dialect.sheet = options.sumsSheet.value_or(options.sheet.value_or(""));
+    const SumsDialect sums{options.sumsDelimiter, options.sumsDecimal && *options.sumsDecimal != decimalSeparator()};
+    std::vector<SumText> read;
+    bool lines = false;
+    try {
+        OpenedInput input = openInput(openFileSource(path), dialect, fileName(path), true);
+        lines = input.kind == readers::FileKind::Lines;
+        read = sumsOfOpened(input, options, sums, fileName(path));
+    } catch (const CsvError& error) {
+        throw CsvError(namedByFile(path, error.what()));
+    } catch (const SumsError& error) {
+        throw SumsError(namedByFile(path, error.what()));
+    }
+    for (SumText& sum : read) sum.where = path + (lines ? " line " : " row ") + std::to_string(sum.row);
+    return read;
+}
+
 }  // namespace
 
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared) {
     if (!options.sums.empty()) return jobSums(options);
-    // Each file is read in the amounts' encoding, or as UTF-16 by its mark.
-    if (options.sumsInput) {
-        std::unique_ptr<ByteSource> source =
-            decodedSource(openFileSource(*options.sumsInput), options, fileName(*options.sumsInput));
-        return options.csv ? sumsColumnOf(*source, options, fileName(*options.sumsInput)) : sumsOfLines(*source);
-    }
-    const std::string input = options.inputFile().value_or("");
-    const std::string name = options.inputFile() ? fileName(input) : "standard input";
-    if (shared) {
-        TextSource source(*shared);
-        return sumsColumnOf(source, options, name);
-    }
-    std::unique_ptr<ByteSource> source = decodedSource(openFileSource(input), options, fileName(input));
-    return sumsColumnOf(*source, options, name);
+    if (options.sumsInput) return sumsOfFile(options);
+    // A column of the amounts' input: its bytes kept from standard input, or
+    // its file again.
+    std::unique_ptr<ByteSource> raw;
+    if (shared) raw = std::make_unique<TextSource>(*shared);
+    else raw = openFileSource(options.inputFile().value_or(""));
+    const std::string name = options.inputFile() ? fileName(*options.inputFile()) : "standard input";
+    OpenedInput input = openInput(std::move(raw), amountsDialect(options), name, true);
+    return sumsOfOpened(input, options, {}, name);
 }
 
 namespace {
@@ -228,9 +306,11 @@ std::string headerHint(const SumText& sum, const CliOptions& options, bool first
 std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOptions& options) {
     for (std::size_t i = 0; i < sums.size(); ++i) {
         SumText& sum = sums[i];
-        const std::string named = "sum " + std::to_string(sum.row) + " " + quotedText(sum.text);
+        const std::string named =
+            (sum.where.empty() ? "sum " + std::to_string(sum.row) : sum.where) + " " + quotedText(sum.text);
         if (options.clean) {
-            CleanedAmount cleaned = cleanAmount(sum.text, decimalSeparator());
+            // The plain text: a sums file's other decimal separator already turned.
+            CleanedAmount cleaned = cleanAmount(sum.plain, decimalSeparator());
             if (!cleaned.problem.empty()) {
                 return named + " not read: " + cleaned.problem + headerHint(sum, options, i == 0);
             }
@@ -249,12 +329,18 @@ std::optional<std::string> cleanSums(std::vector<SumText>& sums, const CliOption
 
 namespace {
 
+// "sum 2", or "sum 2 (payments.csv row 3)" for a sum of a file.
+std::string sumName(const SumText& sum, std::size_t index) {
+    const std::string name = "sum " + std::to_string(index + 1);
+    return sum.where.empty() ? name : name + " (" + sum.where + ")";
+}
+
 // How many matches a search again over the free amounts gives a sum: the
 // first in the run's order, the fewest amounts of them first.
 constexpr std::int64_t kFreeMatches = 20;
 
 statement::MatchTests testsOf(const StatementRequest& request) {
-    return request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Both;
+    return request.binaryOnly ? statement::MatchTests::BinaryOnly : statement::MatchTests::Exact;
 }
 
 bool narrows(const statement::Narrowing& n) { return n.byGroup || n.byDate || n.byReference; }
@@ -267,12 +353,12 @@ std::vector<statement::Combination> searchOfSum(const StatementRequest& request,
     try {
         return search();
     } catch (const AmountError&) {
-        say("in the search for sum " + std::to_string(s + 1) + " \"" + request.sums[s].text + "\":");
+        say("in the search for " + sumName(request.sums[s], s) + " \"" + request.sums[s].text + "\":");
         throw;
     } catch (const statement::SearchStopped&) {
         throw Interrupted();
     } catch (const engine::SpanRefusal& refusal) {
-        throw SumsError("sum " + std::to_string(s + 1) + " \"" + shortened(request.sums[s].text, 64) +
+        throw SumsError(sumName(request.sums[s], s) + " \"" + shortened(request.sums[s].text, 64) +
                         "\" cannot be searched: " + refusal.what());
     }
 }

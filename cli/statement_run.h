@@ -29,6 +29,9 @@ struct SumText {
     std::string text;
     std::string plain;
     RowCells cells{};  // its label, group, date and reference, where read
+    // How a message names it where it comes from a file: "payments.csv row 3",
+    // "sums.txt line 2"; empty: "sum N".
+    std::string where;
 };
 
 // A sums input that holds no sum as a line, or a sum that cannot be
@@ -72,9 +75,13 @@ std::string readAll(ByteSource& source);
 bool sumsShareTheAmountsText(const CliOptions& options);
 
 // The sums as the options say: --sums, --sums-input (lines, or with --csv
-// the --sums-column, default 1), or the --sums-column of the amounts' CSV
-// text: `shared` when it was read from standard input, else --input again.
-// Throws ReadError, CsvError, SumsError.
+// the --sums-column, default 1; a spreadsheet's or statement's column, a
+// statement's default "amount"; in the file's own dialect: --sums-delimiter,
+// --sums-encoding, --sums-decimal, --sums-sheet, each defaulting to the
+// amounts'), or the --sums-column of the amounts' input: `shared` (its
+// bytes) when it was read from standard input, else --input again.
+// Throws ReadError, CsvError, SumsError; those about the sums file name it:
+// "payments.csv row 3: a quoted field has no closing quote ...".
 std::vector<SumText> readSums(const CliOptions& options, const std::string* shared);
 
 // With --clean each sum is cleaned as an amount is; then each is read as a

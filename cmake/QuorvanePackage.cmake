@@ -28,8 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorvane reconciles a total: given up to 3
 tolerance, it finds which of the amounts add up to the sum, one match at a
 time, exactly as the totals are rounded after every addition.
 
-The package holds the desktop program (quorvane) and the same search for
-terminals and scripts (quorvane-cli).")
+The package holds the desktop program (quorvane), the same search for
+terminals and scripts (quorvane-cli) and, for Python 3, the module
+quorvane (with pandas DataFrames in and out, and batches on Dask).")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -49,9 +50,15 @@ if(QUORVANE_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 endif()
 # quorvane-cli's shell completion needs bash-completion to be loaded; its
-# manual page needs man.
+# manual page needs man. The Python module is for the interpreter it was
+# built for; pandas and Dask's distributed scheduler serve two of its calls
+# only.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "man-db")
+if(quorvane_python)
+  string(APPEND CPACK_DEBIAN_PACKAGE_SUGGESTS
+         ", python3 (>= ${QUORVANE_PYTHON_VERSION}~), python3-pandas, python3-distributed")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -26,7 +26,8 @@ namespace quorvane {
 // Why the driven walk is the literal run, as the window sees it
 //
 // 1. The matches. The engine's listing walk reports the combinations that
-//    match the 48-bit test or the exact test, in descending K, and the first
+//    match (the exact test where it is on, else the 48-bit test; engine/
+//    common/problem.h), in descending K, and the first
 //    overflowing combination after the matches above it (engine/split/listing.cpp).
 //    Each is handled here as the literal run handles it: for a match, Tried
 //    is total - K (every combination above failed), the gauge is set as the
@@ -189,10 +190,9 @@ std::int64_t countLiterally(const ReconcileState& state, std::int32_t n, std::in
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             if ((k >> i) & 1) sum = sum + state.EntryValues[i];
         }
-        const Real48 diff = abs(sum - state.TargetSum);
-        if (sum == state.TargetSum || diff <= state.Variance || (exact && exact->matches(static_cast<std::uint64_t>(k)))) {
-            ++count;
-        }
+        const Real48 diff = abs(sum - state.TargetSum);  // an overflow here ends the count, as the run
+        const bool binary = sum == state.TargetSum || diff <= state.Variance;
+        if (exact ? exact->matches(static_cast<std::uint64_t>(k)) : binary) ++count;
     }
     return count;
 }

@@ -28,15 +28,20 @@ namespace quorvane {
 // handling and at every match: when a match is listed and its question asked
 // it shows the combinations tried before it.
 //
-// Examples, each entry list with variance 0:
+// A combination matches by the exact test where ExactTest is on (the
+// window: always), else by the 48-bit one. Examples, each entry list with
+// variance 0:
 //   10, 20, 30, target 30: K = 4 (30) matches, then K = 3 (10 + 20); answering
 //     No to the first question gives Tried 3, Yes to every one Tried 7.
-//   549755813888 (2^39), 0.5, 0.5, target 549755813889: every addition that
-//     lands halfway between two amounts rounds away from zero, so the sum of
-//     all three (K = 7) is 549755813890 and does not match; K = 5 and K = 3
-//     (2^39 + 0.5, a tie, rounds to 2^39 + 1) match, in that order.
-//   2.95E-39, 1, target 3E-39: K = 1 matches although 2.95E-39 differs from
-//     the target: the difference, -5E-41, stores as zero.
+//   549755813888 (2^39), 0.5, 0.5, target 549755813889: exactly only K = 7
+//     adds up to the target (its 48-bit sum, each halfway addition rounded
+//     away from zero, is 549755813890, as CombTot shows). The 48-bit test
+//     alone takes K = 5 and K = 3 instead (2^39 + 0.5, a tie, rounds to
+//     2^39 + 1), which are 0.5 short.
+//   1000000000000.49, 5, target 1000000000000.00: no match (0.49 off), though
+//     the 48-bit test alone takes K = 1: both are stored as 1E12.
+//   2.95E-39, 1, target 3E-39: no match; the 48-bit test alone takes K = 1,
+//     its difference, -5E-41, storing as zero.
 //   1E38, -1E38, 1E38, target 0: K = 7 gives 1E38, K = 6 gives 0 and matches;
 //     after Yes, K = 5 (1E38 + 1E38) overflows: FloatOverflowError, thrown
 //     where the literal run throws it, with the flags and digit texts of

@@ -51,6 +51,16 @@ bool matchesTarget(const ReconcileState& state, Real48 sum) {
     return sum == state.TargetSum || diff <= state.Variance;
 }
 
+// The run's test of combination k (its flags set): the 48-bit sum first, as
+// an overflow there ends the run whatever the exact total is; then the exact
+// test alone where it is on (1000000000000.49 is stored as 1E12, so the
+// 48-bit test would take it for a sum of 1E12), else the 48-bit test.
+bool combinationMatches(const ReconcileState& state, std::int32_t n, std::int64_t k,
+                        const std::optional<engine::ExactTest>& exact) {
+    const bool binary = matchesTarget(state, combinationSum(state, n));
+    return exact ? exact->matches(static_cast<std::uint64_t>(k)) : binary;
+}
+
 void writeFinalCaptions(WindowOperations& window, const SearchResult& result, std::int64_t total) {
     window.setGaugeProgress(window.gaugeMax());
     if (result.AnyMatch) {
@@ -88,10 +98,7 @@ SearchResult SearchLiteral(ReconcileState& state, WindowOperations& window, std:
     while (total - result.Tried > 0) {
         const std::int64_t k = total - result.Tried;
         SetSelectionFlags(state, k);
-        // The 48-bit test first: an overflow there ends the run whatever the
-        // exact total is.
-        if (HoldsAllowedCount(state, k) &&
-            (matchesTarget(state, combinationSum(state, n)) || (exact && exact->matches(static_cast<std::uint64_t>(k))))) {
+        if (HoldsAllowedCount(state, k) && combinationMatches(state, n, k, exact)) {
             result.AnyMatch = true;
             ++result.Matches;
             ShowMatch(state, window);

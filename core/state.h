@@ -66,14 +66,17 @@ struct ReconcileState {
     std::uint64_t ResetGeneration = 0;
 
     // The exact decimal values of the texts a run loaded: slot i beside
-    // EntryValues[i], the target and the variance. A combination matches when
-    // the 48-bit test or the same test on these exact values holds (so
-    // 10.10 + 20.20 matches 30.30, though in 48 bits the sum lands 2^-35 above).
+    // EntryValues[i], the target and the variance. With ExactTest a
+    // combination matches when the same test on these exact values holds,
+    // the 48-bit test alone deciding nothing: 10.10 + 20.20 matches 30.30,
+    // though in 48 bits the sum lands 2^-35 above, and 1000000000000.49 does
+    // not match 1E12, though both are stored as 1E12. The 48-bit sums are
+    // still what the window shows and what raises the overflow.
     std::array<ExactDecimal, kSlotCount> EntryExact{};
     ExactDecimal TargetExact;
     ExactDecimal VarianceExact;
-    // Whether the exact test applies: always in the window; quorvane-cli
-    // --binary-only turns it off and keeps the 48-bit test alone.
+    // Whether the exact test is the match test: always in the window;
+    // quorvane-cli --binary-only turns it off and keeps the 48-bit test alone.
     bool ExactTest = true;
 
     // The texts ShowMatch lists and shows, each formatted once.

@@ -27,7 +27,7 @@ elif ! grep -q '^QUORVANE_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
   echo "fuzz.sh: $build is not configured with -DQUORVANE_FUZZ=ON" >&2
   exit 2
 fi
-targets=(amount_text command_line jobs engine)
+targets=(amount_text command_line jobs engine readers)
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}"
 
 # The fast unwinder whatever the build's own defaults (the sanitizer build's
@@ -41,8 +41,8 @@ mkdir -p "$artifacts"
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 
-# An input that runs longer than this is a hang: four targets share two
-# cores of a busy machine, so the limit leaves far more than four times the
+# An input that runs longer than this is a hang: five targets share two
+# cores of a busy machine, so the limit leaves far more than five times the
 # slowest input's time (printed at the end).
 unit_timeout=30
 pids=()

@@ -58,6 +58,18 @@ required=(
   usr/share/zsh/vendor-completions/_quorvane-cli
   usr/share/fish/vendor_completions.d/quorvane-cli.fish
 )
+# The Python module, where the build made one: its files in the folder of
+# the interpreter it is for.
+python_dir=""
+if grep -qx 'QUORVANE_BUILD_PYTHON:BOOL=ON' build/CMakeCache.txt; then
+  python_dir=$(sed -n 's/^QUORVANE_PYTHON_INSTALL_DIR:STRING=//p' build/CMakeCache.txt)
+fi
+python=$(sed -n 's/^QUORVANE_PYTHON_INTERPRETER:INTERNAL=//p' build/CMakeCache.txt)
+if [ -n "$python_dir" ]; then
+  for file in __init__.py __init__.pyi dask.py py.typed; do
+    required+=("usr/$python_dir/quorvane/$file")
+  done
+fi
 for size in 16 32 48 64 128 256; do
   required+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")
 done
@@ -78,6 +90,12 @@ echo "package.sh: lintian"
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 dpkg-deb -x "$deb" "$workdir/unpacked"
+if [ -n "$python_dir" ]; then
+  # The packaged module imports and searches, from the package alone.
+  PYTHONPATH="$workdir/unpacked/usr/$python_dir" PYTHONDONTWRITEBYTECODE=1 "$python" -c \
+    'import quorvane; assert quorvane.count(["10", "20", "30"], "30") == 2' \
+    || fail "the packaged Python module does not import or search"
+fi
 desktop-file-validate "$workdir/unpacked/usr/share/applications/$app_id.desktop" || fail "the desktop entry is not valid"
 metainfo=$workdir/unpacked/usr/share/metainfo/$app_id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "the metainfo is not valid"

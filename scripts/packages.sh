@@ -7,15 +7,20 @@
 #   bash scripts/packages.sh run        those of run.sh (the two programs) only
 #   bash scripts/packages.sh ci         everything CI (.ci/run) installs
 
-# The two programs: compiler, build tools, Qt 6, fonts and the libraries.
+# The two programs: compiler, build tools, Qt 6, fonts and the libraries;
+# pybind11 and Python's headers for the Python module the build makes.
 program_packages=(
   g++ cmake make pkgconf
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation x11-utils
   libcsv-dev nlohmann-json3-dev scdoc bash-completion libboost-dev
+  libzip-dev libpugixml-dev
+  pybind11-dev python3-dev
 )
 # The tests and benchmarks (jq, zsh and fish: the json output and the
-# completions tried as a script and those shells use them).
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin jq zsh fish)
+# completions tried as a script and those shells use them; pytest, pandas
+# and Dask's distributed scheduler for the Python module's).
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev locales librsvg2-bin jq zsh fish
+  python3-pytest python3-pandas python3-distributed)
 # The printing tests: a print service with a PDF printer, and a PDF reader.
 print_packages=(cups cups-client cups-bsd printer-driver-cups-pdf ghostscript poppler-utils)
 # The window-manager tests: openbox on an Xvfb display; xprop (x11-utils)

@@ -5,7 +5,8 @@
 # ones listed in scripts/lsan.supp. The same build carries libFuzzer's
 # instrumentation and makes the fuzz targets, which scripts/fuzz.sh then runs
 # (scripts/fuzz.sh SECONDS build-asan): one build of everything instead of two.
-# Left out: the benchmarks, and the Qt window with its tests (they run in the
+# Left out: the benchmarks, the Python module (the interpreter does not carry
+# the sanitizers' runtime), and the Qt window with its tests (they run in the
 # release build of scripts/test.sh, under openbox too); the state and the
 # routines the window drives run here through the core's recording window.
 # On the 2-core machine the window's part was a quarter of this build.
@@ -42,7 +43,7 @@ mkdir -p build-asan
 } >build-asan/sanitizer_defaults.cpp
 clang++ -O2 -c build-asan/sanitizer_defaults.cpp -o build-asan/sanitizer_defaults.o
 cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_FUZZ=ON \
-  -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_LONG_TESTS=OFF -DQUORVANE_TEST_TIMEOUT="$timeout" \
+  -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BUILD_PYTHON=OFF -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_LONG_TESTS=OFF -DQUORVANE_TEST_TIMEOUT="$timeout" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="$PWD/build-asan/sanitizer_defaults.o" >/dev/null
 cmake --build build-asan -j2

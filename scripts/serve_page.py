@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves a folder on 127.0.0.1 (a free port unless QUORVANE_PORT names one)
-and prints the address; only this computer can reach it. Used by
+and prints the address; only this computer can reach it, and folders are
+never listed (a folder without an index.html is "not found"). Used by
 scripts/web.sh --serve and by the page's tests."""
 import functools
 import http.server
@@ -16,6 +17,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".svg": "image/svg+xml",
         ".js": "text/javascript",
     }
+
+    def list_directory(self, path):  # noqa: ARG002 - the base class's signature
+        # A folder without its index.html is not listed: only the page's own
+        # files are served, never the names of what lies beside them.
+        self.send_error(404, "File not found")
+        return None
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         if os.environ.get("QUORVANE_SERVER_LOG"):

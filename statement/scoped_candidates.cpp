@@ -71,7 +71,7 @@ ScopedCandidates::Plan ScopedCandidates::makePlan(int sum) {
         return plan;
     }
     plan.target = formatExactDecimal(engine::decimalOfUnits(rest, units.unitExponent), decimalSeparator());
-    plan.tests = MatchTests::ExactOnly;
+    plan.tests = MatchTests::ExactOfPart;
     plan.items.first = std::max(1, plan.items.first - count);
     plan.none = plan.items.second <= count;
     if (plan.items.second != kAnyCount) plan.items.second -= count;
@@ -153,7 +153,7 @@ std::vector<Combination> ScopedCandidates::freeCandidates(int sum, const std::ve
     // A sum searched past 40 amounts matches by the exact test alone, and
     // so it does over what is left of them, however few.
     const bool longList = plan.list.size() > static_cast<std::size_t>(engine::kSplitEntryLimit);
-    const MatchTests tests = longList && plan.tests == MatchTests::Both ? MatchTests::ExactOnly : plan.tests;
+    const MatchTests tests = longList && plan.tests == MatchTests::Exact ? MatchTests::ExactOfPart : plan.tests;
     return joined(plan, list, searchCandidates(std::move(part), stop_, tests)(0, most));
 }
 

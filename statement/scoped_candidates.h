@@ -41,7 +41,7 @@ class ScopedCandidates {
 public:
     // `scopes`: one per sum, or none at all: every sum takes the whole list.
     ScopedCandidates(SearchInput input, std::vector<SumScope> scopes, StopRequest stop = {},
-                     MatchTests tests = MatchTests::Both);
+                     MatchTests tests = MatchTests::Exact);
 
     // The first `most` candidates of sum `sum` over its scope, in the run's
     // order, as entries of the whole list. Throws what the search throws.
@@ -63,7 +63,7 @@ private:
         bool requiredAlone = false;   // the required amounts alone match
         bool none = false;            // no combination can match (--items leaves no room)
         std::pair<int, int> items;
-        MatchTests tests = MatchTests::Both;
+        MatchTests tests = MatchTests::Exact;
         int member = 0;               // its index among the sums of its shared source
     };
     void planAll();

@@ -61,8 +61,8 @@ Combination entriesOf(std::int64_t k) {
 }
 
 // Up to 40 amounts: the problem the Run button hands the engine (core's
-// ProblemOf): the stored values, both tests, the exact one only where it
-// can add a match (engine/common/exact.h).
+// ProblemOf): the stored values and the exact test, left out only where the
+// 48-bit test agrees with it on every combination (engine/common/exact.h).
 engine::Problem problemOf(const LoadedAmounts& amounts, const Read& variance, const Read& sum,
                           std::pair<int, int> items, MatchTests tests) {
     engine::Problem problem;
@@ -72,7 +72,7 @@ engine::Problem problemOf(const LoadedAmounts& amounts, const Read& variance, co
     problem.items = {items.first, items.second};
     if (tests == MatchTests::BinaryOnly) return problem;
     engine::ExactUnits units = engine::toCommonUnit(amounts.exact, sum.exact, variance.exact);
-    if (tests == MatchTests::ExactOnly) {
+    if (tests == MatchTests::ExactOfPart) {
         problem.binaryTest = false;
         problem.exact = std::move(units);
     } else if (engine::exactTestAddsMatches(problem.entries, problem.target, problem.variance, units)) {

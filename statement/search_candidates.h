@@ -31,12 +31,13 @@ struct SearchInput {
     std::pair<int, int> items{1, kAnyCount};  // the entry counts a combination may hold
 };
 
-// Which tests a combination may match by up to 40 amounts: either one (the
+// Which test a combination matches by up to 40 amounts: the exact one (the
 // Run button's), or the 48-bit one alone (quorvane-cli --binary-only; past
 // 40 amounts only the exact test can be searched, and the caller refuses),
-// or the exact one alone (what a part of a combination can be searched by:
-// the 48-bit total of the whole is not that of its parts).
-enum class MatchTests { Both, BinaryOnly, ExactOnly };
+// or the exact test without the 48-bit fold (what a part of a combination
+// can be searched by: the 48-bit total of the whole is not that of its
+// parts, so the part's fold says nothing of the whole's overflow).
+enum class MatchTests { Exact, BinaryOnly, ExactOfPart };
 
 // A source over `input` (copied). A call for sum s loads as the Run button
 // does: an empty sum is refused (std::invalid_argument, "Please Enter a Sum
@@ -52,8 +53,8 @@ enum class MatchTests { Both, BinaryOnly, ExactOnly };
 //   amounts 1E38, -1E38, 1E38, sums {"0"}: (0, 1) -> {{1, 2}}; (0, 5) -> throws
 //     FloatOverflowError (combination 6 matches, combination 5 overflows)
 //   amounts 10.10, 20.20, sums {"30.30"}, BinaryOnly: (0, 5) -> {} (the
-//     48-bit total of 10.10 + 20.20 is not that of 30.30); ExactOnly and
-//     Both: {{0, 1}}
-CandidateSource searchCandidates(SearchInput input, StopRequest stop = {}, MatchTests tests = MatchTests::Both);
+//     48-bit total of 10.10 + 20.20 is not that of 30.30); Exact and
+//     ExactOfPart: {{0, 1}}
+CandidateSource searchCandidates(SearchInput input, StopRequest stop = {}, MatchTests tests = MatchTests::Exact);
 
 }  // namespace quorvane::statement

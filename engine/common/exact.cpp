@@ -74,6 +74,12 @@ ExactDecimal decimalOfUnits(const BigInt& units, std::int64_t unitExponent) {
 #pragma GCC diagnostic pop
 #endif
 
+bool splitFitsInt64(const ExactUnits& units) {
+    if (units.small) return true;
+    if (abs(units.target) + abs(units.variance) > (BigInt(1) << 61)) return false;
+    return std::all_of(units.entries.begin(), units.entries.end(), isSmall);
+}
+
 bool exactTestAddsMatches(const std::vector<Wide>& storedEntries, Wide storedTarget, Wide storedVariance,
                           const ExactUnits& exact) {
     // Whole numbers: the unit is 1 or larger. Below 2^40 every such value is

@@ -51,6 +51,19 @@ struct ExactUnits {
 ExactUnits toCommonUnit(const std::vector<ExactDecimal>& entries, const ExactDecimal& target,
                         const ExactDecimal& variance);
 
+// Whether the split's sums and edges fit 64-bit integers beyond the small
+// units: every entry at most 2^57 units in magnitude (kSmallUnitsLimit) and
+// the target and the variance at most 2^61 together. A sum of up to 40
+// entries is then below 40 * 2^57 < 2^62.33, and any such sum, or part of
+// one, less the target and the variance stays below 2^62.33 + 2^61 < 2^63.
+// Small units always fit; amounts near 8E14 in cents with a target of 20 of
+// them (1.6E18 cents, past 2^57) fit too.
+//   entries 2^57, 2^57, target 2^58          -> true (small)
+//   entries 8E16 x 40, target 1.6E18         -> true (not small)
+//   an entry of 2^57 + 1                     -> false
+//   target 2^61, variance 1                  -> false
+bool splitFitsInt64(const ExactUnits& units);
+
 // A whole number of units as its decimal value again (normalised).
 //   (-1, unit 10^-2) -> {-, "1", -2}      (3000, unit 10^-2) -> {"3", 1}
 ExactDecimal decimalOfUnits(const BigInt& units, std::int64_t unitExponent);
@@ -73,7 +86,8 @@ Number numberOf(const BigInt& value) {
 // every partial sum and every difference is a whole number below 2^40, which
 // 40 significant bits hold exactly, so each 48-bit sum, difference and
 // comparison is the exact one and the two tests agree on every combination
-// (30 x "1", 1..30). The searches then leave the exact side out.
+// (30 x "1", 1..30). The searches then leave the exact side out: the 48-bit
+// test alone is then the exact test.
 //   stored 10, 20, 30 and exact 10, 20, 30, target 30, variance 0 -> false
 //   10.10, 20.20 (not whole)                                       -> true
 //   2^39, 2^39 (a total of 2^40)                                   -> true

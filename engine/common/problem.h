@@ -34,11 +34,20 @@ struct Problem {
     Wide target = 0;
     Wide variance = 0;
     EntryRange items;
-    // The 48-bit test: Sum == target in stored bits, or |store(Sum - target)|
-    // <= variance, Sum rounded to 48 bits after every addition in list order.
+    // The 48-bit fold: Sum rounded to 48 bits after every addition in list
+    // order, which raises the overflow where a stored sum or difference
+    // reaches 2^127. Its test, Sum == target in stored bits or
+    // |store(Sum - target)| <= variance, is the match test where `exact` is
+    // none.
     bool binaryTest = true;
-    // The exact test on the texts' decimal values (engine/common/exact.h); none:
-    // the 48-bit test alone. A combination matches when either test holds.
+    // The exact test on the texts' decimal values (engine/common/exact.h). Where it
+    // is set it is the match test alone: a combination matches when the
+    // exact total of its texts equals the target or lies within the variance
+    // of it. The 48-bit test is then no match test (1E12 and 1E12 + 0.49 are
+    // one stored value, yet 0.49 apart), though its fold still raises the
+    // overflow where binaryTest is set. None: the 48-bit test alone
+    // (--binary-only, or where the two tests agree on every combination,
+    // exactTestAddsMatches).
     std::optional<ExactUnits> exact;
 
     int size() const { return static_cast<int>(entries.size()); }

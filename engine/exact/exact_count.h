@@ -42,6 +42,19 @@ std::int64_t pairsWithin(const Half& low, const Half& high, Units least, Units m
     return pairs;
 }
 
+// Whether the count over the halves in exact units built by merging
+// (exactHalvesOf) holds, where their plain sums need not round to units:
+// every entry at most 2^57 units in magnitude and the magnitudes of the
+// target and the variance at most 2^61 together (splitFitsInt64: a half of
+// up to 20 entries sums below 2^61.4, so each edge less such a sum stays
+// below 2^62.3 in 64-bit integers),
+// every entry count, 1 to 40 entries, and no overflow for the 48-bit fold
+// to meet.
+//   40 amounts near 8E14 in cents, a target of 20 of them (1.6E18 cents,
+//   past the small units' 2^57)  -> true (exactCountApplies: false)
+//   the same with --items=2..5    -> false
+bool exactHalvesCountApplies(const Problem& problem);
+
 // The count where exactCountApplies: the combinations (the empty one left
 // out) whose exact total lies within the variance of the target, the same
 // as CountMatches.
@@ -51,5 +64,7 @@ std::int64_t exactCount(const Problem& problem);
 // The same over the two halves already rounded (split after
 // lowEntriesWithReach(problem) entries), which the nearest then take.
 std::int64_t exactCount(const Problem& problem, const ExactHalves<PlainHalfInUnits>& halves);
+// The same over halves in exact units, where exactHalvesCountApplies.
+std::int64_t exactCount(const Problem& problem, const ExactHalves<ExactHalf>& halves);
 
 }  // namespace quorvane::engine

@@ -59,8 +59,10 @@ struct ExactHalves {
     Half high;
 };
 
-// The halves of a problem with small exact units, built one entry at a time
-// as the split's table is (engine/common/merge.h).
+// The halves of a problem whose exact entries are at most 2^57 units each
+// (small exact units, or a count's, engine/exact/exact_count.h), built one entry
+// at a time as the split's table is (engine/common/merge.h): a half of up to 20
+// entries sums below 2^62, held in 64-bit integers.
 //   units 101, 202, 303 (10.10, 20.20, 30.30), lowCount 1:
 //     low (0, 0), (101, 1); high (0, 0), (202, 1), (303, 2), (505, 3)
 ExactHalves<ExactHalf> exactHalvesOf(const Problem& problem, int lowCount);

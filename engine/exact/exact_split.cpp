@@ -17,11 +17,14 @@ namespace quorvane::engine {
 //    Example: 1337.30, 618.24 and 1955.54 are 133730, 61824 and 195554
 //    hundredths; 133730 + 61824 = 195554, a match with V = 0.
 //
-// 2. The width. Where every value is at most 2^57 in magnitude (ExactUnits::
-//    small), a low sum of at most 21 entries, a high sum of at most 20 and
-//    every edge T - V - H or T + V - H stay below 42 * 2^57 < 2^63: 64-bit
-//    integers hold all of them. Otherwise every number is a cpp_int, exact at
-//    any size. The same code runs on both.
+// 2. The width. Where every entry is at most 2^57 in magnitude and the
+//    target and the variance at most 2^61 together (splitFitsInt64, which
+//    the small units meet), a low sum of at most 21 entries, a high sum of
+//    at most 20 and every edge T - V - H or T + V - H stay below
+//    40 * 2^57 + 2^61 < 2^63: 64-bit integers hold all of them. Otherwise
+//    every number is a cpp_int, exact at any size. The same code runs on
+//    both. (40 amounts near 8E14 in cents searched with cpp_int took 10 s,
+//    with 64-bit integers 0.1 s.)
 //
 // 3. The sorted low table. Adding the entry t to every sum of the patterns
 //    of entries 0..t-1 keeps their order (x < y gives x + v < y + v), so the
@@ -37,11 +40,10 @@ namespace quorvane::engine {
 //    Example: entries 10.10, 20.20 (low) and 5 (high), T = 35.30, V = 0, in
 //    tenths: H = 50; L must be 353 - 50 = 303, the rank of 101 + 202.
 //
-// 5. The union. A combination matches when the 48-bit test or the exact test
-//    holds. For one high pattern the low patterns of both are gathered, and
-//    the caller reports them in descending order, each once; a count adds the
-//    exact ones and those of the 48-bit interval that the exact test, read
-//    from the table of low sums by pattern, does not take.
+// 5. The match test. Where the exact test is on it is the match test alone
+//    (engine/common/problem.h): for one high pattern the low patterns of the
+//    interval (4) are the matches, which the caller reports in descending
+//    order, and a count adds the interval's length.
 //
 // 6. The nearest. |S - T| = |L - (T - H)| grows (or stays) going up from the
 //    first rank with L >= T - H and going down from the rank below it, so
@@ -87,16 +89,13 @@ public:
         }
     }
 
-    std::int64_t countUnion(std::uint32_t high, const std::vector<std::uint32_t>& otherMatches) const override {
+    std::int64_t count(std::uint32_t high) const override {
         const Number h = highSum(high);
         std::int64_t count = 0;
         const auto [first, end] = tablesFor(high);
         for (std::size_t t = first; t < end; ++t) {
             const auto [from, to] = matchingRanks(tables_[t], h);
             count += static_cast<std::int64_t>(to - from);
-        }
-        for (const std::uint32_t low : otherMatches) {
-            if (!withinVariance(Number(byPattern_[low] + h - target_), variance_)) ++count;
         }
         return count;
     }
@@ -189,7 +188,7 @@ private:
 }  // namespace
 
 std::unique_ptr<ExactSide> makeExactSide(const Problem& problem, int lowCount) {
-    if (problem.exact->small) return std::make_unique<ExactSplitOf<std::int64_t>>(problem, lowCount);
+    if (splitFitsInt64(*problem.exact)) return std::make_unique<ExactSplitOf<std::int64_t>>(problem, lowCount);
     return std::make_unique<ExactSplitOf<BigInt>>(problem, lowCount);
 }
 

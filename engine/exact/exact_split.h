@@ -25,9 +25,8 @@ public:
 
     // Appends every low pattern whose combination with `high` matches exactly.
     virtual void appendMatches(std::uint32_t high, std::vector<std::uint32_t>& patterns) const = 0;
-    // The number of low patterns that match exactly, plus those of
-    // `otherMatches` (the 48-bit test's) that do not: the size of the union.
-    virtual std::int64_t countUnion(std::uint32_t high, const std::vector<std::uint32_t>& otherMatches) const = 0;
+    // The number of low patterns whose combination with `high` matches exactly.
+    virtual std::int64_t count(std::uint32_t high) const = 0;
     // Whether one combination matches exactly.
     virtual bool matches(std::uint32_t high, std::uint32_t low) const = 0;
 };

@@ -62,13 +62,9 @@ public:
         forEachMatch(high, [&](std::uint32_t pattern) { patterns.push_back(pattern); });
     }
 
-    std::int64_t countUnion(std::uint32_t high, const std::vector<std::uint32_t>& otherMatches) const override {
+    std::int64_t count(std::uint32_t high) const override {
         std::int64_t count = 0;
         forEachMatch(high, [&](std::uint32_t) { ++count; });
-        const Number h = highLessTarget(high);
-        for (const std::uint32_t low : otherMatches) {
-            if (!matchesWith(h, low)) ++count;
-        }
         return count;
     }
 
@@ -119,8 +115,32 @@ private:
 
 std::unique_ptr<ExactMatches> makeExactInWindow(const Problem& problem, const std::vector<LowPartial>& low,
                                                 int lowCount, MatchWindow window) {
-    if (problem.exact->small) return std::make_unique<ExactInWindowOf<std::int64_t>>(problem, low, lowCount, window);
+    // 64-bit integers hold every sum here where they hold the split's (engine/exact/exact_split.cpp, 2).
+    if (splitFitsInt64(*problem.exact)) {
+        return std::make_unique<ExactInWindowOf<std::int64_t>>(problem, low, lowCount, window);
+    }
     return std::make_unique<ExactInWindowOf<BigInt>>(problem, low, lowCount, window);
+}
+
+bool windowsCrowded(const Problem& problem, int lowCount, const HighReach& reach, const std::vector<LowPartial>& low) {
+    const int n = problem.size();
+    const std::uint64_t bound = (std::uint64_t{1} << lowCount) + (std::uint64_t{1} << (n - lowCount));
+    const MatchWindow window = matchWindow(problem);
+    std::uint64_t ranks = 0;
+    for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {
+        if (!reach.reaches(high)) continue;
+        double plain = 0;
+        for (std::uint32_t bits = high; bits != 0; bits &= bits - 1) {
+            plain += static_cast<double>(problem.entries[static_cast<std::size_t>(lowCount + std::countr_zero(bits))]);
+        }
+        const auto below = [](const LowPartial& p, double key) { return p.sum < key; };
+        const auto atMost = [](double key, const LowPartial& p) { return key < p.sum; };
+        const auto first = std::lower_bound(low.begin(), low.end(), window.low - plain, below);
+        const auto end = std::upper_bound(first, low.end(), window.high - plain, atMost);
+        ranks += static_cast<std::uint64_t>(end - first);
+        if (ranks > bound) return true;
+    }
+    return false;
 }
 
 }  // namespace quorvane::engine

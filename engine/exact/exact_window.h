@@ -28,4 +28,15 @@ namespace quorvane::engine {
 std::unique_ptr<ExactMatches> makeExactInWindow(const Problem& problem, const std::vector<LowPartial>& low,
                                                 int lowCount, MatchWindow window);
 
+// Whether the windows of the high patterns that `reach` lets through hold
+// more low ranks of the plain table `low` in all than an exact table or the
+// exact halves take to build (2^m + 2^(n - m) sums, m = lowCount): testing
+// each of those ranks exactly then costs more than searching an exact
+// table. The ranks are counted up to that bound, two binary searches a
+// pattern. The choice decides only the speed: both find the same matches.
+//   40 amounts near 8E14 in cents (windows about 6E9 cents wide): true
+//   40 amounts of about 1,000.00 in even cents, an odd target (windows
+//   6E-5 wide): false
+bool windowsCrowded(const Problem& problem, int lowCount, const HighReach& reach, const std::vector<LowPartial>& low);
+
 }  // namespace quorvane::engine

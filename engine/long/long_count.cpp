@@ -72,9 +72,12 @@ CountCost countCostOf(const LongTerms& terms) {
     const std::int64_t limbs = limbsFor(terms.size());
     CountCost cost;
     std::int64_t widest = 0;
+    // The additions are summed up to kCountWorkShownLimit, so that a refusal
+    // shows how far past kCountWorkLimit they are (each window's term stays
+    // below 2^32 bits x 10^4 layers x 157 limbs x 2 < 2^54: no overflow).
     for (const Window& w : windows) {
         widest = std::max(widest, w.bits());
-        cost.work = std::min(cost.work + w.bits() * layers * limbs * 2, kCountWorkLimit + 1);
+        cost.work = std::min(cost.work + w.bits() * layers * limbs * 2, kCountWorkShownLimit);
     }
     const double bytes = 2.0 * static_cast<double>(widest) * static_cast<double>(layers * limbs) * 8.0;
     cost.bytes = bytes > 1e18 ? std::int64_t{1000000000000000000} : static_cast<std::int64_t>(bytes);
@@ -93,11 +96,13 @@ std::optional<BigInt> countByListing(const Problem& problem, std::int64_t limit)
 BigInt countByTotals(const LongTerms& terms) {
     const CountCost cost = countCostOf(terms);
     if (!cost.affordable()) {
+        const auto [work, workLimit] = spanTextsApart(BigInt(cost.work), BigInt(kCountWorkLimit));
+        const auto [bytes, bytesLimit] = spanTextsApart(BigInt(cost.bytes), BigInt(kReachableBudgetBytes));
+        const std::string atLeast = cost.work >= kCountWorkShownLimit ? "more than " : "";
         throw SpanRefusal("the matches are too many to count one by one, and counting them by their totals "
-                          "over " + std::to_string(terms.size()) + " amounts would take " +
-                          spanText(BigInt(cost.work)) + " additions and " + spanText(BigInt(cost.bytes)) +
-                          " bytes; at most " + spanText(BigInt(kCountWorkLimit)) + " and " +
-                          spanText(BigInt(kReachableBudgetBytes)) + " can be used");
+                          "over " + std::to_string(terms.size()) + " amounts would take " + atLeast + work +
+                          " additions and " + bytes + " bytes; at most " + workLimit + " and " + bytesLimit +
+                          " can be used");
     }
     const std::vector<Window> windows = windowsFor(terms.amounts, terms.low, terms.high);
     const int n = terms.size();

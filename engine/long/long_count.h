@@ -24,6 +24,8 @@ namespace quorvane::engine {
 
 inline constexpr std::int64_t kCountListingLimit = 200000;
 inline constexpr std::int64_t kCountWorkLimit = std::int64_t{2000000000};
+// The most additions a cost counts up to (a refusal then says "more than").
+inline constexpr std::int64_t kCountWorkShownLimit = std::int64_t{1000000000000000000};
 
 BigInt countLong(const Problem& problem);
 

@@ -145,6 +145,12 @@ std::string unitText(std::int64_t unitExponent) {
 
 std::string digitsOf(const BigInt& value) { return value.str(); }
 
+std::pair<std::string, std::string> spanTextsApart(const BigInt& need, const BigInt& limit) {
+    std::string needText = spanText(need), limitText = spanText(limit);
+    if (needText == limitText && need != limit) return {digitsOf(need), digitsOf(limit)};
+    return {std::move(needText), std::move(limitText)};
+}
+
 std::string spanText(const BigInt& units) {
     if (units < 1000000) return digitsOf(units);
     const std::string digits = digitsOf(units);

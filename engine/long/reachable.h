@@ -95,6 +95,13 @@ std::string unitText(std::int64_t unitExponent);
 // A count of units as the refusal shows it: exact up to 999999, else two
 // significant digits: 4200000000000 -> "4.2E12", 44739242 -> "4.5E7".
 std::string spanText(const BigInt& units);
+// A need and its limit as a refusal shows them side by side: each as
+// spanText where those differ, else every digit of both, so the two never
+// read alike when they are not equal.
+//   (4200000000000, 2000000000) -> "4.2E12", "2.0E9"
+//   (2040000000, 2000000000)    -> "2040000000", "2000000000"
+//   (2000000000, 2000000000)    -> "2.0E9", "2.0E9"
+std::pair<std::string, std::string> spanTextsApart(const BigInt& need, const BigInt& limit);
 
 // A whole number's decimal digits: 2^64 -> "18446744073709551616".
 std::string digitsOf(const BigInt& value);

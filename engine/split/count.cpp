@@ -4,6 +4,7 @@
 #include "engine/split/reach.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,24 +23,24 @@ namespace quorvane::engine {
 // ---------------------------------------------------------------------------
 // Why the count is the number of matches the walk reports
 //
-// 1. For each high pattern the 48-bit test's matches are the ranks
-//    [first, end) of each low table it meets (engine/split/split.cpp, 5), and the
-//    exact test's another interval of the exact table (engine/exact/exact_split.cpp,
-//    4). The union's size is the exact interval's length plus the 48-bit
-//    matches that the exact test does not take (exact_split.cpp, 5); without
-//    the exact test it is the 48-bit lengths alone, which needs no pattern.
-//    Where reach passes over high patterns, the exact matches are those of
-//    the low ranks inside the window (engine/exact/exact_window.cpp, 1), with no
-//    exact table.
+// 1. The match test is the exact one where it is on, else the 48-bit one
+//    (engine/common/problem.h). For each high pattern the exact matches are an
+//    interval of the exact table (engine/exact/exact_split.cpp, 4), or, where
+//    reach passes over high patterns, the exactly tested low ranks inside
+//    the window (engine/exact/exact_window.cpp, 1), with no exact table; without
+//    the exact test the 48-bit matches are the ranks [first, end) of each
+//    low table the pattern meets (engine/split/split.cpp, 5), counted by their
+//    lengths alone, which needs no pattern.
 //
 // 2. The empty combination lies in high pattern 0 and is never tested: it is
-//    taken off where it lies in the union (its total is 0 on both sides).
-//    Example: 10, 20, 30 and target 0 with variance 10: the union holds the
+//    taken off where it matches (its total is 0 by either test).
+//    Example: 10, 20, 30 and target 0 with variance 10: the matches are the
 //    empty combination and 10: the count is 1.
 //
 // 3. Overflow: the walk stops at the first overflowing combination, and a
 //    count over every combination (every question answered Yes) reaches it;
-//    so any overflow raises the error.
+//    so any overflow raises the error. With the exact test on, the 48-bit
+//    split is built only where an overflow is possible, for that alone.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -55,7 +56,8 @@ struct CountTables {
 };
 
 // The 48-bit matches of one high pattern: appended to `patterns` where
-// `wanted` (or found in windows), counted either way.
+// `wanted` (or found in windows), counted either way; an overflow there
+// raises the error.
 std::int64_t binaryMatchesOf(const Problem& problem, int lowCount, CountTables& tables, std::uint32_t high,
                              std::vector<std::uint32_t>& patterns, bool wanted) {
     if (tables.windows && !tables.split) {
@@ -77,7 +79,9 @@ std::int64_t binaryMatchesOf(const Problem& problem, int lowCount, CountTables& 
     return count;
 }
 
-// The count over the tables, `exact` the exact test's side (none without it).
+// The count over the tables, `exact` the exact test's side (none without it:
+// the 48-bit test's matches; with it, the tables' 48-bit matches only raise
+// an overflow, 3).
 std::int64_t countOver(const Problem& problem, int lowCount, CountTables& tables, const ExactMatches* exact) {
     const int n = problem.size();
     std::vector<std::uint32_t> binaryMatches;
@@ -85,11 +89,11 @@ std::int64_t countOver(const Problem& problem, int lowCount, CountTables& tables
     for (std::uint32_t high = std::uint32_t{1} << (n - lowCount); high-- > 0;) {
         if (tables.reach && !tables.reach->reaches(high)) continue;  // no match there (engine/split/reach.cpp, 3)
         binaryMatches.clear();
-        const std::int64_t binaryCount = binaryMatchesOf(problem, lowCount, tables, high, binaryMatches, exact || high == 0);
-        count += exact ? exact->countUnion(high, binaryMatches) : binaryCount;
+        const std::int64_t binaryCount = binaryMatchesOf(problem, lowCount, tables, high, binaryMatches, !exact && high == 0);
+        count += exact ? exact->count(high) : binaryCount;
         if (high != 0) continue;
-        const bool emptyMatches = (exact && exact->matches(0, 0)) ||
-                                  std::find(binaryMatches.begin(), binaryMatches.end(), 0u) != binaryMatches.end();
+        const bool emptyMatches = exact ? exact->matches(0, 0)
+                                        : std::find(binaryMatches.begin(), binaryMatches.end(), 0u) != binaryMatches.end();
         // The tables hold the empty pattern unless a range leaves count 0 out.
         const bool emptyInTables = !rangeNarrows(problem.items, n) || problem.items.least <= 0;
         if (emptyMatches && emptyInTables) --count;
@@ -108,13 +112,17 @@ std::int64_t countReaching(const Problem& problem, int lowCount, HighReach reach
     CountTables tables;
     const MatchWindow window = matchWindow(problem);
     std::unique_ptr<ExactMatches> exact;
-    if (windowsPay(reach.count(), plainLow.size())) {
+    if (problem.exact) {
+        // The exact test alone, in the windows of the plain table or, where
+        // those are crowded, from the exact table; no overflow is possible
+        // where reach applies (engine/split/listing.cpp, 7).
+        exact = windowsCrowded(problem, lowCount, reach, plainLow) ? makeExactSide(problem, lowCount)
+                                                                    : makeExactInWindow(problem, plainLow, lowCount, window);
+    } else if (windowsPay(reach.count(), plainLow.size())) {
         tables.windows.emplace(problem, plainLow, lowCount, window);
-        if (problem.exact) exact = makeExactInWindow(problem, plainLow, lowCount, window);
     } else {
         if (!keepPlain) plainLow = std::vector<PatternSum>();
         tables.split.emplace(problem, lowCount, false);
-        if (problem.exact) exact = makeExactInWindow(problem, *tables.split->wholeTable(), lowCount, window);
     }
     tables.reach = std::move(reach);
     return countOver(problem, lowCount, tables, exact.get());
@@ -143,12 +151,18 @@ std::int64_t CountMatches(const Problem& problem) {
         if (exactCountApplies(problem)) {  // engine/exact/exact_count.cpp
             return exactCount(problem, exactHalvesOfPlain(problem, std::move(halves.low), std::move(halves.high)));
         }
+        if (exactHalvesCountApplies(problem) && windowsCrowded(problem, lowCount, reach, halves.low)) {
+            halves = PlainHalves();  // the exact halves instead (engine/exact/exact_count.cpp, 5)
+            return exactCount(problem, exactHalvesOf(problem, lowCount));
+        }
         halves.high = std::vector<PatternSum>();  // swept: its memory serves the tables to come
         return countReaching(problem, lowCount, std::move(reach), halves.low, false);
     }
-    if (exactCountApplies(problem)) return exactCount(problem);  // the exact test alone
+    if (exactCountApplies(problem)) return exactCount(problem);  // engine/exact/exact_count.cpp
+    if (exactHalvesCountApplies(problem)) return exactCount(problem, exactHalvesOf(problem, lowCount));
     CountTables tables;
-    if (problem.binaryTest) tables.split.emplace(problem, lowCount, overflowPossible);
+    // The 48-bit split: the matches without the exact test, else its overflow alone (3).
+    if (problem.binaryTest && (!problem.exact || overflowPossible)) tables.split.emplace(problem, lowCount, overflowPossible);
     const std::unique_ptr<ExactMatches> exact = problem.exact ? makeExactSide(problem, lowCount) : nullptr;
     return countOver(problem, lowCount, tables, exact.get());
 }

@@ -39,8 +39,9 @@ namespace quorvane::engine {
 //    sorted finds those, kept when j < below, in descending j (1).
 //
 // 5. The test. Every combination that passes 3 and 4, and whose own plain
-//    total lies in the window (2), is tested with the run's own tests (the
-//    48-bit fold in list order, the exact one): the window only leaves out
+//    total lies in the window (2), is tested with the run's own test (the
+//    exact one where it is on, else the 48-bit fold in list order;
+//    engine/common/problem.h): the window only leaves out
 //    combinations that cannot match, never decides a match. Testing a node
 //    costs a fold of its entries through the wider type and the exact sum,
 //    about 900 instructions: over 40 amounts with 2..5 entries and the
@@ -157,14 +158,15 @@ void SmallCombinations::push(std::uint64_t mask, int below, int count, double to
 bool SmallCombinations::inWindow(double total) const { return total >= windowLow_ && total <= windowHigh_; }
 
 bool SmallCombinations::matches(std::uint64_t mask) const {
+    if (exact_) return exact_->matches(mask);  // the exact test alone (5)
     if (problem_.binaryTest) {
         Real48 sum;
         for (std::uint64_t bits = mask; bits != 0; bits &= bits - 1) {
             sum = sum + Real48::fromWide(problem_.entries[static_cast<std::size_t>(std::countr_zero(bits))]);
         }
-        if (sum == target_ || abs(sum - target_) <= variance_) return true;
+        return sum == target_ || abs(sum - target_) <= variance_;
     }
-    return exact_ && exact_->matches(mask);
+    return false;
 }
 
 // Every combination from this number upward has been tested.

@@ -37,13 +37,14 @@ struct EnumerationStep {
 };
 
 // The walk over a problem whose combinations cannot overflow (see
-// enumerationFits). Both match tests of the problem apply: the 48-bit one
-// (the entries of K added in list order, rounded after every addition; Sum
-// == target or |store(Sum - target)| <= variance) where binaryTest is set,
-// and the exact one where exact is set; either matching makes a match.
+// enumerationFits). The match test is the problem's: the exact one where
+// exact is set, else the 48-bit one (the entries of K added in list order,
+// rounded after every addition; Sum == target or |store(Sum - target)| <=
+// variance) where binaryTest is set.
 //   entries 10, 20, 30, target 30, items 1..2: Match 4 (30), Match 3 (10 + 20), End
 //   entries 10, 20, 30, target 30, items 2..2: Match 3, End
 //   entries 10.10, 20.20, target 30.30, exact: Match 3 (the 48-bit test alone: End)
+//   entries 1000000000000.49, 5, target 1E12, exact: End (the 48-bit test alone: Match 1)
 //   no entries, or items 3..2:                 End
 class SmallCombinations {
 public:

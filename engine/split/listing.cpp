@@ -15,17 +15,21 @@ namespace quorvane::engine {
 //    + low, the high patterns go descending, and within one the matching low
 //    patterns (engine/split/split.cpp, 5; engine/exact/exact_split.cpp, 4 and 5) are
 //    reported descending: that is descending K. Between two reported matches
-//    every combination failed both tests, so a caller counting the
+//    every combination failed the match test (the exact one where it is on,
+//    else the 48-bit one; engine/common/problem.h), so a caller counting the
 //    combinations passed over moves as the run does.
 //    Example: 10, 20, 30 and target 30 split as 10, 20 (low, m = 2) and 30
 //    (high): high 1 matches low 0 (K = 4, 30 alone); high 0 matches low 3
 //    (K = 3, 10 + 20). The empty combination (K = 0) is never reported.
 //
-// 2. Overflow. Where the 48-bit test is on and a combination of a high
+// 2. Overflow. Where the 48-bit fold is on and a combination of a high
 //    pattern overflows, the matches above the highest such combination are
 //    reported, then the overflow (engine/split/overflow.cpp): the run raises it
 //    there, whatever the exact test says, and tests nothing below it. An
-//    exact match below it is never reached, as in the run.
+//    exact match below it is never reached, as in the run. With the exact
+//    test on, the 48-bit split is then built for its overflow alone: its
+//    intervals of 48-bit matches are not listed (a 48-bit match need not
+//    add up: 1E12 + 0.49 is stored as 1E12), the exact side's are.
 //
 // 3. Checkpoints. After every 16th high pattern (high % 16 == 0, high > 0)
 //    every combination from high * 2^m up has been tested, so a caller may
@@ -62,6 +66,20 @@ namespace quorvane::engine {
 //    (engine/split/binary_window.cpp), and the table of stored sums is not built.
 //    A window of more than 4,096 ranks builds that table after all, and
 //    the split serves from that pattern on: the same matches either way.
+//
+// 7. The exact test alone. Where the exact test is on and reach applies,
+//    its matches are the exactly tested ranks of the plain low table inside
+//    each reaching pattern's window (engine/exact/exact_window.cpp, 1: the table
+//    of stored folds or the plain one, either holds them), however many
+//    patterns reach; no overflow is possible there, so the 48-bit split has
+//    nothing to give and is not built. Once the windows scanned hold more
+//    ranks in all than the exact table has sums to build (2^m + 2^(n - m);
+//    amounts near 8E14 in cents give windows of billions of cents, and
+//    40 of them took 10 s in windows, 0.5 s with the table), the exact table
+//    serves from that pattern on: it never costs more than the windows
+//    already took, and the walk's first matches do not wait for it. Both
+//    give the same matches. Without reach the split is built only where an
+//    overflow is possible (2), for its overflow alone.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -83,19 +101,27 @@ Listing::Listing(Problem problem)
         PlainHalves halves = plainHalves(problem_, lowCount_);
         reach_ = plainReach(problem_, halves);
         if (reach_->count() == 0) return;  // no match anywhere: no table is needed (4)
+        if (problem_.exact) {
+            plainLow_ = std::move(halves.low);  // the exact test alone, in windows (7)
+            window_ = matchWindow(problem_);
+            exact_ = makeExactInWindow(problem_, plainLow_, lowCount_, window_);
+            exactInWindows_ = true;
+            windowRankBudget_ = (std::uint64_t{1} << lowCount_) + (std::uint64_t{1} << (problem_.size() - lowCount_));
+            for (std::size_t i = static_cast<std::size_t>(lowCount_); i < problem_.entries.size(); ++i) {
+                highPlain_.push_back(static_cast<double>(problem_.entries[i]));
+            }
+            return;
+        }
         if (windowsPay(reach_->count(), halves.low.size())) {
             // A few high patterns reach: their windows in the plain table (6).
             plainLow_ = std::move(halves.low);
             binaryWindow_.emplace(problem_, plainLow_, lowCount_, matchWindow(problem_));
-            if (problem_.exact) exact_ = makeExactInWindow(problem_, plainLow_, lowCount_, matchWindow(problem_));
             return;
         }
     }
-    if (problem_.binaryTest) split_.emplace(problem_, lowCount_, overflowPossible);
-    if (!problem_.exact) return;
-    // Where reach passes over the high patterns, the exact test needs no table of its own (4).
-    if (reach_) exact_ = makeExactInWindow(problem_, *split_->wholeTable(), lowCount_, matchWindow(problem_));
-    else exact_ = makeExactSide(problem_, lowCount_);
+    // The 48-bit split: the matches without the exact test, else its overflow alone (2, 7).
+    if (problem_.binaryTest && (!problem_.exact || overflowPossible)) split_.emplace(problem_, lowCount_, overflowPossible);
+    if (problem_.exact) exact_ = makeExactSide(problem_, lowCount_);
 }
 
 // The walk's steps as the listing's; its checkpoints from 2^n on (before the
@@ -166,10 +192,21 @@ void Listing::scanHighPattern(std::uint32_t high) {
         for (std::size_t table = firstTable; table < endTable; ++table) {
             const HighPatternRanks ranks = split_->scan(high, table);
             overflowPattern = std::max(overflowPattern, ranks.overflowPattern);
+            if (exact_) continue;  // the exact test alone matches (2)
             for (std::size_t rank = ranks.first; rank < ranks.end; ++rank) pending_.push_back(split_->patternAt(table, rank));
         }
     }
-    if (exact_ && reachable) exact_->appendMatches(high, pending_);
+    if (exact_ && reachable) {
+        if (exactInWindows_) {
+            const RankRange ranks = windowRanks(plainLow_, highPlain_, high, window_);
+            windowRanksTested_ += ranks.end - ranks.first;
+            if (windowRanksTested_ > windowRankBudget_) {
+                exact_ = makeExactSide(problem_, lowCount_);  // crowded windows: the table from here on (7)
+                exactInWindows_ = false;
+            }
+        }
+        exact_->appendMatches(high, pending_);
+    }
     std::sort(pending_.begin(), pending_.end(), std::greater<>());
     pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
     // Only the matches above the first overflowing combination are reached (2),
@@ -186,10 +223,8 @@ void Listing::scanHighPattern(std::uint32_t high) {
 }
 
 bool CombinationMatches(const Problem& problem, std::uint64_t k) {
-    if (problem.binaryTest) {
-        if (MatchTest(problem.target, problem.variance).matches(storedFoldOf(problem.entries, k))) return true;
-    }
-    return problem.exact && ExactTest(*problem.exact).matches(k);
+    if (problem.exact) return ExactTest(*problem.exact).matches(k);  // the exact test alone
+    return problem.binaryTest && MatchTest(problem.target, problem.variance).matches(storedFoldOf(problem.entries, k));
 }
 
 }  // namespace quorvane::engine

@@ -40,6 +40,7 @@ public:
     //   10, 20, 30, target 30: Match 4, Match 3, End
     //   1E38, -1E38, 1E38, target 0: Match 6, Overflow 5
     //   10.10, 20.20, target 30.30 (exact test on): Match 3, End; 48-bit alone: End
+    //   1000000000000.49, 5, target 1E12 (exact test on): End; 48-bit alone: Match 1, End
     explicit Listing(Problem problem);
 
     Step next();
@@ -58,6 +59,11 @@ private:
     std::vector<PatternSum> plainLow_;     // the plain low table, where windows stand in for the split
     std::optional<BinaryInWindow> binaryWindow_;  // the 48-bit test in windows of plainLow_
     std::unique_ptr<ExactMatches> exact_;  // the exact test; none when it is off
+    bool exactInWindows_ = false;          // exact_ tests the ranks in the windows of plainLow_
+    std::vector<double> highPlain_;        // the high entries as doubles, for those windows
+    MatchWindow window_{};                 // the problem's match window, for those windows
+    std::uint64_t windowRanksTested_ = 0;  // the ranks in the windows scanned so far
+    std::uint64_t windowRankBudget_ = 0;   // past it the exact table serves (engine/split/listing.cpp, 7)
     std::int64_t nextHigh_;                // the next high pattern to scan; -1 when done
     std::uint32_t currentHigh_ = 0;
     std::vector<std::uint32_t> pending_;   // the current high pattern's matches, descending
@@ -66,10 +72,13 @@ private:
     std::optional<std::int64_t> checkpoint_;
 };
 
-// The combination k matches by the tests of the problem (the 48-bit sum
-// folded in list order, the exact total): the one-combination form of the
-// listing's test, for the literal run and for reports.
+// The combination k matches by the problem's test (the exact total where
+// the exact test is on, else the 48-bit sum folded in list order): the
+// one-combination form of the listing's test, for the literal run and for
+// reports.
 //   10.10, 20.20, target 30.30: k = 3 -> true with the exact test, false without
+//   1000000000000.49, target 1E12: k = 1 -> false with the exact test (0.49
+//     off), true without (both are stored as 1E12)
 bool CombinationMatches(const Problem& problem, std::uint64_t k);
 
 }  // namespace quorvane::engine

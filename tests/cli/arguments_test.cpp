@@ -142,7 +142,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue11_Options, ::testing::Values(
     OptionCase{"Issue23_UnknownEncoding", {"--encoding=klingon"},
                "\"--encoding\" names no encoding iconv knows (utf-8, latin1, cp1252, utf-16, ...), not \"klingon\""},
     OptionCase{"Issue23_EncodingOfArguments", {"--encoding=latin1", "5"},
-               "\"--encoding\" is for a text read, so no amounts may be given as arguments"}),
+               "\"--encoding\" is for a text read, so no amounts may be given as arguments"},
+    OptionCase{"Issue31_EncodingEmpty", {"--encoding="},
+               "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not \"\""},
+    OptionCase{"Issue31_EncodingSuffixAlone", {"--encoding=//TRANSLIT"},
+               "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not "
+               "\"//TRANSLIT\""},
+    OptionCase{"Issue31_EncodingWithSuffix", {"--encoding=utf-8//IGNORE"},
+               "\"--encoding\" needs the plain name of an encoding (utf-8, latin1, cp1252, utf-16, ...), not "
+               "\"utf-8//IGNORE\""},
+    OptionCase{"Issue31_WorkAtItsMost", {"--sums=1;2", "--work=1000000000000"}, ""},
+    OptionCase{"Issue31_WorkPastItsMost", {"--sums=1;2", "--work=1000000000001"},
+               "\"--work\" needs a whole number from 1 to 1000000000000, not \"1000000000001\""},
+    OptionCase{"Issue31_WorkPastEveryInteger", {"--sums=1;2", "--work=99999999999999999999"},
+               "\"--work\" needs a whole number from 1 to 1000000000000, not \"99999999999999999999\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Issue23_Options, RecordsEncodingAndColumns) {
@@ -296,6 +309,39 @@ TEST(Issue15_Interrupted, StopWhenEndsTheSearchAtTheNextPause) {
     window.processEvents();
     EXPECT_TRUE(state.StopRequested);
     EXPECT_EQ(window.confirm("Success..Continue Searching?"), Answer::No);
+}
+
+}  // namespace
+
+namespace {
+
+// The header's examples of the file kinds and the sums file's dialect.
+TEST(Issue32_Arguments, FileKindsAndTheSumsDialect) {
+    ParsedArguments a = parse({"--sum=1", "--input=a.xlsx", "--column=Amount", "--sheet=2"});
+    EXPECT_EQ(a.action, Action::Run) << a.error;
+    EXPECT_EQ(a.options.column, "Amount");
+    EXPECT_EQ(a.options.sheet, "2");
+    ParsedArguments b = parse({"--sum=1", "--input-kind=csv", "--delimiter=;"});
+    EXPECT_EQ(b.action, Action::Run) << b.error;
+    EXPECT_TRUE(b.options.readsCsv());
+    ParsedArguments c = parse({"--sums-input=p.csv", "--sums-delimiter=tab", "--sums-encoding=latin1",
+                               "--sums-decimal=,", "--sums-sheet=Paid", "--sums-column=2", "--input=a.ods"});
+    EXPECT_EQ(c.action, Action::Run) << c.error;
+    EXPECT_EQ(c.options.sumsDelimiter, '\t');
+    EXPECT_EQ(c.options.sumsEncoding, "ISO-8859-1");
+    EXPECT_EQ(c.options.sumsDecimal, ",");
+    EXPECT_EQ(c.options.sumsSheet, "Paid");
+    for (auto args : {std::vector<std::string_view>{"--sum=1", "--input-kind=xls"},
+                      {"--sum=1", "--csv", "--input-kind=ods"},
+                      {"--sum=1", "--sheet=2"},
+                      {"--sum=1", "--input=a.ods", "--sheet=0"},
+                      {"--sum=1", "--input=a.ods", "--delimiter=;"},
+                      {"--sum=1", "--input-kind=lines", "--column=2"},
+                      {"--sum=1", "--sums-decimal=,"},
+                      {"--sums-input=p.csv", "--sums-decimal=;"},
+                      {"--sums-input=p.csv", "--sums-encoding=klingon"}}) {
+        EXPECT_EQ(parseArguments(args).action, Action::UsageError) << args[1];
+    }
 }
 
 }  // namespace

@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, Issue24_QuotedTexts, ::testing::Values(
                 std::string(std::size_t{1} << 20, '7') + "\n-\n",
                 lines({"quorvane-cli: line 1 \"" + kSevens + "\" not added: '" + kSevens +
                            "' is not a valid floating point value.",
-                       "quorvane-cli: line 2 \"-\" not added: '-' is not a valid floating point value."}),
-                1},
+                       "quorvane-cli: line 2 \"-\" not added: '-' is not a valid floating point value.",
+                       "quorvane-cli: no amounts were read from standard input: 2 lines left out (not amounts, "
+                       "--skip-invalid)"}),
+                2},
     MessageCase{"LongSum", {"--sum=" + std::string(5000, '7'), "1"}, "",
                 lines({"quorvane-cli: --sum \"" + kSevens + "\": '" + kSevens + "' is not a valid floating point value."})},
     MessageCase{"LongUnknownOption", {"--" + std::string(131000, 'x')}, "",

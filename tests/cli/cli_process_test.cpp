@@ -55,8 +55,68 @@ INSTANTIATE_TEST_SUITE_P(Issue5_Searches, CliRun, ::testing::Values(
          summary("1955.54", "0", "3", "Solution Not Found"), ""},
     Case{"VarianceWideEnough", {"--sum=20", "--variance=0.06", "10.00", "10.05"}, "", 0,
          lines({"10.00", "10.05", "-----"}) + summary("20.05", "20.05", "3 of 3", "Success"), ""},
-    Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 1, summary("0.00", "0", "0", "Solution Not Found"), ""}),
+    // Nothing read is no search: no "Solution Not Found" as if one had run.
+    Case{"EmptyInputSearchesNothing", {"--sum=0"}, "\n\n", 2, "",
+         "quorvane-cli: no amounts were read from standard input\n"}),
     quorvane::testing::processCaseName);
+
+// A combination matches when its amounts, as written, add up: 1E12 + 0.49
+// and 1E12 are one 48-bit value, and only --binary-only takes one for the other.
+INSTANTIATE_TEST_SUITE_P(Issue31_AMatchAddsUp, CliRun, ::testing::Values(
+    Case{"StoredAlikeButHalfADollarOff", {"--sum=1000000000000.00", "1000000000000.49", "5"}, "", 1,
+         summary("1E12", "0", "3", "Solution Not Found"), ""},
+    Case{"StoredAlikeBinaryOnly", {"--binary-only", "--sum=1000000000000.00", "1000000000000.49", "5"}, "", 0,
+         lines({"1E12", "-----"}) + summary("1E12", "1E12", "3 of 3", "Success"), ""},
+    Case{"StoredAlikeCountsNothing", {"--count", "--sum=1000000000000.00", "1000000000000.49", "5"}, "", 1,
+         lines({"Matches: 0", "Status: Solution Not Found"}), ""},
+    Case{"StoredAlikeIsNoNearestMatch", {"--nearest=1", "--sum=1000000000000.00", "1000000000000.49", "5"}, "", 1,
+         lines({"1E12", "Difference: 0.49", "Matches: no", "-----", "Total: 1E12", "Status: Solution Not Found"}), ""},
+    // In 48 bits K = 7, 5, 3 and 1 all match; only K = 3 adds up.
+    Case{"OneOfFourAddsUp", {"--sum=123456789012345.67", "123456789012345.60", "0.07", "0.05"}, "", 0,
+         lines({"1.23456789E14", "0.07", "-----"}) + summary("1.23456789E14", "1.23456789E14", "7 of 7", "Success"), ""},
+    Case{"OneOfFourIsCounted", {"--count", "--sum=123456789012345.67", "123456789012345.60", "0.07", "0.05"}, "", 0,
+         lines({"Matches: 1", "Status: Success"}), ""},
+    // Near 8E14 a 48-bit value is off by up to 64: every pair "matches" in 48 bits.
+    Case{"NearEightE14NoPairIsOffByCents", {"--sum=1600000000000000.00", "800000000000000.01", "800000000000000.02",
+                                            "800000000000000.03"}, "", 1,
+         summary("2.4E15", "0", "7", "Solution Not Found"), ""},
+    Case{"NearEightE14TheOnePairThatAddsUp", {"--sum=1600000000000000.03", "800000000000000.01", "800000000000000.02",
+                                              "800000000000000.03"}, "", 0,
+         lines({"8E14", "8E14", "-----"}) + summary("2.4E15", "1.6E15", "7 of 7", "Success"), ""}),
+    quorvane::testing::processCaseName);
+
+// Where no amount was read there is nothing to search: the command says so,
+// with the rows left out and why, and exits 2.
+const std::string kNothingFromInput = "quorvane-cli: no amounts were read from standard input";
+INSTANTIATE_TEST_SUITE_P(Issue31_NothingRead, CliRun, ::testing::Values(
+    Case{"EmptyInput", {"--sum=30"}, "", 2, "", kNothingFromInput + "\n"},
+    Case{"EmptyInputCounted", {"--sum=30", "--count"}, "", 2, "", kNothingFromInput + "\n"},
+    Case{"EmptyInputNearest", {"--sum=30", "--nearest=2"}, "", 2, "", kNothingFromInput + "\n"},
+    Case{"CsvHeaderAlone", {"--sum=30", "--csv", "--header"}, "Amount\n", 2, "", kNothingFromInput + "\n"},
+    Case{"EveryLineNotAnAmount", {"--sum=30", "--skip-invalid"}, "x\ny\n", 2, "",
+         lines({"quorvane-cli: line 1 \"x\" not added: an amount holds only digits, \".\" and \"-\"",
+                "quorvane-cli: line 2 \"y\" not added: an amount holds only digits, \".\" and \"-\"",
+                kNothingFromInput + ": 2 lines left out (not amounts, --skip-invalid)"})},
+    Case{"EveryCsvRowOutsideTheRecords", {"--sum=30", "--csv", "--records=5.."}, "1\n2\n", 2, "",
+         kNothingFromInput + ": 2 rows left out (outside --records)\n"},
+    Case{"ReasonsTogether", {"--sum=30", "--skip-invalid", "--records=2.."}, "1\nx\n", 2, "",
+         lines({"quorvane-cli: line 2 \"x\" not added: an amount holds only digits, \".\" and \"-\"",
+                kNothingFromInput + ": 2 lines left out (1 not an amount, --skip-invalid; 1 outside --records)"})},
+    Case{"EveryArgumentSkipped", {"--sum=30", "--skip-rows=total", "TOTAL"}, "", 2, "",
+         "quorvane-cli: no amounts were read from the arguments: 1 argument left out (equal to --skip-rows)\n"},
+    Case{"CsvTotalsRowAlone", {"--sum=5", "--csv", "--column=Amount"}, "Item,Amount\nTotal,5.00\n", 2, "",
+         lines({"quorvane-cli: left out row 2 (\"Total\"), a total or balance; --keep-total-rows keeps it",
+                kNothingFromInput + ": 1 row left out (a totals row)"})},
+    Case{"StatementWithoutAmounts", {"--sums=1;2"}, "\n", 2, "", kNothingFromInput + "\n"}),
+    quorvane::testing::processCaseName);
+
+TEST(Issue31_AMatchAddsUp, AJobListsOnlyWhatAddsUp) {
+    const ProgramRun run =
+        runProgram({"--jobs"}, "{\"amounts\":[\"1000000000000.49\",\"5\"],\"sum\":\"1000000000000.00\"}\n");
+    EXPECT_EQ(run.out, "{\"job\":1,\"exit\":1,\"matches\":[],\"summary\":{\"total\":\"1E12\",\"combination_total\":\"0\","
+                       "\"combination\":\"3\",\"status\":\"Solution Not Found\",\"matches\":0}}\n");
+    EXPECT_EQ(run.status, 0);
+}
 
 const std::string kNotAmountChars = "an amount holds only digits, \".\" and \"-\"";
 

@@ -66,6 +66,15 @@ TEST_F(Issue11_Completion, OffersTheValuesOfAnOption) {
     EXPECT_EQ(completions("quorvane-cli --encoding=c"), (std::vector<std::string>{"cp1252"}));
 }
 
+TEST_F(Issue11_Completion, Issue32_OffersTheKindsAndTheSumsFilesDialect) {
+    EXPECT_EQ(completions("quorvane-cli --input-kind=o"), (std::vector<std::string>{"ods", "ofx"}));
+    EXPECT_EQ(completions("quorvane-cli --input-kind m"), (std::vector<std::string>{"mt940"}));
+    EXPECT_EQ(completions("quorvane-cli --sums-decimal="), (std::vector<std::string>{".", ","}));
+    EXPECT_EQ(completions("quorvane-cli --sums-delimiter=t"), (std::vector<std::string>{"tab"}));
+    EXPECT_EQ(completions("quorvane-cli --sums-encoding=l"), (std::vector<std::string>{"latin1"}));
+    EXPECT_EQ(completions("quorvane-cli --sheet="), (std::vector<std::string>{}));
+}
+
 // ---- The columns of the --input file, and the zsh and fish completions ----
 
 // The output of a shell script run with the built program on its PATH, one

@@ -56,3 +56,17 @@ TEST(Issue20_Jobs, OptionsOnlyTheCommandLineGivesAreRefusedPerJob) {
 
 }  // namespace
 }  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+TEST(Issue20_Jobs, Issue32_TheFileOptionsAreRefusedPerJob) {
+    const ProgramRun run = runProgram({"--jobs"}, lines({R"({"amounts":["5"],"sum":"5","input-kind":"xlsx"})",
+                                                         R"({"sums":["5"],"amounts":["5"],"sums-decimal":","})"}));
+    EXPECT_EQ(run.out, lines({R"({"job":1,"error":"\"input-kind\" is not an option of a job"})",
+                              R"({"job":2,"error":"\"sums-decimal\" is not an option of a job"})"}));
+    EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -153,8 +153,10 @@ TEST(Issue33_BadInput, ADateThatIsNoDateNamesItsRowColumnAndText) {
     EXPECT_EQ(skips.err, lines({"quorvane-cli: row 2 \"10\" not added: column \"Date\": \"2026-02-30\" is not a "
                                 "date (2026-03-01, 01.03.2026)",
                                 "quorvane-cli: row 3 \"20\" not added: column \"Date\": \"01/02/2026\" has "
-                                "slashes: give --date-format=dmy, mdy or ymd"}));
-    EXPECT_EQ(skips.status, 1);
+                                "slashes: give --date-format=dmy, mdy or ymd",
+                                "quorvane-cli: no amounts were read from standard input: 2 rows left out (not "
+                                "amounts, --skip-invalid)"}));
+    EXPECT_EQ(skips.status, 2);  // every row left out: nothing was read
     skipping.push_back("--date-format=dmy");
     const ProgramRun dmy = runInProcess(skipping, {}, ledger);
     EXPECT_EQ(dmy.err, lines({"quorvane-cli: row 2 \"10\" not added: column \"Date\": \"2026-02-30\" is not a "

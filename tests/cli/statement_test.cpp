@@ -41,6 +41,20 @@ TEST(Issue20_Statement, TwoEqualSumsAreAmbiguousAndOneWithoutMatchIsNamed) {
     EXPECT_EQ(run.status, 1);
 }
 
+// 1E12 + 0.49 is stored as 1E12, but it is no candidate for a sum of 1E12.
+TEST(Issue31_Statement, ACandidateAddsUp) {
+    const ProgramRun run = runInProcess({"--sums=1000000000000.00;5"}, {"1000000000000.49", "5"});
+    EXPECT_EQ(run.out, lines({"Sum 1: 1000000000000.00", "Status: no match", "-----", "Sum 2: 5", "5.00",
+                              "Status: matched", "-----", "Unused:", "1E12", "-----", "Sums matched: 1 of 2",
+                              "Assignment: best"}));
+    EXPECT_EQ(run.status, 1);
+    const ProgramRun binary = runInProcess({"--binary-only", "--sums=1000000000000.00;5"}, {"1000000000000.49", "5"});
+    EXPECT_EQ(binary.out, lines({"Sum 1: 1000000000000.00", "1E12", "Status: matched", "-----", "Sum 2: 5", "5.00",
+                                 "Status: matched", "-----", "Unused:", "-----", "Sums matched: 2 of 2",
+                                 "Assignment: best"}));
+    EXPECT_EQ(binary.status, 0);
+}
+
 TEST(Issue20_Statement, EverySumMatchedExitsZeroAndListsTheUnusedAmounts) {
     const ProgramRun run = runInProcess({"--sums=30;20", "--rows"}, {"10", "20", "30", "5"});
     EXPECT_EQ(run.out, lines({"Sum 1 (row 1): 30", "3: 30.00", "Status: matched", "-----", "Sum 2 (row 2): 20",

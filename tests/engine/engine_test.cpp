@@ -215,11 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 2^39 + 0.5 is a tie and rounds to 2^39 + 1; adding the second 0.5
         // is another tie, to 2^39 + 2: in 48 bits the sum of all three misses
         // the target, K = 5 and K = 3 match. Exactly, 2^39 + 0.5 + 0.5 is the
-        // target: K = 7 matches too, first.
+        // target and K = 7 matches, while K = 5 and K = 3 are 0.5 short of it:
+        // the exact test alone lists K = 7 only.
         ExampleCase{"HalfwayAdditionsRoundAway", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}},
-                    {kTwoTo39Text, "0.50", "0.50", kSeparator, kTwoTo39Text, "0.50", kSeparator, kTwoTo39Text,
-                     "0.50", kSeparator},
-                    "7 of 7", ""},
+                    {kTwoTo39Text, "0.50", "0.50", kSeparator}, "7 of 7", ""},
         ExampleCase{"Issue18_HalfwayAdditionsRoundAwayBinaryOnly",
                     {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}, -1, -1, 1, kLongestList, true},
                     {kTwoTo39Text, "0.50", kSeparator, kTwoTo39Text, "0.50", kSeparator}, "7 of 7", ""},
@@ -230,10 +229,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, "3", ""},
         ExampleCase{"Issue18_TheNewUsersStatement", {{"1337.30", "618.24", "1200.00", "455.10"}, "1955.54", "0", {}},
                     {"1337.30", "618.24", kSeparator}, "15 of 15", ""},
-        // 2.95E-39 - 3E-39 = -5E-41 lies below 2^-128 and stores as zero.
-        ExampleCase{"DifferenceBelowTheRangeMatches",
-                    {{"0." + std::string(38, '0') + "295", "1"}, "3E-39", "0", {}},
+        // 2.95E-39 - 3E-39 = -5E-41 lies below 2^-128 and stores as zero:
+        // the 48-bit test alone matches, the exact difference is no zero.
+        ExampleCase{"DifferenceBelowTheRangeMatchesNoMore",
+                    {{"0." + std::string(38, '0') + "295", "1"}, "3E-39", "0", {}}, {}, "3", ""},
+        ExampleCase{"Issue31_DifferenceBelowTheRangeBinaryOnly",
+                    {{"0." + std::string(38, '0') + "295", "1"}, "3E-39", "0", {}, -1, -1, 1, kLongestList, true},
                     {"0.00", kSeparator}, "3 of 3", ""},
+        // 1E12 + 0.49 is stored as 1E12: only the 48-bit test takes it.
+        ExampleCase{"Issue31_StoredAlikeButNotEqual", {{"1000000000000.49", "5"}, "1000000000000.00", "0", {}},
+                    {}, "3", ""},
+        ExampleCase{"Issue31_StoredAlikeBinaryOnly",
+                    {{"1000000000000.49", "5"}, "1000000000000.00", "0", {}, -1, -1, 1, kLongestList, true},
+                    {formatAmount(parseAmount("1E12")), kSeparator}, "3 of 3", ""},
         // K = 6 (-1E38 + 1E38) matches; after Yes, K = 5 (1E38 + 1E38) overflows.
         ExampleCase{"OverflowAfterAMatch", {{kTenTo38, "-" + kTenTo38, kTenTo38}, "0", "0", {}},
                     {formatAmount(parseAmount("-1E38")), formatAmount(parseAmount("1E38")), kSeparator}, "0",
@@ -536,11 +544,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The empty combination is never tested, not even for a target of 0.
         CountCase{"TargetZeroLeavesTheEmptyCombinationOut", {{"0.00", "0.00", "1", "-1"}, "0", "0", {}}, 7, ""},
         CountCase{"NoEntries", {{}, "0", "0", {}}, 0, ""},
-        // Ties at 40 bits: 2^39 + 0.5 + 0.5 rounds twice to 2^39 + 2.
-        CountCase{"TiesAtFortyBits", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}}, 3, ""},
+        // Ties at 40 bits: 2^39 + 0.5 + 0.5 rounds twice to 2^39 + 2; exactly
+        // it alone is the target (2^39 + 0.5, the 48-bit matches, are not).
+        CountCase{"TiesAtFortyBits", {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}}, 1, ""},
         CountCase{"Issue18_TiesAtFortyBitsBinaryOnly",
                   {{kTwoTo39, "0.5", "0.5"}, "549755813889", "0", {}, -1, -1, 1, kLongestList, true}, 2, ""},
-        CountCase{"Issue18_CentsCountTheUnion", {{"10.10", "20.20", "30.30", "30.30"}, "30.30", "0", {}}, 3, ""},
+        CountCase{"Issue18_CentsCountTheExactMatches", {{"10.10", "20.20", "30.30", "30.30"}, "30.30", "0", {}}, 3, ""},
         CountCase{"Issue18_CentsBinaryOnly",
                   {{"10.10", "20.20", "30.30", "30.30"}, "30.30", "0", {}, -1, -1, 1, kLongestList, true}, 2, ""},
         CountCase{"NoMatch", {{"2", "4", "8"}, "1", "0", {}}, 0, ""},

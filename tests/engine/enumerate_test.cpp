@@ -27,7 +27,8 @@ namespace quorvane::engine {
 namespace {
 
 // Every combination from 2^n - 1 down to 1 whose count is in the range,
-// tested as the run tests it: the 48-bit sum in list order, or the exact one.
+// tested as the run tests it: the exact total where the exact test is on,
+// else the 48-bit sum in list order.
 std::vector<std::int64_t> bruteForce(const Problem& problem) {
     std::vector<std::int64_t> matches;
     const Real48 target = Real48::fromWide(problem.target);
@@ -41,7 +42,7 @@ std::vector<std::int64_t> bruteForce(const Problem& problem) {
             if ((k >> i) & 1) sum = sum + Real48::fromWide(problem.entries[static_cast<std::size_t>(i)]);
         }
         const bool binary = problem.binaryTest && (sum == target || abs(sum - target) <= variance);
-        if (binary || (exact && exact->matches(static_cast<std::uint64_t>(k)))) matches.push_back(k);
+        if (exact ? exact->matches(static_cast<std::uint64_t>(k)) : binary) matches.push_back(k);
     }
     return matches;
 }

@@ -53,6 +53,18 @@ TEST(ToCommonUnit, SmallEndsAtTwoToThe57) {
     EXPECT_FALSE(above.small);
 }
 
+TEST(Issue31_SplitFitsInt64, HeaderExamples) {
+    EXPECT_TRUE(splitFitsInt64(toCommonUnit(exactsOf({"144115188075855872", "144115188075855872"}),
+                                            exactOf("288230376151711744"), exactOf("0"))));
+    const std::vector<ExactDecimal> forty(40, exactOf("800000000000000.01"));
+    const ExactUnits near8E14 = toCommonUnit(forty, exactOf("16000000000000000.20"), exactOf("0"));
+    EXPECT_FALSE(near8E14.small);
+    EXPECT_TRUE(splitFitsInt64(near8E14));
+    EXPECT_FALSE(splitFitsInt64(toCommonUnit(exactsOf({"144115188075855873"}), exactOf("0"), exactOf("0"))));
+    EXPECT_FALSE(splitFitsInt64(toCommonUnit(exactsOf({"1"}), exactOf("2305843009213693952"), exactOf("1"))));
+    EXPECT_TRUE(splitFitsInt64(toCommonUnit(exactsOf({"1"}), exactOf("2305843009213693951"), exactOf("1"))));
+}
+
 TEST(DecimalOfUnits, HeaderExamples) {
     EXPECT_EQ(decimalOfUnits(-1, -2), (ExactDecimal{true, "1", -2}));
     EXPECT_EQ(decimalOfUnits(3000, -2), (ExactDecimal{false, "3", 1}));

@@ -90,15 +90,19 @@ TEST(Issue25_ExactInWindow, SameMatchesAsTheExactTable) {
         const Split split(problem, lowCount, false);
         const auto table = makeExactSide(problem, lowCount);
         const auto window = makeExactInWindow(problem, *split.wholeTable(), lowCount, matchWindow(problem));
+        // The listing and the count take the plain low table where reach applies.
+        const PlainHalves plain = plainHalves(problem, lowCount);
+        const auto plainWindow = makeExactInWindow(problem, plain.low, lowCount, matchWindow(problem));
         for (std::uint32_t high = 0; high < (std::uint32_t{1} << split.highCount()); ++high) {
-            std::vector<std::uint32_t> fromTable, fromWindow, binary;
+            std::vector<std::uint32_t> fromTable, fromWindow, fromPlain;
             table->appendMatches(high, fromTable);
             window->appendMatches(high, fromWindow);
+            plainWindow->appendMatches(high, fromPlain);
             ASSERT_EQ(sorted(fromWindow), sorted(fromTable)) << "run " << run << ", high " << high;
+            ASSERT_EQ(sorted(fromPlain), sorted(fromTable)) << "run " << run << ", high " << high;
             exactMatches += static_cast<int>(fromTable.size());
-            const HighPatternRanks ranks = split.scan(high, 0);
-            for (std::size_t r = ranks.first; r < ranks.end; ++r) binary.push_back(split.patternAt(0, r));
-            ASSERT_EQ(window->countUnion(high, binary), table->countUnion(high, binary)) << "run " << run;
+            ASSERT_EQ(window->count(high), table->count(high)) << "run " << run;
+            ASSERT_EQ(plainWindow->count(high), table->count(high)) << "run " << run;
             for (std::uint32_t low = 0; low < (std::uint32_t{1} << lowCount); ++low) {
                 ASSERT_EQ(window->matches(high, low), table->matches(high, low)) << "run " << run;
             }

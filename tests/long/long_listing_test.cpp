@@ -178,6 +178,15 @@ TEST(Issue19_LongTexts, UnitsAndSpansAsTheRefusalShowsThem) {
     EXPECT_EQ(spanText(BigInt(9960000)), "1.0E7");
 }
 
+TEST(Issue31_LongTexts, ANeedAndItsLimitNeverReadAlike) {
+    using Texts = std::pair<std::string, std::string>;
+    EXPECT_EQ(spanTextsApart(BigInt(4200000000000LL), BigInt(2000000000)), (Texts{"4.2E12", "2.0E9"}));
+    EXPECT_EQ(spanTextsApart(BigInt(2040000000), BigInt(2000000000)), (Texts{"2040000000", "2000000000"}));
+    EXPECT_EQ(spanTextsApart(BigInt(1960000000), BigInt(2000000000)), (Texts{"1960000000", "2000000000"}));
+    EXPECT_EQ(spanTextsApart(BigInt(2000000000), BigInt(2000000000)), (Texts{"2.0E9", "2.0E9"}));
+    EXPECT_EQ(spanTextsApart(BigInt(5), BigInt(7)), (Texts{"5", "7"}));
+}
+
 TEST(Issue19_LongOrder, RunsBeforeComparesTheHighestDifferingEntry) {
     EXPECT_FALSE(runsBefore({0, 2}, {1, 2}));
     EXPECT_TRUE(runsBefore({1, 2}, {0, 2}));

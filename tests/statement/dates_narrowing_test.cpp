@@ -157,8 +157,8 @@ TEST(Issue33_Tests, TheExactTestAloneFindsWhatTheFortyEightBitTestMisses) {
     const statement::SearchInput input{{"10.10", "20.20"}, {"30.30"}, "0", {1, 40}};
     using statement::MatchTests;
     EXPECT_TRUE(statement::searchCandidates(input, {}, MatchTests::BinaryOnly)(0, 5).empty());
-    EXPECT_EQ(statement::searchCandidates(input, {}, MatchTests::ExactOnly)(0, 5), (std::vector<Combination>{{0, 1}}));
-    EXPECT_EQ(statement::searchCandidates(input, {}, MatchTests::Both)(0, 5), (std::vector<Combination>{{0, 1}}));
+    EXPECT_EQ(statement::searchCandidates(input, {}, MatchTests::ExactOfPart)(0, 5), (std::vector<Combination>{{0, 1}}));
+    EXPECT_EQ(statement::searchCandidates(input, {}, MatchTests::Exact)(0, 5), (std::vector<Combination>{{0, 1}}));
 }
 
 // scoped_candidates.h's examples over 10, 20, 30, 10, and what a reference's

@@ -1,0 +1,3 @@
+from typing import Any, List, Optional
+
+def run_jobs(jobs: Any, client: Any = ..., *, partitions: Optional[int] = ...) -> List[dict]: ...
