@@ -7,6 +7,8 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -74,18 +76,32 @@ const std::string& kept(std::string separator) {
 // and the programs need no link to it.
 [[gnu::tls_model("initial-exec")]] thread_local const std::string* tThreadSeparator = nullptr;
 
+// Every setting of a separator, on any thread, has a number of its own (the
+// same thread model as the pointer above).
+std::atomic<std::uint64_t> gSeparatorSettings{0};
+[[gnu::tls_model("initial-exec")]] thread_local std::uint64_t tSeparatorSetting = 0;  // 0: not numbered yet
+
 }  // namespace
 
 const std::string& decimalSeparator() {
     return tThreadSeparator != nullptr ? *tThreadSeparator : firstRegionalSeparator();
 }
 
+std::uint64_t decimalSeparatorSetting() {
+    if (tSeparatorSetting == 0) tSeparatorSetting = ++gSeparatorSettings;
+    return tSeparatorSetting;
+}
+
 const std::string& refreshDecimalSeparator() {
     tThreadSeparator = &kept(regionalSeparator());
+    tSeparatorSetting = ++gSeparatorSettings;
     return *tThreadSeparator;
 }
 
-void setDecimalSeparator(std::string separator) { tThreadSeparator = &kept(firstCharacter(separator)); }
+void setDecimalSeparator(std::string separator) {
+    tThreadSeparator = &kept(firstCharacter(separator));
+    tSeparatorSetting = ++gSeparatorSettings;
+}
 
 // ---- Amount from text --------------------------------------------------------
 

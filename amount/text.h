@@ -17,6 +17,9 @@ namespace quorvane {
 // a locale object of their own, so the process's C locale is never changed.
 // Parsing and formatting both use it; setting it changes the calling
 // thread's alone, so threads that search side by side never see another's.
+// Jobs on several threads may each set theirs (--jobs with "decimal": ",");
+// a thread that works for another starts by taking that one's:
+// setDecimalSeparator(separatorOfTheOther).
 //   setDecimalSeparator(",")   -> parseWide("1,5") == 1.5, "12,50" for 12.5
 //   setDecimalSeparator(",;")  -> "," (the first character only)
 //   setDecimalSeparator("")    -> "."
@@ -29,6 +32,12 @@ const std::string& refreshDecimalSeparator();
 // Sets the separator directly (tests, and front ends that read the setting
 // from elsewhere). An empty text sets ".".
 void setDecimalSeparator(std::string separator);
+// A number of the setting now in force on this thread, new at every
+// setDecimalSeparator and refreshDecimalSeparator on any thread: texts kept
+// under one number need no second look while it stays (a match report asks
+// at every match; comparing the separators each time was 5 % of listing a
+// million matches).
+std::uint64_t decimalSeparatorSetting();
 
 // ---- Amount from text ---------------------------------------------------
 // Accepted, in this order: any number of spaces (character 32 only); an

@@ -9,6 +9,7 @@
 #include "cli/row_columns.h"
 #include "engine/long/discount_search.h"
 #include "cli/terminal_text.h"
+#include "cli/threads.h"
 #include "readers/file_kind.h"
 
 #ifndef QUORVANE_VERSION
@@ -458,6 +459,16 @@ const OptionRow kOptions[] = {
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
      [](CliOptions& o, std::string_view) { o.jobs = true; return none(); }},
+    {"--threads", Takes::Value, "--threads=N",
+     "search the sums of a statement and the jobs on N threads\n"
+     "(default: every core this process may use; 1: one after\n"
+     "another); the output is the same",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseMaxMatches(v);
+         if (!n || *n > kMostThreads) return "\"--threads\" needs a whole number from 1 to 1024, not " + quoted(v);
+         o.threads = static_cast<int>(*n);
+         return none();
+     }},
     {"--help", Takes::Nothing, "--help, -h", "show this help and exit", nullptr, Action::Help},
     {"--version", Takes::Nothing, "--version, -V", "show the version and exit", nullptr, Action::Version},
 };
@@ -485,6 +496,7 @@ std::optional<std::string> checkDiscount(const CliOptions& o) {
 std::optional<std::string> checkStatement(const CliOptions& o) {
     CliOptions jobsAlone;
     jobsAlone.jobs = true;
+    jobsAlone.threads = o.threads;
     if (o.jobs && o != jobsAlone) {
         return std::string("\"--jobs\" takes every option from the jobs' lines: give it alone");
     }

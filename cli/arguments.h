@@ -106,6 +106,9 @@ struct CliOptions {
     std::optional<std::int64_t> work;       // --work=N: the work limit of each search
     // --jobs: JSON Lines jobs on standard input, one result line each.
     bool jobs = false;
+    // --threads=N (1..1024): the threads the sums of a statement and the jobs
+    // are searched on; absent: every core the process may use.
+    std::optional<int> threads;
 
     // The rows' other cells (cli/row_columns.h): columns of the amounts' CSV
     // text and of the sums', each N|NAME as --column names one.
@@ -193,7 +196,8 @@ struct ParsedArguments {
 //   {"--input=a.xlsx", "--column=Amount"} -> Run (the kind is told by the content);
 //   {"--input-kind=xls"} / {"--csv", "--input-kind=ods"} / {"--sheet=2"} alone -> UsageError
 //   {"--sums-input=p.csv", "--sums-delimiter=;"} -> Run; {"--sums-decimal=,"} alone -> UsageError
-//   {"--jobs"} -> Run, jobs; with any other option or an amount -> UsageError
+//   {"--jobs"} -> Run, jobs; with any other option but --threads or an amount -> UsageError
+//   {"--threads=4"} -> threads 4; {"--threads=0"} / {"--threads=1025"} / {"--threads=x"} -> UsageError
 //   {"-h"} -> Help   {"-V"} -> Version   {"--", "-h"} -> Run, amounts {"-h"}
 //   {"-"} / {"--input=-"} -> Run, input "-" (standard input); {"5", "-"} -> amounts {"5", "-"}
 //   {"--skip-rows=Total", "--skip-rows=Summe"} -> skipRows {"Total", "Summe"}

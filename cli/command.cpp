@@ -31,6 +31,7 @@
 #include "cli/statement_run.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_window.h"
+#include "cli/threads.h"
 #include "core/amount_cleaner.h"
 #include "core/engine.h"
 #include "core/match.h"
@@ -214,11 +215,11 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
     // form, and the text with labels, is written from the whole match,
-    // numbered from 1.
+    // numbered from 1. The text's lines show no total of each match.
     if (options.format != OutputFormat::Text || options.rows || perMatch) {
         window.onMatchListed([&](const MatchLines& match) {
             writer->writeListed(io.out, window.questionsAsked() + 1, match);
-        });
+        }, options.format != OutputFormat::Text);
     }
     try {
         ClearBtnClick(state, window);
@@ -387,6 +388,7 @@ int reconcileStatement(const CliOptions& options, ReconcileState& state, const S
         request.work = options.work.value_or(statement::kDefaultWorkLimit);
         request.stop = [&io] { return signalOf(io) != 0; };
         request.binaryOnly = options.binaryOnly;
+        request.threads = options.threads.value_or(usableCores());
         const StatementShown shown = withRowCells(request, feeder, options);
         // The search for the candidates and the assignment write nothing
         // until they end, and building a sum's tables (or its rows past 40
@@ -470,7 +472,7 @@ int commandStatus(std::span<const std::string_view> args, ReconcileState& state,
     case Action::Run:
         break;
     }
-    if (parsed.options.jobs) return runJobs(streams);
+    if (parsed.options.jobs) return runJobs(streams, parsed.options.threads.value_or(usableCores()));
     return runOptions(parsed.options, state, streams);
 }
 

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <csignal>
 #include <ctime>
+#include <utility>
 
 namespace quorvane::cli {
 namespace {
@@ -16,12 +18,16 @@ constexpr long kRetryNanoseconds = 10'000'000;  // then every blocking call is i
 constexpr int kExitSignalBase = 128;
 constexpr char kMessage[] = "quorvane-cli: interrupted\n";
 
-volatile std::sig_atomic_t gReceived = 0;
-// The ImmediateExitScopes alive; lock-free, so the handler may read it.
-std::atomic<int> gImmediate = 0;
+// Lock-free atomics, which a handler may read and write, where threads read
+// and write them too (jobs and a statement's sums on several threads).
 static_assert(std::atomic<int>::is_always_lock_free);
-volatile std::sig_atomic_t gGraceBegun = 0;
-volatile std::sig_atomic_t gGraceOver = 0;
+std::atomic<int> gReceived{0};
+// The ImmediateExitScopes alive (jobs on several threads may each hold one).
+std::atomic<int> gImmediate{0};
+std::atomic<int> gGraceBegun{0};
+// Set by the first thread that exits at once; another one waits for the exit.
+std::atomic<int> gExiting{0};
+std::atomic<int> gGraceOver{0};  // a batch's writer thread takes the ticks too
 bool gGuarded = false;
 timer_t gTimer{};
 bool gTimerMade = false;
@@ -31,8 +37,7 @@ struct sigaction gAlarmBefore {};
 
 // Async-signal-safe: timer_settime and write are, and nothing else is called.
 void armGraceTimer() {
-    if (!gTimerMade || gGraceBegun != 0) return;
-    gGraceBegun = 1;
+    if (!gTimerMade || gGraceBegun.exchange(1) != 0) return;
     itimerspec period{};
     period.it_value.tv_nsec = kGraceNanoseconds;
     period.it_interval.tv_nsec = kRetryNanoseconds;
@@ -40,18 +45,29 @@ void armGraceTimer() {
 }
 
 [[noreturn]] void exitAtOnce(int signal) {
+    if (gExiting.exchange(1) != 0) {
+        for (;;) pause();  // the first one says it once and ends the process
+    }
     armGraceTimer();  // a standard error nobody reads cannot hold the exit
     ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     (void)ignored;
     ::_exit(kExitSignalBase + signal);
 }
 
+// Each handler leaves errno as it found it (the call it interrupted reads it).
 extern "C" void recordSignal(int signal) {
-    if (gReceived == 0) gReceived = signal;
-    if (gImmediate.load() > 0) exitAtOnce(gReceived);
+    const int savedErrno = errno;
+    int none = 0;
+    gReceived.compare_exchange_strong(none, signal);
+    if (gImmediate.load() != 0) exitAtOnce(gReceived.load());
+    errno = savedErrno;
 }
 
-extern "C" void graceTick(int) { gGraceOver = 1; }
+extern "C" void graceTick(int) {
+    const int savedErrno = errno;
+    gGraceOver = 1;
+    errno = savedErrno;
+}
 
 // No SA_RESTART: a blocked read or write returns with EINTR.
 struct sigaction handlerAction(void (*handler)(int)) {
@@ -66,7 +82,6 @@ struct sigaction handlerAction(void (*handler)(int)) {
 
 InterruptGuard::InterruptGuard() {
     gReceived = 0;
-    gImmediate = 0;
     gGraceBegun = 0;
     gGraceOver = 0;
     struct sigaction tick = handlerAction(&graceTick);
@@ -113,9 +128,7 @@ ImmediateExitScope::ImmediateExitScope() {
 ImmediateExitScope::~ImmediateExitScope() { end(); }
 
 void ImmediateExitScope::end() {
-    if (!active_) return;
-    active_ = false;
-    --gImmediate;
+    if (std::exchange(active_, false)) --gImmediate;
 }
 
 }  // namespace quorvane::cli

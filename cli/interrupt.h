@@ -54,7 +54,7 @@ public:
     ImmediateExitScope& operator=(const ImmediateExitScope&) = delete;
 
 private:
-    bool active_ = true;
+    bool active_ = true;  // counted among the scopes alive until end()
 };
 
 // Thrown by a read that a signal ended (see FdSource).

@@ -1,9 +1,12 @@
 #include "cli/jobs.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <shared_mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,10 +18,12 @@
 #include "cli/interrupt.h"
 #include "cli/job_cells.h"
 #include "cli/job_keys.h"
+#include "cli/job_pool.h"
 #include "cli/job_line.h"
 #include "cli/messages.h"
 #include "cli/nearest_bound.h"
 #include "cli/progress_line.h"
+#include "engine/common/problem.h"
 
 namespace quorvane::cli {
 namespace {
@@ -91,6 +96,22 @@ JobResult listedResult(const CliOptions& options, JsonValue result, BoundedText&
     return job;
 }
 
+// Jobs on several threads share the memory of one: a job that may hold more
+// than 40 amounts (--limit past 40) keeps rows of totals of up to 512 MiB,
+// so it runs alone, while jobs of up to 40 amounts (two tables of at most
+// 12 MiB each) run side by side. The batch then takes at most what its
+// largest job takes on one thread, or the small jobs of all threads.
+std::shared_mutex gJobMemory;
+
+int runAlongside(const CliOptions& options, ReconcileState& state, const Streams& streams) {
+    if (options.limit && *options.limit > engine::kSplitEntryLimit) {
+        const std::unique_lock alone(gJobMemory);
+        return runOptions(options, state, streams);
+    }
+    const std::shared_lock together(gJobMemory);
+    return runOptions(options, state, streams);
+}
+
 // Runs one job in its own reconciliation state, its output held in memory
 // up to the limit.
 JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resultLimit,
@@ -100,7 +121,7 @@ JobResult resultOf(const CliOptions& options, JsonValue result, std::size_t resu
     std::ostream out(&held);
     std::ostringstream err;
     auto state = std::make_unique<ReconcileState>();
-    const int status = runOptions(options, *state, Streams{.in = in, .out = out, .err = err, .stopWhen = stop});
+    const int status = runAlongside(options, *state, Streams{.in = in, .out = out, .err = err, .stopWhen = stop});
     result["exit"] = status;
     if (held.full()) {
         const bool wholeMiB = resultLimit % (std::size_t{1} << 20) == 0;
@@ -142,6 +163,7 @@ Started startedOf(const Line& line) {
     if (job.is_object() && job.contains("id")) started.result["id"] = job.at("id");
     try {
         started.options = optionsOf(job);
+        started.options->threads = 1;  // each job on one thread; the batch spreads the jobs
     } catch (const JobError& error) {
         started.error = error.message;
     }
@@ -227,31 +249,42 @@ void writeJobResult(std::ostream& out, const JobResult& result) {
     write(result.tail);
 }
 
-int runJobs(const Streams& io) {
+int runJobs(const Streams& io, int threads) {
     ProgressLine noProgress(io.err, false);
     Messages messages(io, noProgress);
     std::unique_ptr<ByteSource> source;
     if (io.inFd >= 0) source = std::make_unique<FdSource>(io.inFd, "standard input", false);
     else source = std::make_unique<StreamSource>(io.in, "standard input");
     LineReader reader(*source);
-    bool anyError = false;
+    std::atomic<bool> anyError{false};
     try {
-        for (Line line; reader.next(line);) {
-            std::optional<JobResult> result;
-            {
-                // Nothing waits to be written while a job runs (every line
-                // before it is out, its own is in memory): a signal ends the
-                // batch at once, whatever the job is doing.
+        runJobsInOrder<JobResult>(
+            [&](Line& line) { return reader.next(line); },
+            [&](const Line& line) {
+                // While a job runs a signal ends the batch at once, whatever
+                // the job is doing: on one thread nothing waits to be written
+                // then (every line before it is out, its own is in memory);
+                // on several, the results done but not yet written go with it.
                 std::optional<ImmediateExitScope> atOnce;
                 if (io.catchSignals) atOnce.emplace();
-                result = runJob(line);
-            }
-            if (int signal = signalOf(io)) return messages.interrupted(signal);
-            anyError = anyError || result->failed;
-            writeJobResult(io.out, *result);
-            io.out.flush();
-            if (!io.out) break;
-        }
+                JobResult result = runJob(line);
+                if (result.failed) anyError = true;
+                return result;
+            },
+            [&](const JobResult& result) {
+                if (signalOf(io) != 0) return false;
+                writeJobResult(io.out, result);
+                io.out.flush();
+                return static_cast<bool>(io.out);
+            },
+            threads, [&io] { return signalOf(io) != 0; },
+            [&io] {
+                // After a signal, what is still being written has the grace
+                // period a write on this thread has.
+                if (signalOf(io) == 0) return false;
+                InterruptGuard::beginGracePeriod();
+                return InterruptGuard::graceOver();
+            });
     } catch (const Interrupted&) {
         return messages.interrupted(signalOf(io));
     } catch (const ReadError& error) {

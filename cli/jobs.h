@@ -100,10 +100,11 @@ std::string finishJob(const JobStart& job, int status, const std::string& out, c
 // Writes the result's line (its pieces in order) to `out`, without a flush.
 void writeJobResult(std::ostream& out, const JobResult& result);
 
-// Runs every job of `io.in` (read from io.inFd when it is set); returns 0
-// when every job gave a result, 2 when one gave an error or the input could
-// not be read or the output written (the message says why), 128 + the
-// signal when one ended the batch.
-int runJobs(const Streams& io);
+// Runs every job of `io.in` (read from io.inFd when it is set), on up to
+// `threads` threads, each job whole on one of them, the results in the order
+// of the lines (cli/job_pool.h); returns 0 when every job gave a result, 2
+// when one gave an error or the input could not be read or the output
+// written (the message says why), 128 + the signal when one ended the batch.
+int runJobs(const Streams& io, int threads = 1);
 
 }  // namespace quorvane::cli

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "amount/text.h"
+#include "cli/short_text.h"
 #include "statement/fee.h"
 
 namespace quorvane::cli {
@@ -16,8 +17,12 @@ namespace quorvane::cli {
 std::string machineNumber(const std::string& value) {
     const std::string& separator = decimalSeparator();
     if (separator == ".") return value;
-    std::string plain = value;
-    if (std::size_t at = plain.find(separator); at != std::string::npos) plain.replace(at, separator.size(), ".");
+    const std::size_t at = value.find(separator);
+    if (at == std::string::npos) return value;
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on replace().
+    std::string plain(value, 0, at);
+    plain += '.';
+    plain.append(value, at + separator.size());
     return plain;
 }
 
@@ -32,7 +37,9 @@ void appendNumber(std::string& out, long long number) {
 
 // The pieces one slot's entry brings to a listed match in one format: its row
 // and text (made once per run) and its value (made again when the value's
-// text changes), each as the format writes it.
+// text changes), each as the format writes it, followed by the separator of
+// the format's lists (csv ';', json ','; the text none): a list is its
+// pieces one after the other, less the last separator.
 struct Piece {
     bool made = false;
     std::string row;
@@ -41,15 +48,17 @@ struct Piece {
     bool valueMade = false;
     std::string valueSource;
     std::string value;
+    std::uint64_t valueVersion = 0;  // one more each time `value` is made
 };
 
 template <class Escape>
 class Pieces {
 public:
-    // `valueForm` turns a value as the list shows it into the form written
-    // (csv and json: machineNumber).
-    explicit Pieces(Escape escape, std::string (*valueForm)(const std::string&) = nullptr)
-        : escape_(escape), valueForm_(valueForm) {}
+    // `separator`: the format's list separator (0: none); `valueForm` turns
+    // a value as the list shows it into the form written (csv and json:
+    // machineNumber).
+    Pieces(Escape escape, char separator, std::string (*valueForm)(const std::string&) = nullptr)
+        : escape_(escape), separator_(separator), valueForm_(valueForm) {}
 
     template <class EntryAt>
     const Piece& of(std::size_t slot, const std::string& value, EntryAt entryAt) {
@@ -60,12 +69,21 @@ public:
             appendNumber(piece.row, entry.row);
             piece.text = escape_(entry.text);
             piece.label = escape_(entry.label);
+            if (separator_ != 0) {
+                piece.row += separator_;
+                piece.text += separator_;
+                piece.label += separator_;
+            }
             piece.made = true;
         }
-        if (!piece.valueMade || piece.valueSource != value) {
+        // sameText: a call of memcmp per entry and match was 9 % of listing
+        // a million matches with --rows.
+        if (!piece.valueMade || !sameText(piece.valueSource, value)) {
             piece.valueSource = value;
             piece.value = escape_(valueForm_ ? valueForm_(value) : value);
+            if (separator_ != 0) piece.value += separator_;
             piece.valueMade = true;
+            ++piece.valueVersion;
         }
         return piece;
     }
@@ -75,6 +93,7 @@ public:
 
 private:
     Escape escape_;
+    char separator_;
     std::string (*valueForm_)(const std::string&);
     std::array<Piece, kSlotCount> pieces_{};
 };
@@ -91,7 +110,7 @@ void forEachListed(const MatchLines& lines, Each each) {
     }
 }
 
-void writeAll(std::ostream& out, const std::string& text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
+void writeAll(std::ostream& out, std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 std::string matchesOf(const Summary& s) { return s.matchesDigits.empty() ? std::to_string(s.matches) : s.matchesDigits; }
 std::string combinationOf(const Match& m) {
@@ -127,30 +146,31 @@ public:
         out << "-----\n";
     }
 
+    // Each entry's whole line is made once per value and copied as one
+    // piece: with --rows, a million matches took 0.26 s with four appends
+    // per line.
     void writeListed(std::ostream& out, std::int64_t /*number*/, const MatchLines& lines) override {
         text_.clear();
         forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
             const Piece& piece = pieces_.of(slot, value, [&](std::size_t s) -> const MatchEntry& { return entryAt(s); });
-            if (rows_) {
-                text_ += piece.row;
-                text_ += ": ";
+            Line& line = lines_[slot];
+            if (line.version != piece.valueVersion) {
+                line.text = rows_ ? piece.row + ": " + piece.value : piece.value;
+                if (labels() && !piece.label.empty()) line.text += "  " + piece.label;
+                line.text += '\n';
+                line.version = piece.valueVersion;
             }
-            text_ += piece.value;
-            if (labels() && !piece.label.empty()) {
-                text_ += "  ";
-                text_ += piece.label;
-            }
-            text_ += '\n';
+            text_.put(line.text);
         });
         if (fee()) {
             if (auto shortfall = feeOfSlots(slotsOf(lines))) {
-                text_ += "Fee: ";
-                text_ += *shortfall;
-                text_ += '\n';
+                text_.put(std::string_view("Fee: "));
+                text_.put(*shortfall);
+                text_.put('\n');
             }
         }
-        text_ += "-----\n";
-        writeAll(out, text_);
+        text_.put(std::string_view("-----\n"));
+        writeAll(out, text_.view());
     }
 
     void writeSummary(std::ostream& out, const Summary& s) override {
@@ -171,14 +191,24 @@ public:
     }
 
 private:
-    void entriesChanged() override { pieces_.reset(); }
+    // An entry's line as the text writes it, for the piece's value version.
+    struct Line {
+        std::uint64_t version = 0;
+        std::string text;
+    };
+
+    void entriesChanged() override {
+        pieces_.reset();
+        lines_ = {};
+    }
 
     static std::string asIs(const std::string& text) { return text; }
 
     bool rows_;
     RunKind kind_;
-    Pieces<std::string (*)(const std::string&)> pieces_{&asIs};
-    std::string text_;
+    Pieces<std::string (*)(const std::string&)> pieces_{&asIs, 0};
+    std::array<Line, kSlotCount> lines_{};
+    TextBuffer text_;
 };
 
 // One field, quoted by libcsv (every quote doubled).
@@ -245,38 +275,37 @@ public:
     void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) override {
         writeHeader(out);
         const auto entry = [&](std::size_t s) -> const MatchEntry& { return entryAt(s); };
-        std::array<const Piece*, kSlotCount> pieces{};
+        std::array<const Piece*, kSlotCount> pieces;  // the first `count` are set (no 512 bytes cleared per match)
         std::size_t count = 0;
         forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
             pieces[count++] = &pieces_.of(slot, value, entry);
         });
         const auto joinedField = [&](std::string Piece::*member) {
-            text_ += "\",\"";
-            for (std::size_t i = 0; i < count; ++i) {
-                if (i > 0) text_ += ';';
-                text_ += pieces[i]->*member;
-            }
+            text_.put(std::string_view("\",\""));
+            for (std::size_t i = 0; i < count; ++i) text_.put(pieces[i]->*member);
+            if (count > 0) text_.drop(1);
         };
-        text_.assign(1, '"');
-        appendNumber(text_, number);
-        text_ += "\",\"";
-        appendNumber(text_, lines.combination);
+        text_.clear();
+        text_.put('"');
+        text_.putNumber(number);
+        text_.put(std::string_view("\",\""));
+        text_.putNumber(lines.combination);
         joinedField(&Piece::row);
         joinedField(&Piece::text);
         joinedField(&Piece::value);
         if (labels()) joinedField(&Piece::label);
-        text_ += "\",";
-        if (!lines.total || *lines.total != totalSource_) {
+        text_.put(std::string_view("\","));
+        if (!lines.total || !sameText(*lines.total, totalSource_)) {
             totalSource_ = lines.total ? *lines.total : std::string();
             total_ = csvField(machineNumber(totalSource_));
         }
-        text_ += total_;
+        text_.put(total_);
         if (fee()) {
-            text_ += ',';
-            text_ += csvField(machineNumber(feeOfSlots(slotsOf(lines)).value_or("")));
+            text_.put(',');
+            text_.put(csvField(machineNumber(feeOfSlots(slotsOf(lines)).value_or(""))));
         }
-        text_ += '\n';
-        writeAll(out, text_);
+        text_.put('\n');
+        writeAll(out, text_.view());
     }
 
     // No summary but the count's; a search without a match still writes the
@@ -315,10 +344,10 @@ private:
 
     RunKind kind_;
     bool headerWritten_ = false;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside, &machineNumber};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedInside, ';', &machineNumber};
     std::string totalSource_ = "\x01";  // no total text is this
     std::string total_;
-    std::string text_;
+    TextBuffer text_;
 };
 
 using Json = nlohmann::ordered_json;
@@ -379,43 +408,42 @@ public:
 
     void writeListed(std::ostream& out, std::int64_t number, const MatchLines& lines) override {
         const auto entry = [&](std::size_t s) -> const MatchEntry& { return entryAt(s); };
-        std::array<const Piece*, kSlotCount> pieces{};
+        std::array<const Piece*, kSlotCount> pieces;  // the first `count` are set (no 512 bytes cleared per match)
         std::size_t count = 0;
         forEachListed(lines, [&](std::size_t, std::size_t slot, const std::string& value) {
             pieces[count++] = &pieces_.of(slot, value, entry);
         });
-        const auto array = [&](const char* name, std::string Piece::*member) {
-            text_ += name;
-            for (std::size_t i = 0; i < count; ++i) {
-                if (i > 0) text_ += ',';
-                text_ += pieces[i]->*member;
-            }
-            text_ += ']';
+        const auto array = [&](std::string_view name, std::string Piece::*member) {
+            text_.put(name);
+            for (std::size_t i = 0; i < count; ++i) text_.put(pieces[i]->*member);
+            if (count > 0) text_.drop(1);
+            text_.put(']');
         };
-        text_.assign(kind_ == RunKind::Nearest ? "{\"nearest\":" : "{\"match\":");
-        appendNumber(text_, number);
-        text_ += ",\"combination\":";
-        appendNumber(text_, lines.combination);
+        text_.clear();
+        text_.put(std::string_view(kind_ == RunKind::Nearest ? "{\"nearest\":" : "{\"match\":"));
+        text_.putNumber(number);
+        text_.put(std::string_view(",\"combination\":"));
+        text_.putNumber(lines.combination);
         array(",\"rows\":[", &Piece::row);
         array(",\"texts\":[", &Piece::text);
         array(",\"values\":[", &Piece::value);
         if (labels()) array(",\"labels\":[", &Piece::label);
-        text_ += ",\"total\":";
+        text_.put(std::string_view(",\"total\":"));
         static const std::string none;
         const std::string& total = lines.total ? *lines.total : none;
-        if (!totalMade_ || total != totalSource_) {
+        if (!totalMade_ || !sameText(total, totalSource_)) {
             totalSource_ = total;
             total_ = quotedString(machineNumber(total));
             totalMade_ = true;
         }
-        text_ += total_;
+        text_.put(total_);
         if (fee()) {
             const std::optional<std::string> shortfall = feeOfSlots(slotsOf(lines));
-            text_ += ",\"fee\":";
-            text_ += shortfall ? quotedString(machineNumber(*shortfall)) : std::string("null");
+            text_.put(std::string_view(",\"fee\":"));
+            text_.put(shortfall ? quotedString(machineNumber(*shortfall)) : std::string("null"));
         }
-        text_ += "}\n";
-        writeAll(out, text_);
+        text_.put(std::string_view("}\n"));
+        writeAll(out, text_.view());
     }
 
     void writeSummary(std::ostream& out, const Summary& s) override {
@@ -441,11 +469,11 @@ private:
     static std::string quotedString(const std::string& text) { return dumped(Json(text)); }
 
     RunKind kind_;
-    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString, &machineNumber};
+    Pieces<std::string (*)(const std::string&)> pieces_{&quotedString, ',', &machineNumber};
     bool totalMade_ = false;
     std::string totalSource_;
     std::string total_;
-    std::string text_;
+    TextBuffer text_;
 };
 
 }  // namespace

@@ -26,8 +26,7 @@ void ProgressLine::start() {
     lastMaximum_ = -1;  // the first update works the figures out
 }
 
-void ProgressLine::update(std::int64_t progress, std::int64_t maximum, std::int64_t matches) {
-    if (!running_) return;
+void ProgressLine::updateRunning(std::int64_t progress, std::int64_t maximum, std::int64_t matches) {
     if (progress >= low_ && progress < high_ && maximum == lastMaximum_ && matches == lastMatches_) return;
 
     // The figures changed: the range of progress values that show this tenth

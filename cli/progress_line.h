@@ -31,8 +31,12 @@ public:
     void start();
     // Called once, before the line is first drawn.
     void onFirstDraw(std::function<void()> callback) { firstDraw_ = std::move(callback); }
-    // The gauge stands at `progress` of `maximum`, with `matches` listed so far.
-    void update(std::int64_t progress, std::int64_t maximum, std::int64_t matches);
+    // The gauge stands at `progress` of `maximum`, with `matches` listed so
+    // far. Inline where no line is shown at all (output not on a terminal):
+    // a listing asks three times per match.
+    void update(std::int64_t progress, std::int64_t maximum, std::int64_t matches) {
+        if (running_) updateRunning(progress, maximum, matches);
+    }
     // Wipes the line if one is shown; the next update may draw it again.
     void clear();
     // The run is over: wipes the line and draws no more.
@@ -47,6 +51,7 @@ public:
     static std::string textFor(std::int64_t permille, std::int64_t matches);
 
 private:
+    void updateRunning(std::int64_t progress, std::int64_t maximum, std::int64_t matches);
     void draw(const std::string& text);
 
     std::ostream& out_;

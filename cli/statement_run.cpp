@@ -23,6 +23,7 @@
 #include "statement/full_assignment.h"
 #include "statement/scoped_candidates.h"
 #include "cli/candidate_budget.h"
+#include "statement/parallel_candidates.h"
 #include "statement/search_candidates.h"
 
 namespace quorvane::cli {
@@ -396,6 +397,19 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     if (request.discount) {
         discounts.emplace(input.amounts, input.sums, input.variance, request.discount->percent, scopes, request.stop);
     }
+    // Where every sum takes the whole list (nothing narrows them) of up to 40
+    // amounts, the sums are searched side by side, each thread with a source
+    // of its own over the same input (statement/parallel_candidates.h); past
+    // 40 the sums share rows worked out as they are walked, and a narrowed
+    // statement's sums share sources of their parts: one thread.
+    std::vector<statement::SumCandidates> searched;
+    const bool sideBySide = !discounts && scopes.empty() && request.threads > 1 &&
+                            request.amounts.size() <= static_cast<std::size_t>(engine::kSplitEntryLimit);
+    if (sideBySide) {
+        searched = statement::candidatesOfEverySum(
+            [&] { return statement::searchCandidates(input, request.stop, testsOf(request)); }, request.sums.size(),
+            request.candidates, request.threads);
+    }
     statement::ScopedCandidates source(std::move(input), std::move(scopes), request.stop, testsOf(request));
     const auto firstOf = [&](int s, std::int64_t most) {
         return discounts ? discounts->candidates(s, most) : source.candidates(s, most);
@@ -410,8 +424,11 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     statement.entryCount = static_cast<int>(request.amounts.size());
     std::vector<bool> complete;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
-        std::vector<statement::Combination> found =
-            searchOfSum(request, s, say, [&] { return firstOf(static_cast<int>(s), request.candidates); });
+        std::vector<statement::Combination> found = searchOfSum(request, s, say, [&] {
+            if (!sideBySide) return firstOf(static_cast<int>(s), request.candidates);
+            if (searched[s].error) std::rethrow_exception(searched[s].error);
+            return std::move(searched[s].candidates);
+        });
         complete.push_back(static_cast<std::int64_t>(found.size()) < request.candidates);
         statement::reorder(found, request.preference, facts);
         statement.candidates.push_back(std::move(found));

@@ -107,6 +107,10 @@ struct StatementRequest {
     std::int64_t work = 0;  // the work limit of each search
     statement::StopRequest stop;  // asked between matches: true ends the run with Interrupted
     bool binaryOnly = false;      // --binary-only: the 48-bit test alone (up to 40 amounts)
+    // --threads: the sums searched side by side on up to this many threads
+    // (up to 40 amounts; past 40 the sums share rows that are worked out as
+    // they are walked, and one thread searches them). The result is the same.
+    int threads = 1;
     // What the rows carry besides the amounts (cli/row_columns.h): one per
     // amount and one per sum, or none at all; how they narrow each sum, and
     // which of a sum's matches come first.

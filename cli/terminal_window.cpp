@@ -3,9 +3,11 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "cli/short_text.h"
 #include "core/match.h"
 
 namespace quorvane::cli {
@@ -98,15 +100,23 @@ void TerminalWindow::resultsAppendMatch(const MatchLines& match) {
         listener_(listed);
     } else {
         static constexpr std::string_view kSeparatorLine = "-----\n";
-        std::size_t size = kSeparatorLine.size();
-        for (const std::string* value : match.values) size += value->size() + 1;
-        if (matchText_.size() < size) matchText_.resize(size);
+        // Room for the longest a match can be, and a margin: a short value
+        // goes in one copy of 16 bytes (cli/short_text.h), not a call of
+        // memmove: 10 % of listing the million matches of 1..30 with the sum 131.
+        const std::size_t room = match.values.size() * (kShortText + 1) + kSeparatorLine.size() + kShortText;
+        if (matchText_.size() < room) matchText_.resize(room);
         char* at = matchText_.data();
         for (const std::string* value : match.values) {
-            at = std::copy(value->begin(), value->end(), at);
+            if (!isShortText(*value)) {
+                const auto used = static_cast<std::size_t>(at - matchText_.data());
+                if (matchText_.size() < used + value->size() + room) matchText_.resize(used + value->size() + room);
+                at = matchText_.data() + used;
+            }
+            at = putText(at, *value);
             *at++ = '\n';
         }
-        std::copy(kSeparatorLine.begin(), kSeparatorLine.end(), at);
+        at = std::copy(kSeparatorLine.begin(), kSeparatorLine.end(), at);
+        const std::size_t size = static_cast<std::size_t>(at - matchText_.data());
         const auto length = static_cast<std::streamsize>(size);
         if (!out_ || out_.rdbuf()->sputn(matchText_.data(), length) != length) out_.setstate(std::ios::badbit);
     }

@@ -44,7 +44,13 @@ public:
     // a time (resultsAppend) are always written as they come.
     using MatchListed = std::function<void(const MatchLines& match)>;
 
-    void onMatchListed(MatchListed listener) { listener_ = std::move(listener); }
+    // `readsTotals`: whether the listener reads CombTot's caption of each
+    // match; where it does not (the text's --rows), the total is made once,
+    // for the last match, as without a listener.
+    void onMatchListed(MatchListed listener, bool readsTotals = true) {
+        listener_ = std::move(listener);
+        listenerReadsTotals_ = readsTotals;
+    }
     // Flushes a match only when 100 ms have passed since the last flush (see above).
     void flushEvery100ms(Clock clock = &coarseSteadyNow);
     // The monotonic clock at its coarse resolution (4 ms on Linux): a 100 ms
@@ -75,7 +81,7 @@ public:
     void resultsAppend(const std::string& text) override;   // the line goes out at once
     void resultsClear() override {}                          // printed lines stay printed
     bool takesWholeMatches() const override { return true; }
-    bool readsMatchTotals() const override { return static_cast<bool>(listener_); }
+    bool readsMatchTotals() const override { return listener_ && listenerReadsTotals_; }
     void resultsAppendMatch(const MatchLines& match) override;  // to the listener, or its lines
     void setGaugeMax(int maximum) override;
     int gaugeMax() const override { return gaugeMax_; }
@@ -118,6 +124,7 @@ private:
     bool wipeProgress_ = true;
     std::function<void()> firstOutput_;
     MatchListed listener_;
+    bool listenerReadsTotals_ = true;
     std::string matchText_;          // the lines of one match, written at once
     Clock clock_;                    // set: flush at most every 100 ms
     bool flushedOnce_ = false;

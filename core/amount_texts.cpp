@@ -36,6 +36,9 @@ bool sameSeparator(const std::string& kept) {
 }  // namespace
 
 void AmountTexts::followSeparator() {
+    const std::uint64_t setting = decimalSeparatorSetting();
+    if (setting == setting_) return;
+    setting_ = setting;
     if (sameSeparator(separator_)) return;
     for (Place& place : places_) place.key = 0;
     separator_ = decimalSeparator();
@@ -53,6 +56,9 @@ const std::string& AmountTexts::of(Real48 value) {
 }
 
 void EntryTexts::followSeparator() {
+    const std::uint64_t setting = decimalSeparatorSetting();
+    if (setting == setting_) return;
+    setting_ = setting;
     if (sameSeparator(separator_)) return;
     for (Entry& entry : entries_) entry.key = 0;
     separator_ = decimalSeparator();

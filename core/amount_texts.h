@@ -36,6 +36,7 @@ private:
     };
     std::array<Place, kPlaces> places_{};
     std::string separator_;  // the separator of the kept texts
+    std::uint64_t setting_ = 0;  // decimalSeparatorSetting() when separator_ was last compared
 };
 
 // The two-decimal text and the wider value of each entry of the list, one
@@ -53,7 +54,7 @@ public:
     // The entry of slot `slot` holding `value` (slot < kPlaces); the
     // reference stays valid until the slot's value changes.
     //   of(0, 10) -> {"10.00", 10} (made); of(0, 10) again -> kept; of(0, 2.5) -> {"2.50", 2.5}
-    const Entry& of(std::size_t slot, Real48 value) {
+    const Entry& of(std::size_t slot, const Real48& value) {
         Entry& entry = entries_[slot];
         if (entry.key != keyOf(value)) make(entry, value);
         return entry;
@@ -75,6 +76,7 @@ private:
 
     std::array<Entry, kPlaces> entries_{};
     std::string separator_;
+    std::uint64_t setting_ = 0;  // as AmountTexts::setting_
 };
 
 }  // namespace quorvane

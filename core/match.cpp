@@ -3,23 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 
 #include "core/engine.h"
 #include "core/mask.h"
+#include "engine/common/store.h"
 
 namespace quorvane {
 
 namespace {
 
 // The total of combination k as ShowMatch adds it: its entries in list
-// order, rounded after every addition (StoreWide gives the stored sum bit for
-// bit, without the six bytes between).
+// order, rounded after every addition. Each stored value is a double and the
+// stored sum of two of them is computed in doubles bit for bit as the wider
+// type gives it (engine/store.h): a listing of a million matches with their
+// totals (--rows, csv, json) spent 30 % of its time in the wider additions.
 Real48 totalOf(ReconcileState& state, std::uint64_t k) {
-    Wide sum = 0;
+    double sum = 0;
     for (std::uint64_t bits = k; bits != 0; bits &= bits - 1) {
         const auto slot = static_cast<std::size_t>(std::countr_zero(bits));
-        sum = StoreWide(sum + state.ListedEntries.of(slot, state.EntryValues[slot]).value);
+        sum = engine::storedSumOrInfinity(sum, static_cast<double>(state.ListedEntries.of(slot, state.EntryValues[slot]).value));
     }
+    if (std::isinf(sum)) throw FloatOverflowError();
     return Real48::fromWide(sum);
 }
 

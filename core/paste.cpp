@@ -4,6 +4,7 @@
 
 #include "amount/text.h"
 #include "core/amount_cleaner.h"
+#include "core/amount_column.h"
 #include "core/number_list.h"
 
 namespace quorvane {
@@ -125,6 +126,12 @@ std::string plainCellText(std::string_view cell) {
     return cleaned.problem.empty() ? std::move(cleaned.text) : std::string(cell);
 }
 
+std::optional<std::string> PlainPastedCell(std::string_view text) {
+    const PasteShape shape = ShapeOfPaste(text);
+    if (shape.kind != PasteShape::Kind::Plain) return std::nullopt;
+    return plainCellText(shape.plainText);
+}
+
 std::string ColumnLine(const PastedColumn& column) {
     std::string cells;
     for (const std::string& cell : column.firstCells) cells += (cells.empty() ? "" : ", ") + cell;
@@ -144,6 +151,7 @@ struct Survey {
     long cells = 0;
     std::string_view onlyCell;  // the first cell met
     std::vector<PastedColumn> columns;
+    std::vector<ColumnEvidence> evidence;
     std::vector<bool> holdsCells;
 };
 
@@ -154,17 +162,23 @@ void surveyCell(Survey& survey, int column, std::string_view cell, bool firstRow
         added.column = static_cast<int>(survey.columns.size());
         added.allAmounts = true;
         survey.columns.push_back(added);
+        survey.evidence.emplace_back();
         survey.holdsCells.push_back(false);
     }
     PastedColumn& judged = survey.columns[static_cast<std::size_t>(column)];
+    ColumnEvidence& evidence = survey.evidence[static_cast<std::size_t>(column)];
     survey.holdsCells[static_cast<std::size_t>(column)] = true;
     const bool amount = isAmountCell(cell);
     if (firstRow && !amount) {
         judged.header = shownCell(cell);
+        evidence.amountHeader = isAmountHeader(cell);
         return;
     }
     if (judged.firstCells.size() < static_cast<std::size_t>(kShownFirstCells))
         judged.firstCells.push_back(shownCell(cell));
+    ++evidence.cells;
+    if (amount) ++evidence.amountCells;
+    if (amount && isMoneyCell(cell)) ++evidence.moneyCells;
     if (!amount) judged.allAmounts = false;
 }
 
@@ -208,11 +222,13 @@ PasteShape ShapeOfPaste(std::string_view text) {
         shape.kind = PasteShape::Kind::Row;
         return shape;
     }
+    std::vector<ColumnEvidence> evidence;
     for (std::size_t column = 0; column < survey.columns.size(); ++column) {
         PastedColumn& judged = survey.columns[column];
         if (!survey.holdsCells[column]) continue;
         if (judged.firstCells.empty()) judged.allAmounts = false;  // a header alone
         shape.columns.push_back(std::move(judged));
+        evidence.push_back(survey.evidence[column]);
     }
     if (shape.columns.empty()) return plainShape({});  // cells only beyond the columns offered
     if (shape.columns.size() == 1) {
@@ -222,9 +238,7 @@ PasteShape ShapeOfPaste(std::string_view text) {
         return shape;
     }
     shape.kind = PasteShape::Kind::Columns;
-    const auto allAmounts = std::find_if(shape.columns.begin(), shape.columns.end(),
-                                         [](const PastedColumn& column) { return column.allAmounts; });
-    shape.preselected = allAmounts == shape.columns.end() ? 0 : static_cast<int>(allAmounts - shape.columns.begin());
+    shape.preselected = PreselectedColumn(evidence);
     return shape;
 }
 
@@ -241,6 +255,7 @@ public:
         ++report_.pasted;
         if (allKnown()) {
             ++report_.leftOutCount;  // counted only: the list is full and the ten listed are known
+            report_.listFilled = true;
             return true;
         }
         if (longerThanEdit1(cell)) {
@@ -255,6 +270,7 @@ public:
         const std::string plain = cleaned.problem.empty() ? std::move(cleaned.text) : std::string(cell);
         if (listFull()) {
             const char* reason = discardReason(plain);
+            if (reason == nullptr) report_.listFilled = true;
             leaveOut(cell, reason ? reason : kListFull);
             return true;
         }
@@ -336,6 +352,7 @@ std::string PasteSummary(const PasteReport& report) {
     for (const LeftOutCell& cell : report.leftOut) text += "\n\"" + cell.shown + "\" (" + cell.reason + ")";
     const long unlisted = report.leftOutCount - static_cast<long>(report.leftOut.size());
     if (unlisted > 0) text += "\nand " + std::to_string(unlisted) + " more";
+    if (report.listFilled) text += std::string("\n") + kSearchAllOfThem;
     return text;
 }
 

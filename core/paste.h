@@ -6,6 +6,7 @@
 // plain amount and is then added as if it had been typed and Enter pressed,
 // so the number list's own handlers decide what goes in.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,12 @@ struct PastedColumn {
 //                                                -> "Column 1: Amount ($1.00, (2.00), 3.00-, ...)"
 std::string ColumnLine(const PastedColumn& column);
 
+// A paste that is one cell, made plain as it goes into a field (Edit1, Sum
+// or Variance); nothing when the text holds several cells (rows or a row).
+//   "$1,337.30"  -> "1337.30"    "12.50\r\n" -> "12.50"    "abc" -> "abc"
+//   "10\n20"     -> nothing      "10\t20"     -> nothing
+std::optional<std::string> PlainPastedCell(std::string_view text);
+
 // What a pasted text is.
 struct PasteShape {
     enum class Kind {
@@ -93,14 +100,15 @@ struct PasteShape {
 // The shape of a pasted text. Blank rows and blank cells count for nothing.
 // The columns are judged by the first kJudgedRows rows that hold a cell,
 // and only the first kChoosableColumns of them can be chosen; the one
-// preselected is the first whose cells are all amounts (the first column
-// when none is).
+// preselected is the one PreselectedColumn (core/amount_column.h) picks:
+// headed as an amount, else written as money, else of plain numbers.
 //   "12.50"                 -> Plain "12.50"
 //   "12.50\r\n"             -> Plain "12.50"        one cell, the break dropped
 //   "\n \n"                 -> Plain ""             nothing to paste
 //   "10\n20\n"              -> Column 0
 //   "10\t20"                -> Row
 //   "Amount\tNo\n1.5\t1006" -> Columns: 0 "Amount" [1.5] all amounts, 1 "No" [1006] all amounts
+//   "No\tAmount\n1006\t1.5" -> Columns, column 1 "Amount" preselected
 //   "\t10\n\t20"            -> Column 1             the empty column is no column
 inline constexpr int kJudgedRows = 1000;
 inline constexpr int kChoosableColumns = 64;
@@ -129,6 +137,8 @@ struct PasteReport {
     // A search in progress or a match listed refused the first cell with its
     // message: nothing was added and that message said why.
     bool refusedByLock = false;
+    // Cells were left out because the list was full.
+    bool listFilled = false;
 };
 
 // Adds the chosen cells one after another: each, made plain, is put into
@@ -155,11 +165,16 @@ PasteReport PasteAmounts(ReconcileState& state, WindowOperations& window, std::s
 // many were added, of how many rows (or cells of a row), and one per line the
 // cells left out with the reason, at most kListedLeftOut of them and then
 // "and N more". Each cell is quoted, so spaces in it show; one longer than 40
-// characters is shown by its first 37 and "...". Empty when every cell was
-// added or the lock's own message has answered the paste.
+// characters is shown by its first 37 and "...". When the full list left
+// cells out, a last line names the command line's --limit, which searches
+// more than the window's 30. Empty when every cell was added or the lock's
+// own message has answered the paste.
 //   1 of 3 rows added, "0" lone, "x" not a number ->
 //     "1 of 3 rows added. Not added:\n\"0\" (a lone 0)\n\"x\" (not a plain number)"
+//   30 of 31 rows added, "31" left out for the full list ->
+//     "30 of 31 rows added. Not added:\n\"31\" (the list is full)\n" + kSearchAllOfThem
 inline constexpr int kListedLeftOut = 10;
+inline constexpr const char* kSearchAllOfThem = "To search all of them: quorvane-cli --limit=N takes up to N amounts.";
 std::string PasteSummary(const PasteReport& report);
 
 }  // namespace quorvane

@@ -26,10 +26,10 @@ if ! cmp -s web/tests/package.json "$driver/package.json" || [ ! -d "$driver/nod
   (cd "$driver" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
 fi
 # The tests and their driver are run from the driver folder, where their imports resolve.
-cp web/tests/page.test.mjs web/tests/page_driver.mjs "$driver/"
+cp web/tests/*.mjs "$driver/"
 run_page_tests() {
   QUORVANE_SITE="$PWD/build-web/site" QUORVANE_ROOT="$PWD" CHROMIUM="$(command -v chromium)" \
-    node --test --test-reporter=tap "$driver/page.test.mjs"
+    node --test --test-reporter=tap "$driver"/*.test.mjs
 }
 if [ "${1:-}" = "--verbose" ]; then
   run_page_tests

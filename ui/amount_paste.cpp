@@ -41,12 +41,24 @@ QByteArray clipboardText() {
 void AmountPaste::paste() {
     const QByteArray bytes = clipboardText();
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!addCells_) {
+        const std::optional<std::string> cell = PlainPastedCell(text);
+        if (!cell) {
+            field_.paste();  // several cells: as the field pastes them
+            return;
+        }
+        insertPlain(QString::fromStdString(*cell));
+        return;
+    }
     const PasteShape shape = ShapeOfPaste(text);
     if (shape.kind != PasteShape::Kind::Plain) {
         addCells_(text, shape);
         return;
     }
-    const QString plain = QString::fromStdString(plainCellText(shape.plainText));
+    insertPlain(QString::fromStdString(plainCellText(shape.plainText)));
+}
+
+void AmountPaste::insertPlain(const QString& plain) {
     if (!plain.isEmpty() || field_.hasSelectedText()) field_.insert(plain);  // replaces the selection, as a paste does
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// Pasting into Edit1. Ctrl+V, Shift+Insert and the field's context menu read
-// the clipboard's text (a spreadsheet's tab-separated rows; any text/html
-// beside it is not read); a text of several rows or cells is handed to the
-// window with its shape, and the window adds its cells as typed entries. A
-// single cell goes into the field as usual, made plain first when it is
-// exported money.
+// Pasting into Edit1, Sum and Variance. Ctrl+V, Shift+Insert and the
+// field's context menu read the clipboard's text (a spreadsheet's
+// tab-separated rows; any text/html beside it is not read). A single cell
+// goes into the field as usual, made plain first when it is exported money.
+// Into Edit1 a text of several rows or cells is handed to the window with
+// its shape, and the window adds its cells as typed entries; Sum and
+// Variance paste such a text as a line edit does.
 
 #include <QLineEdit>
 #include <QMenu>
@@ -28,8 +29,9 @@ public:
     using AddCells = std::function<void(std::string_view text, const PasteShape& shape)>;
 
     // Watches `field` (and lives as its child); `addCells` adds the cells of
-    // a paste of several cells, given the text and its shape.
-    AmountPaste(QLineEdit& field, AddCells addCells);
+    // a paste of several cells, given the text and its shape (none: the
+    // field pastes them itself).
+    explicit AmountPaste(QLineEdit& field, AddCells addCells = {});
 
     // A paste of the clipboard's text, as the keys and the menu do it.
     void paste();
@@ -39,6 +41,7 @@ protected:
 
 private:
     void showContextMenu(const QPoint& globalPosition);
+    void insertPlain(const QString& plain);
 
     QLineEdit& field_;
     AddCells addCells_;

@@ -30,6 +30,7 @@ ColumnChoice::ColumnChoice(const std::vector<PastedColumn>& columns, int presele
 
     Question = new QLabel(QString::fromLatin1(kColumnChoiceQuestion), this);
     Question->setObjectName(QStringLiteral("Question"));
+    setAccessibleDescription(Question->text());
     Columns = new QListWidget(this);
     Columns->setObjectName(QStringLiteral("Columns"));
     Columns->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,7 +1,8 @@
 #pragma once
 // The choice of a column when the pasted rows hold several: a small box
 // owned by the main window, listing each column by its header or its first
-// cells, with the first column of amounts chosen. "Add" (or Enter, or a
+// cells, with the column core's PreselectedColumn picks chosen (headed as
+// an amount, else written as money, else of plain numbers). "Add" (or Enter, or a
 // double click) adds that column; "Cancel" (or Escape, or the close box)
 // adds nothing.
 

@@ -2,21 +2,16 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <exception>
 
 #include "amount/errors.h"
+#include "core/application_title.h"
 #include "ui/message_boxes.h"
 
 namespace quorvane::ui {
 
 QString applicationTitleFor(const QString& programPath) {
-    const qsizetype slash = std::max(programPath.lastIndexOf(QLatin1Char('/')), programPath.lastIndexOf(QLatin1Char('\\')));
-    QString name = programPath.mid(slash + 1);
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0) name.truncate(dot);
-    if (name.isEmpty()) return name;
-    return name.left(1) + name.mid(1).toLower();
+    return QString::fromStdString(ApplicationTitleFor(programPath.toStdString()));
 }
 
 QString applicationTitle() { return applicationTitleFor(QCoreApplication::applicationFilePath()); }

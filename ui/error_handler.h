@@ -12,9 +12,10 @@
 
 namespace quorvane::ui {
 
-// The application's title from the program file's path: the file name without
-// its directory and without anything from its first ".", every letter after
-// the first in lower case (the first stays as it is).
+// The application's title from the program file's path (core's
+// ApplicationTitleFor, which the page's error boxes take too): the file name
+// without its directory and without anything from its first ".", every
+// letter after the first in lower case (the first stays as it is).
 //   "/usr/bin/quorvane"        -> "quorvane"
 //   "C:\\Tools\\QUORVANE.EXE"  -> "Quorvane"
 //   "/opt/My.Tool.v2"          -> "My"

@@ -1,5 +1,6 @@
 #include "ui/gauge.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 
@@ -45,6 +46,10 @@ void Gauge::updateIfPercentChanged(int oldPercent) {
     if (percentDone() == oldPercent) return;
     ++repaintRequests_;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, percentDone());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QImage Gauge::picture(qreal ratio) const {

@@ -17,32 +17,16 @@ void putOnClipboard(const QStringList& lines) {
 
 }  // namespace
 
-namespace {
-
-// The rows of the match holding `row`: from the line after the end of the
-// match before it to its own end line (or the list's last line).
-QStringList matchHolding(const QListWidget& list, int row, const QString& matchEnd) {
-    int first = row;
-    while (first > 0 && list.item(first - 1)->text() != matchEnd) --first;
-    int last = row;
-    while (last + 1 < list.count() && list.item(last)->text() != matchEnd) ++last;
-    QStringList lines;
-    for (int at = first; at <= last; ++at) lines << list.item(at)->text();
-    return lines;
-}
-
-}  // namespace
-
 QStringList copiedLines(const QListWidget& list, CopyTakes takes, const QString& matchEnd) {
-    QStringList lines;
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(list.count()));
+    for (int row = 0; row < list.count(); ++row) lines.push_back(list.item(row)->text().toStdString());
     const QList<QListWidgetItem*> selected = list.selectedItems();
-    if (takes != CopyTakes::All && !selected.isEmpty()) {
-        if (takes == CopyTakes::SelectedMatchOrAll) return matchHolding(list, list.row(selected.first()), matchEnd);
-        lines << selected.first()->text();
-        return lines;
-    }
-    for (int row = 0; row < list.count(); ++row) lines << list.item(row)->text();
-    return lines;
+    const int selectedRow = selected.isEmpty() ? -1 : list.row(selected.first());
+    QStringList copied;
+    for (const std::string& line : CopiedLines(lines, selectedRow, takes, matchEnd.toStdString()))
+        copied << QString::fromStdString(line);
+    return copied;
 }
 
 ListCopy::ListCopy(QListWidget& list, CopyTakes takes, QString matchEnd)

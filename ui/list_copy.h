@@ -7,18 +7,15 @@
 #include <QObject>
 #include <QStringList>
 
+#include "core/list_copy.h"
+
 namespace quorvane::ui {
 
 inline constexpr const char* kCopyAction = "Copy";
 inline constexpr const char* kCopyAllAction = "Copy All";
 
-// What Copy (and Ctrl+C) takes from a list; Copy All always takes every line.
-enum class CopyTakes {
-    SelectedOrAll,       // the selected line, or every line when none is selected
-    SelectedMatchOrAll,  // the match holding the selected line (its amounts and
-                         // its "-----"), or every line when none is selected
-    All,                 // every line
-};
+// What Copy (and Ctrl+C) takes from a list: core's rule, the page's too.
+using ::quorvane::CopyTakes;
 
 // The lines that Copy takes from `list`, top first. A match's lines end with
 // the line `kMatchEnd`; with the lines 10.00, 20.00, -----, 30.00, -----:

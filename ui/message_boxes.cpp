@@ -14,6 +14,7 @@ CentredMessageBox::CentredMessageBox(QMessageBox::Icon icon, const QString& capt
       placement_(*this, WindowPlacement::Centre::OnEveryShow, WindowPlacement::Minimise::Refused) {
     setWindowFlags(boxWindowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     useWindowPalette(*this);
+    setAccessibleDescription(text);  // a screen reader reads the box's text with its caption
 }
 
 void CentredMessageBox::showEvent(QShowEvent* event) {

@@ -1,21 +1,25 @@
 #include "ui/num1.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 #include "amount/text.h"
+#include "core/dropped_file.h"
 #include "core/match.h"
 #include "core/number_list.h"
 #include "core/paste.h"
 #include "core/engine.h"
 #include "core/search.h"
 #include "ui/about.h"
+#include "ui/accessibility.h"
 #include "ui/amount_paste.h"
 #include "ui/captions.h"
 #include "ui/column_choice.h"
 #include "ui/error_handler.h"
+#include "ui/file_drop.h"
 #include "ui/fonts.h"
 #include "ui/form_operations.h"
 #include "ui/list_copy.h"
@@ -137,6 +141,7 @@ TForm1::TForm1(ReconcileState& state, QWidget* parent)
     setTabOrder();
     bindEvents();
     addListCommands();
+    nameForScreenReaders(*this);
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
 
     ClearBtn->setFocus();  // the first tab stop has the focus when the window opens
@@ -188,6 +193,7 @@ void TForm1::buildControls() {
     ListBox2 = makeList(c, "ListBox2", {216, 64, 97, 249});
 
     VaryEdit = makeEdit(c, "VaryEdit", {397, 317, 37, 23}, kYellow, arial(12, true));
+    new AmountPaste(*VaryEdit);
 
     Run1 = makeButton(c, "Run1", QStringLiteral("&Run"), {328, 67, 93, 35});
     Run1->setFont(arial(19));
@@ -218,6 +224,7 @@ void TForm1::buildPanel() {
     AddBtn->setFont(arial(11));
     AddBtn->setToolTip(QStringLiteral("add to possible numbers"));
     SumStr = makeEdit(Panel1, "SumStr", {300, 8, 133, 25}, kAqua, arial(15));
+    new AmountPaste(*SumStr);
     DelNumBut = makeButton(Panel1, "DelNumBut", QStringLiteral("&Delete"), {180, 8, 53, 21});
     DelNumBut->setFont(arial(11));
 }
@@ -266,6 +273,9 @@ void TForm1::addListCommands() {
     new ListCopy(*ListBox1, CopyTakes::SelectedOrAll);
     new ListCopy(*ListBox2, CopyTakes::SelectedMatchOrAll, QString::fromLatin1(kMatchSeparator));
     showMatchMarks(*ListBox1);
+    const auto drop = [this](const QString& path) { dropFile(path); };
+    new FileDrop(*ListBox1->viewport(), drop);
+    new FileDrop(*Edit1, drop);
 }
 
 // ---- Handlers ---------------------------------------------------------------
@@ -309,6 +319,25 @@ void TForm1::pasteAmounts(std::string_view text, const PasteShape& shape) {
         const std::string summary = PasteSummary(PasteAmounts(state_, *operations_, text, choice));
         if (!summary.empty()) operations_->showInformation(summary);
     });
+}
+
+void TForm1::dropFile(const QString& path) {
+    const DroppedRows read = readDroppedFile(path);
+    const std::string name = QFileInfo(path).fileName().toStdString();
+    if (!read.problem.empty()) {
+        operations_->showInformation(UnreadableFileMessage(name, read.problem));
+        return;
+    }
+    PasteShape shape = ShapeOfPaste(read.text);
+    if (shape.kind == PasteShape::Kind::Plain) {
+        if (shape.plainText.empty()) {
+            operations_->showInformation(UnreadableFileMessage(name, "it holds no cells"));
+            return;
+        }
+        shape.kind = PasteShape::Kind::Column;  // a file of one amount: a column of one row
+        shape.column = 0;
+    }
+    pasteAmounts(read.text, shape);
 }
 
 void TForm1::PrintForm1Click() {

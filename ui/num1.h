@@ -114,6 +114,9 @@ private:
     // asked for when the rows hold several, each cell is added as a typed
     // entry, and one information box lists the cells left out.
     void pasteAmounts(std::string_view text, const PasteShape& shape);
+    // A file dropped on the numbers list or Edit1: read, then added as a
+    // paste of its rows; a file that cannot be read gives one box saying why.
+    void dropFile(const QString& path);
 
     ReconcileState& state_;
     std::unique_ptr<FormOperations> operations_;

@@ -51,4 +51,6 @@ mergeInto(LibraryManager.library, {
   qv_event_text__deps: ['$qvText', 'malloc'],
   qv_event_text: function () { return qvText(Module.qvWindow.eventText()); },
   qv_paste_into_edit1: function (text) { Module.qvWindow.pasteIntoEdit1(UTF8ToString(text)); },
+  qv_paste_into_field: function (field, text) { Module.qvWindow.pasteIntoField(field, UTF8ToString(text)); },
+  qv_put_on_clipboard: function (text) { Module.qvWindow.putOnClipboard(UTF8ToString(text)); },
 });

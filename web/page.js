@@ -9,7 +9,10 @@
   const byId = (id) => document.getElementById(id);
   const { PageWindow, Box } = QuorvaneWindow;
   // The module's handler numbers.
-  const Handler = { Clear: 0, Add: 1, Edit1KeyDown: 2, Delete: 3, Run: 4, Stop: 5, Paste: 6, Exit: 7 };
+  const Handler = { Clear: 0, Add: 1, Edit1KeyDown: 2, Delete: 3, Run: 4, Stop: 5, Paste: 6, Exit: 7, Drop: 8,
+                    FieldPaste: 9, Copy: 10 };
+  // The module's EditField numbers of Sum and Variance.
+  const fieldNumber = { SumStr: 1, VaryEdit: 2 };
   const kEnterKey = 13;
 
   const page = new PageWindow();
@@ -62,6 +65,52 @@
     event.preventDefault();
     handle(Handler.Paste, 0, text);
   });
+  // Sum and Variance: one pasted cell made plain, as in Edit1 (the module
+  // does it, during a run too: the paste waits in the queue of events).
+  for (const id of ["SumStr", "VaryEdit"]) {
+    byId(id).addEventListener("paste", (event) => {
+      if (module === null || !event.clipboardData) return;
+      event.preventDefault();
+      handle(Handler.FieldPaste, fieldNumber[id], event.clipboardData.getData("text/plain"));
+    });
+  }
+
+  // ---- A file dropped on the numbers list or Edit1: nothing is read before
+  // the drop; its name and bytes go to the module, which reads it (each byte
+  // handed over as the character of its value).
+  function bytesAsText(buffer) {
+    const bytes = new Uint8Array(buffer);
+    let text = "";
+    // The byte 0 goes as U+0100, which the module reads back as 0: a text for
+    // the module ends at a character 0.
+    for (let at = 0; at < bytes.length; at += 8192) {
+      text += String.fromCharCode(...Array.from(bytes.subarray(at, at + 8192), (b) => (b === 0 ? 0x100 : b)));
+    }
+    return text;
+  }
+  // A file dropped beside the lists is not opened in place of the page.
+  for (const type of ["dragover", "drop"]) {
+    document.addEventListener(type, (event) => {
+      if (event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files")) event.preventDefault();
+    });
+  }
+  for (const id of ["ListBox1", "Edit1"]) {
+    const target = byId(id);
+    const carriesFile = (event) => event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files");
+    target.addEventListener("dragover", (event) => {
+      if (!carriesFile(event) || module === null) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = "copy";
+    });
+    target.addEventListener("drop", async (event) => {
+      if (!carriesFile(event) || module === null) return;
+      event.preventDefault();
+      const file = event.dataTransfer.files[0];
+      if (!file) return;
+      const name = file.name.replace(/[\r\n]/g, " ");
+      handle(Handler.Drop, 0, name + "\n" + bytesAsText(await file.arrayBuffer()));
+    });
+  }
 
   // ---- The lists: a click selects a line; Copy and Copy All
   function selectByClick(list, event) {
@@ -69,23 +118,25 @@
     if (!row || row.parentElement !== list) return;
     PageWindow.select(list, Array.prototype.indexOf.call(list.children, row));
   }
-  const copyTakes = { ListBox1: "selectedOrAll", ListBox2: "all" };
-  function copiedLines(list, takes) {
-    const rows = Array.from(list.children);
-    const selected = rows.find((row) => row.classList.contains("selected"));
-    if (takes === "selectedOrAll" && selected) return [selected.textContent];
-    return rows.map((row) => row.textContent);
-  }
+  // What Copy takes, by the rule the window's lists follow (the module's
+  // CopiedLines): the numbers list its selected entry, the result list the
+  // match holding its selected line; either every line when none is selected.
+  const CopyTakes = { SelectedOrAll: 0, SelectedMatchOrAll: 1, All: 2 };
+  const copyTakes = { ListBox1: CopyTakes.SelectedOrAll, ListBox2: CopyTakes.SelectedMatchOrAll };
   function copy(list, takes) {
-    const lines = copiedLines(list, takes);
-    if (lines.length === 0) return;  // what the clipboard held stays
-    const text = lines.join("\n");
+    const rows = Array.from(list.children);
+    if (rows.length === 0) return;  // what the clipboard held stays
+    const lines = rows.map((row) => row.textContent).join("\n");
+    handle(Handler.Copy, takes, PageWindow.selectedIndex(list) + "\n" + lines);
+  }
+  // The module's copy: the text on the clipboard.
+  page.putOnClipboard = (text) => {
     if (navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(text).catch(() => copyByCommand(text));
     } else {
       copyByCommand(text);
     }
-  }
+  };
   function copyByCommand(text) {
     const onCopy = (event) => {
       event.clipboardData.setData("text/plain", text);
@@ -113,9 +164,10 @@
       const empty = list.children.length === 0;
       byId("CopyItem").disabled = empty;
       byId("CopyAllItem").disabled = empty;
-      menu.style.left = event.clientX + "px";
-      menu.style.top = event.clientY + "px";
       menu.hidden = false;
+      // Kept on the screen, which may be a phone's.
+      menu.style.left = Math.max(0, Math.min(event.clientX, window.innerWidth - menu.offsetWidth)) + "px";
+      menu.style.top = Math.max(0, Math.min(event.clientY, window.innerHeight - menu.offsetHeight)) + "px";
     });
   }
   byId("CopyItem").addEventListener("click", () => {
@@ -124,7 +176,7 @@
   });
   byId("CopyAllItem").addEventListener("click", () => {
     byId("ListMenu").hidden = true;
-    if (menuList) copy(menuList, "all");
+    if (menuList) copy(menuList, CopyTakes.All);
   });
 
   // ---- The menu
@@ -176,7 +228,7 @@
     if (waiting > 0) handle(Handler.Exit);
     ended = true;
     window.close();
-    byId("Form1").hidden = true;
+    byId("FormFrame").hidden = true;
     byId("LocalNotice").hidden = true;
     byId("Ended").hidden = false;
   });
@@ -188,8 +240,10 @@
   function showAbout() {
     const box = byId("AboutBox");
     ++page.openBoxes;
+    const focusBefore = document.activeElement;
     const done = () => {
       box.close();
+      QuorvaneWindow.giveFocusBack(focusBefore);
     };
     box.addEventListener(
       "close",
@@ -287,23 +341,85 @@
   });
   const faces = ["12px Arial", "italic 12px Arial", "bold 12px Arial", "12px 'Times New Roman'",
                  "italic 12px 'Times New Roman'", "12px 'MS Sans Serif'", "bold 12px 'MS Sans Serif'", "12px System"];
+  // The controls take input once the module has loaded (they are disabled
+  // in the page until then).
+  function enableControls() {
+    byId("ClientArea").querySelectorAll("button, input").forEach((control) => (control.disabled = false));
+    byId("Form1").setAttribute("aria-busy", "false");
+  }
+  const moduleFile = new URL("quorvane.wasm", document.baseURI);
+  // Why the module did not load, in the words of what went wrong.
+  async function whyNotLoaded(error) {
+    if (typeof WebAssembly !== "object") {
+      return "This browser cannot run WebAssembly, which Quorvane's program needs: open the page in a current browser.";
+    }
+    if (location.protocol === "file:") {
+      return "The page's program could not be loaded: opened from disk (file://), the browser refuses it. " +
+             "Serve the page instead (bash scripts/web.sh --serve).";
+    }
+    if (typeof createQuorvane !== "function") {
+      return "The page's program could not be loaded: quorvane.js is missing beside the page.";
+    }
+    try {
+      const answer = await fetch(moduleFile, { method: "HEAD", cache: "no-store" });
+      if (!answer.ok) {
+        return `The page's program could not be loaded: quorvane.wasm is missing beside the page (the server answered ${answer.status}${answer.statusText ? " " + answer.statusText : ""}).`;
+      }
+    } catch (fetchError) {
+      return "The page's program could not be loaded: the server could not be reached (" + fetchError.message + ").";
+    }
+    return "The page's program could not be loaded: " + (error && error.message ? error.message : String(error)) + ".";
+  }
+  function startModule() {
+    if (typeof WebAssembly !== "object" || typeof createQuorvane !== "function") return Promise.reject(new Error("no module"));
+    return createQuorvane({ qvWindow: page });
+  }
   Promise.all([...faces.map((face) => document.fonts.load(face)), ...keptPictures.map((p) => p.decode())])
     .catch(() => {})
-    .then(() => createQuorvane({ qvWindow: page }))
+    .then(startModule)
     .then(async (instance) => {
       module = instance;
       module.ccall("qv_set_decimal_separator", null, ["string"], [decimalSeparator()]);
+      page.applicationTitle = module.ccall("qv_application_title", "string", ["string"], [moduleFile.pathname]);
+      page.matchEnd = module.ccall("qv_match_end", "string", [], []);
       paintAboutPicture(byId("ProgramIcon"));
       page.setGauge(page.gaugeMaximum, page.gaugeProgress);
       QuorvaneWindow.paintGauge(page.gauge, page.gaugeMaximum, page.gaugeProgress);
+      enableControls();
       await handle(Handler.Clear);
       byId("ClearBtn").focus();
       document.body.dataset.ready = "true";
     })
-    .catch(() => {
-      // Opened from disk, most browsers refuse to load the module.
+    .catch(async (error) => {
+      byId("LoadError").textContent = await whyNotLoaded(error);
       byId("LoadError").hidden = false;
+      fitToScreen();
     });
+
+  // ---- The window on any screen: scaled down to fit a screen narrower or
+  // lower than it (a phone), up in whole steps where two or more windows
+  // would fit; what is inside keeps its layout. The boxes take the same scale.
+  function fitToScreen() {
+    const form = byId("Form1");
+    const frame = byId("FormFrame");
+    const width = form.offsetWidth;
+    const height = form.offsetHeight;
+    if (width === 0 || height === 0) return;
+    const margin = 8;
+    let notices = 0;
+    for (const notice of document.querySelectorAll("body > .notice")) {
+      if (!notice.hidden) notices += notice.offsetHeight + 2 * margin;
+    }
+    const room = Math.min((document.documentElement.clientWidth - 2 * margin) / width,
+                          (window.innerHeight - notices - 2 * margin) / height);
+    const scale = room >= 1 ? Math.max(1, Math.floor(room)) : Math.max(room, 0.1);
+    document.documentElement.style.setProperty("--scale", String(scale));
+    frame.style.width = width * scale + "px";
+    frame.style.height = height * scale + "px";
+    page.scale = scale;
+  }
+  window.addEventListener("resize", fitToScreen);
+  fitToScreen();
 
   // For the page's tests and users' scripts: the window operations object.
   window.quorvanePage = page;

@@ -30,6 +30,8 @@ int qv_next_event();                            // the next event that came mean
 int qv_event_key();                             // its key code
 char* qv_event_text();                          // its text (a paste)
 void qv_paste_into_edit1(const char* text);
+void qv_paste_into_field(int field, const char* text);
+void qv_put_on_clipboard(const char* text);
 }
 
 namespace quorvane::web {
@@ -106,5 +108,11 @@ std::optional<int> PageWindow::chooseColumn(const std::vector<PastedColumn>& col
 void PageWindow::showError(const std::string& text) { qv_box_answer(kErrorBox, text.c_str()); }
 
 void PageWindow::pasteIntoEdit1(const std::string& text) { qv_paste_into_edit1(text.c_str()); }
+
+void PageWindow::pasteIntoField(EditField field, const std::string& text) {
+    qv_paste_into_field(static_cast<int>(field), text.c_str());
+}
+
+void PageWindow::putOnClipboard(const std::string& text) { qv_put_on_clipboard(text.c_str()); }
 
 }  // namespace quorvane::web

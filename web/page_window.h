@@ -49,6 +49,10 @@ public:
     std::optional<int> chooseColumn(const std::vector<PastedColumn>& columns, int preselected);
     // Puts a text into Edit1 at its cursor, as a plain paste does.
     void pasteIntoEdit1(const std::string& text);
+    // Puts a text into a field at its cursor, in place of its selection.
+    void pasteIntoField(EditField field, const std::string& text);
+    // Puts a text on the clipboard as plain text.
+    void putOnClipboard(const std::string& text);
 
     // What runs an event of the page that arrived while a run handles its
     // pending events (a click on Stop or Clear, a paste): the same entry as a

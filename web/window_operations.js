@@ -47,6 +47,11 @@ const QuorvaneWindow = (() => {
     g.fillText(percentOf(maximum, progress) + "%", w / 2, h / 2);
   }
 
+  // A box closed gives the focus back to the control that had it.
+  function giveFocusBack(control) {
+    if (control && control.isConnected && !control.disabled && control !== document.body) control.focus();
+  }
+
   class PageWindow {
     constructor() {
       this.numbers = byId("ListBox1");
@@ -55,7 +60,12 @@ const QuorvaneWindow = (() => {
       this.gaugeMaximum = 100;
       this.gaugeProgress = 0;
       this.gaugeRepaints = 0;
-      this.applicationTitle = "Quorvane";
+      // Set from the module's file when it has loaded, by the window's rule.
+      this.applicationTitle = "";
+      // The line that ends a match (the module's), for the announcement of each match.
+      this.matchEnd = "-----";
+      this.matchLines = [];
+      this.scale = 1;
       this.openBoxes = 0;
       this.boxesShown = 0;  // for the page's tests: every box counts
       this.boxClosedWaiters = [];
@@ -106,12 +116,23 @@ const QuorvaneWindow = (() => {
       const row = this.line(text);
       this.results.appendChild(row);
       row.scrollIntoView({ block: "nearest" });
+      // A screen reader hears each match once it is listed whole.
+      if (text !== this.matchEnd) {
+        this.matchLines.push(text);
+      } else {
+        byId("Announcer").textContent = "Success combination: " + this.matchLines.join(", ");
+        this.matchLines = [];
+      }
     }
-    resultsClear() { this.results.replaceChildren(); }
+    resultsClear() {
+      this.results.replaceChildren();
+      this.matchLines = [];
+    }
 
     line(text) {
       const row = document.createElement("div");
       row.setAttribute("role", "option");
+      row.setAttribute("aria-selected", "false");
       row.textContent = text;
       return row;
     }
@@ -128,6 +149,7 @@ const QuorvaneWindow = (() => {
       if (after === before) return;
       ++this.gaugeRepaints;
       this.gauge.setAttribute("aria-valuenow", String(after));
+      this.gauge.setAttribute("aria-valuetext", after + "%");
       paintGauge(this.gauge, this.gaugeMaximum, this.gaugeProgress);
     }
     gaugePercent() { return percentOf(this.gaugeMaximum, this.gaugeProgress); }
@@ -164,11 +186,13 @@ const QuorvaneWindow = (() => {
       yes.hidden = !question;
       no.hidden = !question;
       return new Promise((resolve) => {
+        const focusBefore = document.activeElement;
         const finish = (answer) => {
           box.removeEventListener("keydown", onKey);
           box.removeEventListener("cancel", onCancel);
           ok.onclick = yes.onclick = no.onclick = byId("MessageBoxClose").onclick = null;
           box.close();
+          giveFocusBack(focusBefore);
           resolve(answer);
         };
         // Enter answers the default button (OK, or Yes), Escape OK or No;
@@ -219,12 +243,14 @@ const QuorvaneWindow = (() => {
       const choose = (index) => PageWindow.select(list, Math.min(Math.max(index, 0), lines.length - 1));
       choose(preselected);
       return new Promise((resolve) => {
+        const focusBefore = document.activeElement;
         const finish = (answer) => {
           box.removeEventListener("keydown", onKey);
           box.removeEventListener("cancel", onCancel);
           list.onmousedown = list.ondblclick = null;
           add.onclick = cancel.onclick = byId("ColumnChoiceClose").onclick = null;
           box.close();
+          giveFocusBack(focusBefore);
           resolve(answer);
         };
         const rowAt = (event) => {
@@ -300,7 +326,14 @@ const QuorvaneWindow = (() => {
       edit.focus();
       edit.setRangeText(text, edit.selectionStart, edit.selectionEnd, "end");
     }
+    // A paste into a field (Sum, Variance), at its cursor.
+    pasteIntoField(field, text) {
+      const edit = byId(editFields[field]);
+      edit.setRangeText(text, edit.selectionStart, edit.selectionEnd, "end");
+    }
+    // Set by the page's wiring (page.js): puts a text on the clipboard.
+    putOnClipboard() {}
   }
 
-  return { PageWindow, percentOf, paintGauge, Box, Answer };
+  return { PageWindow, percentOf, paintGauge, giveFocusBack, Box, Answer };
 })();

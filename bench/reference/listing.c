@@ -4,8 +4,13 @@
  * descending, the order quorvane-cli lists them in), pruned by the totals the
  * entries below can still add. Each match is formatted as quorvane-cli's
  * text, --rows, csv or json output and written through a 256 KiB buffer.
- * Whole-number amounts only (their totals are exact in a double), which is
- * what the benchmark gives it.
+ *
+ * The amounts and the sum are read as whole numbers of their smallest
+ * decimal (units.h), so the test is exact. Every entry's pieces of output
+ * (its line, its row, its text, its value) are formatted once before the
+ * walk; a match then is a few copies of ready bytes, with one check of the
+ * buffer's room per match (the longest match fits in the margin), which is
+ * what a plain writer of these bytes does at best.
  *   listing FORMAT SUM AMOUNT...     FORMAT: text, rows, csv or json
  */
 #include <stdint.h>
@@ -14,10 +19,22 @@
 #include <string.h>
 #include <unistd.h>
 
-enum { kMaxEntries = 40, kBufferSize = 256 * 1024 };
+#include "units.h"
 
-static char buffer[kBufferSize];
-static size_t used;
+enum { kMaxEntries = 40, kBufferSize = 256 * 1024, kPieceSize = 48 };
+
+/* One entry's ready output: for text and rows its whole line, for csv and
+ * json its row number and its text and value as they are put in a list. */
+typedef struct {
+    char line[2 * kPieceSize];
+    char row[16];
+    char text[kPieceSize + 16];
+    char value[kPieceSize + 16];
+    unsigned char lineLength, rowLength, textLength, valueLength;
+} Piece;
+
+static char* buffer;
+static size_t used, margin;
 
 static void flushOut(void) {
     size_t done = 0;
@@ -29,90 +46,103 @@ static void flushOut(void) {
     used = 0;
 }
 
-static void put(const char* text, size_t length) {
-    if (used + length > kBufferSize) flushOut();
-    memcpy(buffer + used, text, length);
+#define PUT(bytes, length) (memcpy(buffer + used, (bytes), (length)), used += (length))
+#define PUTS(literal) PUT(literal, sizeof literal - 1)
+
+/* A piece's `length` bytes, copied 16 at a time: the pieces are padded and
+ * the buffer has its margin, so the bytes past the end are scratch, and
+ * copies of a fixed size are single instructions, not calls. */
+static void putPiece(const char* bytes, size_t length) {
+    for (size_t k = 0; k < length; k += 16) memcpy(buffer + used + k, bytes + k, 16);
     used += length;
 }
 
-static void puts0(const char* text) { put(text, strlen(text)); }
-
-static void putNumber(long long value) {
+/* `value` in decimal digits at buffer + used. */
+static void putNumber(unsigned long long value) {
     char digits[24];
-    int length = snprintf(digits, sizeof digits, "%lld", value);
-    put(digits, (size_t)length);
+    int length = 0;
+    do { digits[sizeof digits - 1 - length++] = (char)('0' + value % 10); value /= 10; } while (value);
+    PUT(digits + sizeof digits - length, (size_t)length);
 }
 
 static int n;
-static double amounts[kMaxEntries];
-static const char* texts[kMaxEntries];
-static char values[kMaxEntries][48];
-static double maxBelow[kMaxEntries + 1];  /* the most the entries 0..i-1 can add */
-static double minBelow[kMaxEntries + 1];  /* the least */
-static double target;
-static char totalText[48];
-static const char* format;
-static long long matches;
-static int chosen[kMaxEntries];
+static Piece pieces[kMaxEntries];
+static long long amounts[kMaxEntries];
+static long long maxBelow[kMaxEntries + 1]; /* the most the entries 0..i-1 can add */
+static long long minBelow[kMaxEntries + 1]; /* the least */
+static int positiveBelow[kMaxEntries + 1];  /* whether every entry 0..i-1 is above 0 */
+static long long target;
+static char totalText[kPieceSize];
+static size_t totalLength;
+static char format;
+static unsigned long long matches;
+static int chosen[kMaxEntries]; /* the entries taken, highest first */
 static int chosenCount;
+static unsigned long long mask;
+
+static void writeLines(void) {
+    for (int c = chosenCount; c-- > 0;) putPiece(pieces[chosen[c]].line, pieces[chosen[c]].lineLength);
+    PUTS("-----\n");
+}
+
+/* Each list's pieces carry their separator; the last one is taken back. */
+static void writeRecord(void) {
+    const int csv = format == 'c';
+    if (csv) { PUTS("\""); putNumber(matches); PUTS("\",\""); putNumber(mask); PUTS("\",\""); }
+    else { PUTS("{\"match\":"); putNumber(matches); PUTS(",\"combination\":"); putNumber(mask); PUTS(",\"rows\":["); }
+    for (int c = chosenCount; c-- > 0;) putPiece(pieces[chosen[c]].row, pieces[chosen[c]].rowLength);
+    --used;
+    if (csv) PUTS("\",\""); else PUTS("],\"texts\":[");
+    for (int c = chosenCount; c-- > 0;) putPiece(pieces[chosen[c]].text, pieces[chosen[c]].textLength);
+    --used;
+    if (csv) PUTS("\",\""); else PUTS("],\"values\":[");
+    for (int c = chosenCount; c-- > 0;) putPiece(pieces[chosen[c]].value, pieces[chosen[c]].valueLength);
+    --used;
+    if (csv) PUTS("\",\""); else PUTS("],\"total\":\"");
+    PUT(totalText, totalLength);
+    if (csv) PUTS("\"\n"); else PUTS("\"}\n");
+}
 
 static void writeMatch(void) {
     ++matches;
-    long long k = 0;
-    for (int c = 0; c < chosenCount; ++c) k |= 1LL << chosen[c];
-    if (format[0] == 't' || format[0] == 'r') {
-        for (int c = chosenCount; c-- > 0;) {
-            if (format[0] == 'r') {
-                putNumber(chosen[c] + 1);
-                put(": ", 2);
-            }
-            puts0(values[chosen[c]]);
-            put("\n", 1);
-        }
-        put("-----\n", 6);
-        return;
-    }
-    const int csv = format[0] == 'c';
-    if (csv) {
-        put("\"", 1); putNumber(matches); put("\",\"", 3); putNumber(k); put("\",\"", 3);
-    } else {
-        put("{\"match\":", 9); putNumber(matches); put(",\"combination\":", 15); putNumber(k);
-        put(",\"rows\":[", 9);
-    }
-    for (int c = chosenCount; c-- > 0;) {
-        putNumber(chosen[c] + 1);
-        if (c > 0) put(csv ? ";" : ",", 1);
-    }
-    put(csv ? "\",\"" : "],\"texts\":[", csv ? 3 : 11);
-    for (int c = chosenCount; c-- > 0;) {
-        if (!csv) put("\"", 1);
-        puts0(texts[chosen[c]]);
-        if (!csv) put("\"", 1);
-        if (c > 0) put(csv ? ";" : ",", 1);
-    }
-    put(csv ? "\",\"" : "],\"values\":[", csv ? 3 : 12);
-    for (int c = chosenCount; c-- > 0;) {
-        if (!csv) put("\"", 1);
-        puts0(values[chosen[c]]);
-        if (!csv) put("\"", 1);
-        if (c > 0) put(csv ? ";" : ",", 1);
-    }
-    put(csv ? "\",\"" : "],\"total\":\"", csv ? 3 : 11);
-    puts0(totalText);
-    put(csv ? "\"\n" : "\"}\n", csv ? 2 : 3);
+    if (used + margin > kBufferSize) flushOut();
+    if (format == 't' || format == 'r') writeLines();
+    else writeRecord();
 }
 
-/* Entries i-1 down to 0 are still to be decided; `sum` holds the ones taken. */
-static void walk(int i, double sum) {
-    if (sum + maxBelow[i] < target || sum + minBelow[i] > target) return;
-    if (i == 0) {
-        if (sum == target && chosenCount > 0) writeMatch();
+/* Entries i-1 down to 0 are still to be decided; `rest` is the sum less the
+ * ones taken, and within the reach of those entries. */
+static void walk(int i, long long rest) {
+    if (rest == 0 && positiveBelow[i]) { /* any entry below would overshoot */
+        if (chosenCount > 0) writeMatch();
         return;
     }
-    chosen[chosenCount++] = i - 1;
-    walk(i - 1, sum + amounts[i - 1]);
-    --chosenCount;
-    walk(i - 1, sum);
+    if (i == 0) {
+        if (chosenCount > 0) writeMatch(); /* rest is 0 here */
+        return;
+    }
+    const long long taken = rest - amounts[i - 1];
+    if (taken <= maxBelow[i - 1] && taken >= minBelow[i - 1]) {
+        chosen[chosenCount++] = i - 1;
+        mask |= 1ULL << (i - 1);
+        walk(i - 1, taken);
+        mask &= ~(1ULL << (i - 1));
+        --chosenCount;
+    }
+    if (rest <= maxBelow[i - 1] && rest >= minBelow[i - 1]) walk(i - 1, rest);
+}
+
+static void preparePiece(Piece* p, int row, const char* text, long long units, int decimals) {
+    char value[kPieceSize];
+    unitsText(units, decimals, value, sizeof value);
+    if (strlen(text) > kPieceSize - 1) unitsRefuse(text, "too long for the reference");
+    if (format == 'r') p->lineLength = (unsigned char)snprintf(p->line, sizeof p->line, "%d: %s\n", row, value);
+    else p->lineLength = (unsigned char)snprintf(p->line, sizeof p->line, "%s\n", value);
+    const char* quote = format == 'j' ? "\"" : "";
+    const char separator = format == 'j' ? ',' : ';';
+    p->rowLength = (unsigned char)snprintf(p->row, sizeof p->row, "%d%c", row, separator);
+    p->textLength = (unsigned char)snprintf(p->text, sizeof p->text, "%s%s%s%c", quote, text, quote, separator);
+    p->valueLength = (unsigned char)snprintf(p->value, sizeof p->value, "%s%s%s%c", quote, value, quote, separator);
 }
 
 int main(int argc, char** argv) {
@@ -120,40 +150,51 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: listing text|rows|csv|json SUM AMOUNT...\n");
         return 2;
     }
-    format = argv[1];
-    target = strtod(argv[2], NULL);
+    format = argv[1][0];
     n = argc - 3;
-    double possible = 0;
+    long long units[kMaxEntries + 1];
+    const int decimals = readUnits(n + 1, argv + 2, units);
+    target = units[0];
+    long long possible = 0;
+    margin = 256 + 64;
     for (int i = 0; i < n; ++i) {
-        texts[i] = argv[3 + i];
-        amounts[i] = strtod(texts[i], NULL);
-        snprintf(values[i], sizeof values[i], "%.2f", amounts[i]);
+        amounts[i] = units[1 + i];
         possible += amounts[i];
+        preparePiece(&pieces[i], i + 1, argv[3 + i], amounts[i], decimals);
+        margin += pieces[i].lineLength + pieces[i].rowLength + pieces[i].textLength + pieces[i].valueLength + 3;
     }
     for (int i = 0; i < n; ++i) {
         maxBelow[i + 1] = maxBelow[i] + (amounts[i] > 0 ? amounts[i] : 0);
         minBelow[i + 1] = minBelow[i] + (amounts[i] < 0 ? amounts[i] : 0);
     }
-    snprintf(totalText, sizeof totalText, "%.2f", target);
-    if (format[0] == 'c') puts0("match,combination,rows,texts,values,total\n");
-    walk(n, 0);
+    positiveBelow[0] = 1;
+    for (int i = 0; i < n; ++i) positiveBelow[i + 1] = positiveBelow[i] && amounts[i] > 0;
+    unitsText(target, decimals, totalText, sizeof totalText);
+    totalLength = strlen(totalText);
+    char possibleText[kPieceSize];
+    unitsText(possible, decimals, possibleText, sizeof possibleText);
+    buffer = malloc(kBufferSize);
+    if (!buffer) return 2;
+    if (format == 'c') PUTS("match,combination,rows,texts,values,total\n");
+    if (target <= maxBelow[n] && target >= minBelow[n]) walk(n, target);
     long long total = (1LL << n) - 1;
     char line[256];
     const char* status = matches > 0 ? "Success" : "Solution Not Found";
     char combination[64];
     if (matches > 0) snprintf(combination, sizeof combination, "%lld of %lld", total, total);
     else snprintf(combination, sizeof combination, "%lld", total);
-    if (format[0] == 't' || format[0] == 'r') {
-        snprintf(line, sizeof line, "Total: %.2f\nCombination total: %s\nCombination: %s\nStatus: %s\n", possible,
-                 matches > 0 ? totalText : "0", combination, status);
-        puts0(line);
-    } else if (format[0] == 'j') {
-        snprintf(line, sizeof line,
-                 "{\"summary\":true,\"total\":\"%.2f\",\"combination_total\":\"%s\",\"combination\":\"%s\","
-                 "\"status\":\"%s\",\"matches\":%lld}\n",
-                 possible, matches > 0 ? totalText : "0", combination, status, matches);
-        puts0(line);
+    int length = 0;
+    if (format == 't' || format == 'r') {
+        length = snprintf(line, sizeof line, "Total: %s\nCombination total: %s\nCombination: %s\nStatus: %s\n",
+                          possibleText, matches > 0 ? totalText : "0", combination, status);
+    } else if (format == 'j') {
+        length = snprintf(line, sizeof line,
+                          "{\"summary\":true,\"total\":\"%s\",\"combination_total\":\"%s\",\"combination\":\"%s\","
+                          "\"status\":\"%s\",\"matches\":%llu}\n",
+                          possibleText, matches > 0 ? totalText : "0", combination, status, matches);
     }
+    if (used + (size_t)length > kBufferSize) flushOut();
+    PUT(line, (size_t)length);
     flushOut();
     return matches > 0 ? 0 : 1;
 }

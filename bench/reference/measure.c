@@ -1,8 +1,9 @@
 /* Runs one command with its standard streams on /dev/null and prints its
- * wall time in microseconds and its peak resident memory in KiB. A small
+ * wall time in microseconds, its peak resident memory in KiB and its CPU
+ * time (user and system, all its threads) in microseconds. A small
  * program of its own so that the peak it reports is the command's, not that
  * of a large parent (the peak survives exec).
- *   measure COMMAND [ARGUMENT...]   ->   "MICROSECONDS KIB EXIT-STATUS"
+ *   measure COMMAND [ARGUMENT...]   ->   "MICROSECONDS KIB EXIT-STATUS CPU-MICROSECONDS"
  */
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 2;
     clock_gettime(CLOCK_MONOTONIC, &end);
     long long micros = (end.tv_sec - start.tv_sec) * 1000000LL + (end.tv_nsec - start.tv_nsec) / 1000;
-    printf("%lld %ld %d\n", micros, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+                    usage.ru_stime.tv_usec;
+    printf("%lld %ld %d %lld\n", micros, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+           cpu);
     return 0;
 }

@@ -4,26 +4,30 @@
  * linear walk of two pointers, the low half ascending and the high half
  * descending, over the pairs whose total lies within the variance of the
  * sum. Prints the number of matching combinations (the empty one left out).
+ * The texts are read as whole numbers of their smallest decimal (units.h),
+ * so the test is exact, as quorvane-cli's is.
  *   mitm SUM VARIANCE AMOUNT...
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "units.h"
+
 enum { kMaxEntries = 44 };
 
 /* All 2^count subset sums of `amounts`, ascending. */
-static double* sortedSums(const double* amounts, int count) {
+static long long* sortedSums(const long long* amounts, int count) {
     size_t size = (size_t)1 << count;
-    double* sums = malloc(size * sizeof *sums);
-    double* spare = malloc(size * sizeof *spare);
+    long long* sums = malloc(size * sizeof *sums);
+    long long* spare = malloc(size * sizeof *spare);
     if (!sums || !spare) exit(2);
     sums[0] = 0;
     size_t have = 1;
     for (int t = 0; t < count; ++t) {
         size_t i = 0, j = 0, out = 0;
         while (i < have || j < have) {
-            double shifted = j < have ? sums[j] + amounts[t] : 0;
+            long long shifted = j < have ? sums[j] + amounts[t] : 0;
             if (j >= have || (i < have && sums[i] <= shifted)) spare[out++] = sums[i++];
             else { spare[out++] = shifted; ++j; }
         }
@@ -39,15 +43,16 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: mitm SUM VARIANCE AMOUNT...\n");
         return 2;
     }
-    double target = strtod(argv[1], NULL), variance = strtod(argv[2], NULL);
     int n = argc - 3;
-    double amounts[kMaxEntries];
-    for (int i = 0; i < n; ++i) amounts[i] = strtod(argv[3 + i], NULL);
+    long long units[kMaxEntries + 2];
+    readUnits(n + 2, argv + 1, units);
+    long long target = units[0], variance = units[1];
+    const long long* amounts = units + 2;
     int lowCount = n / 2, highCount = n - lowCount;
-    double* low = sortedSums(amounts, lowCount);
-    double* high = sortedSums(amounts + lowCount, highCount);
+    long long* low = sortedSums(amounts, lowCount);
+    long long* high = sortedSums(amounts + lowCount, highCount);
     size_t lowSize = (size_t)1 << lowCount, highSize = (size_t)1 << highCount;
-    double lo = target - (variance > 0 ? variance : 0), hi = target + (variance > 0 ? variance : 0);
+    long long lo = target - (variance > 0 ? variance : 0), hi = target + (variance > 0 ? variance : 0);
     long long matches = 0;
     /* For each high sum, descending, the low sums in [lo - h, hi - h] start
      * at a rank that only moves up. */

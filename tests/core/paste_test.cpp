@@ -364,6 +364,8 @@ TEST_F(Paste, Issue21_FortyRowsFillTheListWithOneSummaryAndNoLimitBox) {
     EXPECT_EQ(window.editText(EditField::Edit1), "");
     std::string expected = "30 of 40 rows added. Not added:";
     for (int i = 31; i <= 40; ++i) expected += "\n\"" + std::to_string(i) + "\" (the list is full)";
+    // Issue 35: the last line says where all of them can be searched.
+    expected += "\nTo search all of them: quorvane-cli --limit=N takes up to N amounts.";
     EXPECT_EQ(PasteSummary(report), expected);
 }
 
@@ -376,7 +378,8 @@ TEST_F(Paste, IntoANearlyFullListLeavesTheEntriesThere) {
     EXPECT_TRUE(window.informations().empty());
     // After the list is full a cell the check refuses keeps its own reason.
     EXPECT_EQ(PasteSummary(report), "2 of 5 rows added. Not added:\n\"0\" (a lone 0)\n"
-                                    "\"300\" (the list is full)\n\"x\" (not a plain number)");
+                                    "\"300\" (the list is full)\n\"x\" (not a plain number)\n"
+                                    "To search all of them: quorvane-cli --limit=N takes up to N amounts.");
 }
 
 TEST_F(Paste, MoreThanTenLeftOutAreCountedAfterTheTenth) {

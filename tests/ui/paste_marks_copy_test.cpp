@@ -137,7 +137,8 @@ TEST_F(Bookkeeping, Issue21_ThirtyFiveLinesStopAtTheLimitWithOneBox) {
     EXPECT_EQ(answerer.seen[0].text, QStringLiteral("30 of 35 rows added. Not added:\n"
                                                     "\"31\" (the list is full)\n\"32\" (the list is full)\n"
                                                     "\"33\" (the list is full)\n\"34\" (the list is full)\n"
-                                                    "\"35\" (the list is full)"));
+                                                    "\"35\" (the list is full)\n"
+                                                    "To search all of them: quorvane-cli --limit=N takes up to N amounts."));
 }
 
 TEST_F(Bookkeeping, OneCellWithItsLineBreakPastesIntoTheField) {

@@ -192,6 +192,7 @@ TEST_F(SpreadsheetPaste, Issue21_FortyRowsIntoAnEmptyListShowOneBox) {
     ASSERT_EQ(answerer.seen.size(), 1U);  // no "Maximum number of items reached" before it
     QString expected = QStringLiteral("30 of 40 rows added. Not added:");
     for (int i = 31; i <= 40; ++i) expected += QStringLiteral("\n\"%1\" (the list is full)").arg(i);
+    expected += QStringLiteral("\nTo search all of them: quorvane-cli --limit=N takes up to N amounts.");
     EXPECT_EQ(answerer.seen[0].text, expected);
     EXPECT_EQ(answerer.seen[0].caption, QStringLiteral("Information"));
     EXPECT_EQ(form->ListBox1->count(), 30);

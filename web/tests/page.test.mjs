@@ -228,7 +228,7 @@ describe("the boxes", () => {
       await typeAmounts(page, row.amounts);
       await typeInto(page, "SumStr", row.sum);
       await page.click("#Run1");
-      assert.deepEqual(await openBox(page), { caption: "Quorvane", text: row.message, icon: "error.svg", buttons: ["MessageBoxOK"] });
+      assert.deepEqual(await openBox(page), { caption: "quorvane", text: row.message, icon: "error.svg", buttons: ["MessageBoxOK"] });
       await page.keyboard.press("Escape");
       await boxClosed(page);
       await runIdle(page);

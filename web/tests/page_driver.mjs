@@ -2,7 +2,7 @@
 // chromium driven by puppeteer-core, a fresh page in its reset state, and
 // the steps the tests share (typing, reading the lists and the boxes).
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -20,17 +20,41 @@ export let address;
 export let browser;
 let profile;
 
-// The page's own file server on 127.0.0.1, on a free port.
-function startServer() {
+// The page's own file server on 127.0.0.1, on a free port, serving `folder`.
+function serve(folder) {
   return new Promise((resolve, reject) => {
-    server = spawn("/usr/bin/python3", [path.join(root, "scripts", "serve_page.py"), site], { stdio: ["ignore", "pipe", "inherit"] });
-    server.on("error", reject);
-    server.stdout.on("data", (chunk) => {
+    const process = spawn("/usr/bin/python3", [path.join(root, "scripts", "serve_page.py"), folder], { stdio: ["ignore", "pipe", "inherit"] });
+    process.on("error", reject);
+    process.stdout.on("data", (chunk) => {
       const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(chunk));
-      if (found) resolve(found[0]);
+      if (found) resolve({ process, address: found[0] });
     });
   });
 }
+async function startServer() {
+  const served = await serve(site);
+  server = served.process;
+  return served.address;
+}
+
+// A copy of the page served without the files named: its address, and
+// `stop` to end the server and remove the copy.
+export async function serveCopyWithout(files) {
+  const copy = mkdtempSync(path.join(tmpdir(), "quorvane-site-"));
+  cpSync(site, copy, { recursive: true });
+  for (const file of files) rmSync(path.join(copy, file), { force: true });
+  const served = await serve(copy);
+  return {
+    address: served.address,
+    stop: () => {
+      served.process.kill();
+      rmSync(copy, { recursive: true, force: true });
+    },
+  };
+}
+
+// The cases the page shares with the window's tests.
+export const sharedCases = JSON.parse(readFileSync(path.join(root, "tests", "cases", "front_ends.json"), "utf8"));
 
 export async function setUp() {
   address = await startServer();
@@ -48,10 +72,17 @@ export async function tearDown() {
   if (profile) rmSync(profile, { recursive: true, force: true });
 }
 
-// A fresh page in its reset state, with every request it makes recorded.
-export async function openPage() {
+// A fresh page in its reset state, with every request it makes recorded;
+// `screen` a viewport of puppeteer's (a phone's: with isMobile and hasTouch),
+// `language` the browser's language (its decimal separator the page's).
+export async function openPage({ screen = { width: 800, height: 600 }, language = null } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600 });
+  await page.setViewport(screen);
+  if (language !== null) {
+    await page.evaluateOnNewDocument((language) => {
+      Object.defineProperty(navigator, "language", { get: () => language });
+    }, language);
+  }
   const requests = [];
   // Network requests only: a data: URL (the marks' pictures) is none.
   page.on("request", (request) => {
@@ -114,14 +145,50 @@ export async function runIdle(page) {
   await page.waitForFunction(() => !window.quorvaneBusy);
 }
 
-// A paste into Edit1 of what a spreadsheet puts on the clipboard as text.
-export async function pasteIntoEdit1(page, pasted) {
-  await page.focus("#Edit1");
-  await page.evaluate((pasted) => {
+// A paste into Edit1 (or another field) of what a spreadsheet puts on the
+// clipboard as text.
+export async function pasteIntoEdit1(page, pasted, field = "Edit1") {
+  await page.focus(`#${field}`);
+  await page.evaluate((pasted, field) => {
     const data = new DataTransfer();
     data.setData("text/plain", pasted);
-    document.getElementById("Edit1").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-  }, pasted);
+    document.getElementById(field).dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, pasted, field);
+}
+
+// The accessibility tree Chromium gives assistive technology, as CDP's
+// Accessibility domain reports it: each node with its role, name,
+// description, value, properties (live, valuetext, ...) and children's ids,
+// found by the DOM id of the element behind it.
+export async function accessibilityTree(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send("Accessibility.getFullAXTree");
+  const ids = await page.evaluate(() => Array.from(document.querySelectorAll("[id]"), (e) => e.id));
+  const byBackendId = new Map();
+  const document_ = await session.send("DOM.getDocument", { depth: -1 });
+  const walk = (node) => {
+    const id = node.attributes ? node.attributes[node.attributes.indexOf("id") + 1] : undefined;
+    if (node.attributes && node.attributes.includes("id") && ids.includes(id)) byBackendId.set(node.backendNodeId, id);
+    (node.children || []).forEach(walk);
+  };
+  walk(document_.root);
+  const tree = new Map(nodes.map((node) => [node.nodeId, node]));
+  const simple = (node) => ({
+    role: node.role && node.role.value,
+    name: node.name ? node.name.value : "",
+    description: node.description ? node.description.value : "",
+    value: node.value ? node.value.value : undefined,
+    properties: Object.fromEntries((node.properties || []).map((p) => [p.name, p.value.value])),
+    children: (node.childIds || []).map((id) => tree.get(id)).filter(Boolean),
+    ignored: node.ignored,
+  });
+  const byId = {};
+  for (const node of nodes) {
+    const id = byBackendId.get(node.backendDOMNodeId);
+    if (id) byId[id] = simple(node);
+  }
+  await session.detach();
+  return { byId, simple };
 }
 
 // The box "Paste" once it is open: its caption, question, lines, the line
