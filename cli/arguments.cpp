@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cli/row_columns.h"
+#include "engine/long/discount_search.h"
 #include "cli/terminal_text.h"
 #include "cli/threads.h"
 #include "readers/file_kind.h"
@@ -445,6 +446,15 @@ const OptionRow kOptions[] = {
          o.fee = std::string(v);
          return none();
      }},
+    {"--discount", Takes::Value, "--discount=PERCENT",
+     "each amount of a match may instead be paid less\n"
+     "PERCENT, rounded to the cent half up (\"1337.30 -2% 1310.55\");\n"
+     "every reading is listed, the full one first (see below)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--discount\" needs a percentage");
+         o.discount = std::string(v);
+         return none();
+     }},
     {"--jobs", Takes::Nothing, "--jobs",
      "read jobs as JSON Lines on standard input, one result\n"
      "line each (see below)",
@@ -462,6 +472,25 @@ const OptionRow kOptions[] = {
     {"--help", Takes::Nothing, "--help, -h", "show this help and exit", nullptr, Action::Help},
     {"--version", Takes::Nothing, "--version, -V", "show the version and exit", nullptr, Action::Version},
 };
+
+// --discount searches readings by the exact test, for one sum.
+std::optional<std::string> checkDiscount(const CliOptions& o) {
+    if (!engine::discountPercentOf(*o.discount)) {
+        return "--discount " + quotedText(*o.discount) + " is no percentage above 0 and below 100";
+    }
+    if (o.sumsReferenceColumn || o.jobCells.sumReferences) {
+        // A reference's named amounts are searched for by the rest of the sum, in full.
+        return std::string("\"--sums-reference-column\" and \"--discount\" cannot be given together");
+    }
+    if (o.items) return std::string("\"--items\" and \"--discount\" cannot be given together");
+    if (o.nearest) return std::string("\"--nearest\" and \"--discount\" cannot be given together");
+    if (o.fee) return std::string("\"--fee\" and \"--discount\" cannot be given together");
+    if (o.binaryOnly) {
+        // A discounted amount is a rounded decimal: the 48-bit test has no reading of it.
+        return std::string("\"--binary-only\" and \"--discount\" cannot be given together");
+    }
+    return std::nullopt;
+}
 
 // Several sums, and the jobs: what they exclude and need.
 std::optional<std::string> checkStatement(const CliOptions& o) {
@@ -484,6 +513,9 @@ std::optional<std::string> checkStatement(const CliOptions& o) {
     if (!o.sums.empty() && o.sumsInput) return std::string("\"--sums\" and \"--sums-input\" cannot be given together");
     if (!o.sums.empty() && o.sumsColumn && !o.sumsInput) {
         return std::string("\"--sums\" and \"--sums-column\" cannot be given together");
+    }
+    if (o.discount) {
+        if (auto refused = checkDiscount(o)) return refused;
     }
     if (o.statement()) {
         if (o.sum) return std::string("\"--sum\" and several sums cannot be given together");
@@ -815,13 +847,23 @@ std::string helpText() {
            "amounts it may take. The columns are read from a spreadsheet or a bank\n"
            "statement (its date, reference, name, id) as from a CSV text.\n"
            "\n"
+           "With --discount=2 each amount of a match may be paid 2% less, rounded half\n"
+           "up to the cent (a credit note's mirror image): each matching reading is\n"
+           "listed (\"1337.30 -2% 1310.55\"), by the exact test, the combinations in the\n"
+           "search's order and of each the reading without discount first, then the\n"
+           "discounted amounts' set as a combination number, smallest first. --max and\n"
+           "--count count readings (--count up to 40 amounts). With several sums each\n"
+           "sum weighs the combinations some reading of which matches it, shown with\n"
+           "the first such reading. Not with --nearest, --fee, --items, --binary-only\n"
+           "or --sums-reference-column.\n"
+           "\n"
            "With --jobs each line of standard input is a job, a JSON object such as\n"
            "{\"amounts\": [\"10\", \"20\", \"30\"], \"sum\": \"30\", \"max\": 1} (\"sums\": a\n"
            "list; amounts, sums and variance as texts; \"id\", copied; the search\n"
            "options max, limit, nearest, candidates, work, items, records, skip-rows,\n"
            "decimal, and as true or false count, binary-only, clean, skip-invalid;\n"
            "\"labels\", \"groups\", \"dates\" beside the amounts, \"sums\" as objects\n"
-           "{\"sum\", \"label\", \"group\", \"date\", \"reference\"}, group, days, prefer, fee),\n"
+           "{\"sum\", \"label\", \"group\", \"date\", \"reference\"}, group, days, prefer, fee, discount),\n"
            "and each gives one line of JSON: \"job\" (the line), \"exit\", then\n"
            "\"matches\" or \"sums\" and \"summary\" as --format=json writes them, or\n"
            "\"error\" when the job fails: any other key (those naming files, such as\n"
