@@ -124,6 +124,7 @@ struct CliOptions {
     std::optional<std::string> dateFormat;           // --date-format=dmy|mdy|ymd
     std::optional<std::string> prefer;               // --prefer=run|fewest|oldest
     std::optional<std::string> fee;                  // --fee=MAX: a payment short by up to MAX (statement/fee.h)
+    std::optional<std::string> discount;             // --discount=PERCENT: amounts paid less a cash discount
     // A job's cells given as lists (--jobs only; none on the command line).
     JobCells jobCells;
     // The file --input names; none for standard input (also "--input=-").

@@ -15,6 +15,8 @@
 #include "amount/real48.h"
 #include "amount/text.h"
 #include "cli/amount_feeder.h"
+#include "cli/discount_run.h"
+#include "engine/long/discount_search.h"
 #include "cli/amount_subject.h"
 #include "cli/arguments.h"
 #include "cli/byte_source.h"
@@ -160,6 +162,8 @@ SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& wind
 
 // Past 40 amounts: the search over reachable totals (cli/long_run.h). The
 // command's interrupt guard covers it; the walk stops between matches.
+int finishedLong(const LongResult& result, const Streams& io, Messages& messages);
+
 int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
                   const AmountFeeder& added, const Streams& io, Messages& messages) {
     const LongRun run{options, window, writer, io.out, runKindOf(options),
@@ -168,7 +172,10 @@ int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter
     // Nothing may wait to be written while a signal can end the process at once.
     io.out.flush();
     io.err.flush();
-    const LongResult result = runLong(run);
+    return finishedLong(runLong(run), io, messages);
+}
+
+int finishedLong(const LongResult& result, const Streams& io, Messages& messages) {
     if (int signal = signalOf(io)) return messages.interrupted(signal);
     if (!io.out) return messages.writeFailure();
     for (const std::string& m : result.notices) messages.say(m);
@@ -182,6 +189,17 @@ int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter
     return result.found ? kExitMatch : kExitNoMatch;
 }
 
+// --discount: the readings' search (cli/discount_run.h), at any length.
+int reconcileDiscount(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
+                      const AmountFeeder& added, const Streams& io, Messages& messages) {
+    const LongRun run{options, window, writer, io.out, runKindOf(options),
+                      [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
+                      [&] { return signalOf(io) != 0; }, io.catchSignals};
+    io.out.flush();
+    io.err.flush();
+    return finishedLong(runDiscount(run), io, messages);
+}
+
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
     ProgressLine progress(io.err, io.errIsTerminal);
     Messages messages(io, progress);
@@ -193,6 +211,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
     const bool labels = options.labelColumn || options.jobCells.labels;
     writer->showLabels(labels);
     const bool perMatch = labels || options.fee.has_value();
+    if (options.discount) writer->showDiscount(*options.discount);
     AmountFeeder feeder(state, window, options, messages);
     // The plain text is the result list's lines as they come; every other
     // form, and the text with labels, is written from the whole match,
@@ -234,6 +253,7 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
             messages.say(feeder.nothingReadMessage());
             return kExitFailure;
         }
+        if (options.discount) return reconcileDiscount(options, window, *writer, feeder, io, messages);
         if (takesLongSearch(window.numbersCount())) {
             return reconcileLong(options, window, *writer, feeder, io, messages);
         }
@@ -314,8 +334,14 @@ StatementShown withRowCells(StatementRequest& request, const AmountFeeder& feede
     request.narrowing = narrowingOf(options);
     request.preference = preferenceOf(options);
     request.fee = options.fee;
+    std::string percent;
+    if (options.discount) {
+        if (auto exact = engine::discountPercentOf(*options.discount)) request.discount = StatementRequest::Discount{*exact};
+        percent = *options.discount;
+        if (!percent.empty() && percent.back() == '%') percent.pop_back();
+    }
     return {options.labelColumn || options.jobCells.labels, options.sumsLabelColumn || options.jobCells.sumLabels,
-            options.fee.has_value()};
+            options.fee.has_value(), percent};
 }
 
 int reconcileStatement(const CliOptions& options, ReconcileState& state, const Streams& io) {

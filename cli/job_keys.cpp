@@ -43,6 +43,7 @@ constexpr std::array kJobKeys{
     JobKey{"sum_reference", Takes::Cells}, JobKey{"group", Takes::Text},
     JobKey{"days", Takes::Whole},        JobKey{"date-format", Takes::Text},
     JobKey{"prefer", Takes::Text},       JobKey{"fee", Takes::Text},
+    JobKey{"discount", Takes::Text},
 };
 
 const JobKey* jobKeyNamed(const std::string& name) {

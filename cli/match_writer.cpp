@@ -134,6 +134,7 @@ public:
         for (const MatchEntry& e : match.entries) {
             if (rows_) out << e.row << ": ";
             out << e.value;
+            if (!e.discounted.empty()) out << " -" << discountPercent() << "% " << e.discounted;
             if (labels() && !e.label.empty()) out << "  " << e.label;
             out << '\n';
         }
@@ -227,6 +228,17 @@ std::string joined(const std::vector<MatchEntry>& entries, Each each) {
     return all;
 }
 
+// --discount: the rows of the amounts taken discounted, joined by ";".
+std::string discountedRows(const std::vector<MatchEntry>& entries) {
+    std::string rows;
+    for (const MatchEntry& e : entries) {
+        if (e.discounted.empty()) continue;
+        if (!rows.empty()) rows += ';';
+        rows += std::to_string(e.row);
+    }
+    return rows;
+}
+
 std::string csvRecord(const std::vector<std::string>& fields) {
     std::string record;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -252,6 +264,7 @@ public:
         if (labels()) fields.push_back(joined(m.entries, [](const MatchEntry& e) { return e.label; }));
         fields.push_back(machineNumber(m.total));
         if (fee()) fields.push_back(machineNumber(feeOf(m.entries).value_or("")));
+        if (discount()) fields.push_back(discountedRows(m.entries));
         if (kind_ == RunKind::Nearest) {
             fields.push_back(machineNumber(m.difference.value_or("")));
             fields.push_back(m.matches ? (*m.matches ? "yes" : "no") : "");
@@ -316,7 +329,7 @@ private:
             return;
         case RunKind::Search:
             out << "match,combination,rows,texts,values," << (labels() ? "labels," : "") << "total"
-                << (fee() ? ",fee" : "") << "\n";
+                << (fee() ? ",fee" : "") << (discount() ? ",discounted" : "") << "\n";
             return;
         }
     }
@@ -380,6 +393,13 @@ public:
         if (fee()) {
             const std::optional<std::string> shortfall = feeOf(m.entries);
             line["fee"] = shortfall ? Json(machineNumber(*shortfall)) : Json(nullptr);
+        }
+        if (discount()) {
+            Json discounted = Json::array();
+            for (const MatchEntry& e : m.entries) {
+                if (!e.discounted.empty()) discounted.push_back(e.row);
+            }
+            line["discounted"] = discounted;
         }
         if (m.difference) line["difference"] = machineNumber(*m.difference);
         if (m.matches) line["matches"] = *m.matches;

@@ -23,6 +23,7 @@ struct MatchEntry {
     std::string value;
     std::string label{};  // --label-column's cell, "" without
     std::string listed{};  // the text as listed (after --clean), for --fee
+    std::string discounted{};  // --discount: the value paid less the discount, "" when paid in full
 };
 
 struct Match {
@@ -85,10 +86,20 @@ public:
     // (nothing where there is none), a "fee" field after "total" in csv,
     // a "fee" member after "total" in json (null where there is none).
     void showFee(std::string sum) { feeSum_ = std::move(sum); }
+    // --discount=PERCENT: each discounted amount is marked after its value
+    // in text ("1337.30 -2% 1310.55"); csv has a "discounted" field after
+    // "total" (the discounted amounts' rows joined by ";"), json a
+    // "discounted" member after "total" (their rows).
+    void showDiscount(std::string percent) {
+        if (!percent.empty() && percent.back() == '%') percent.pop_back();
+        discount_ = std::move(percent);
+    }
 
 protected:
     bool labels() const { return labels_; }
     bool fee() const { return feeSum_.has_value(); }
+    bool discount() const { return discount_.has_value(); }
+    const std::string& discountPercent() const { return *discount_; }
     // The fee of the entries of these slots, or of these entries.
     std::optional<std::string> feeOfSlots(const std::vector<std::size_t>& slots) const;
     std::optional<std::string> feeOf(const std::vector<MatchEntry>& entries) const;
@@ -103,6 +114,7 @@ private:
     std::vector<MatchEntry> entries_;
     bool labels_ = false;
     std::optional<std::string> feeSum_;
+    std::optional<std::string> discount_;
 };
 
 // text: each value on a line ("12: 1608.49" with rows), then "-----"; the

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "cli/option_table.h"
+#include "cli/terminal_text.h"
+#include "engine/long/discount_search.h"
 
 namespace quorvane::cli::options {
 namespace {
@@ -170,11 +172,43 @@ const OptionRow kRows[] = {
          o.fee = std::string(v);
          return none();
      }},
+    {"--discount", Takes::Value, "--discount=PERCENT",
+     "each amount of a match may instead be paid less\n"
+     "PERCENT, rounded to the cent half up (\"1337.30 -2% 1310.55\");\n"
+     "every reading is listed, the full one first (see below)",
+     [](CliOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("\"--discount\" needs a percentage");
+         o.discount = std::string(v);
+         return none();
+     }},
 };
 
 }  // namespace
 
 std::span<const OptionRow> statementOptions() { return kRows; }
+
+namespace {
+
+// --discount searches readings by the exact test, for one sum.
+std::optional<std::string> checkDiscount(const CliOptions& o) {
+    if (!engine::discountPercentOf(*o.discount)) {
+        return "--discount " + quotedText(*o.discount) + " is no percentage above 0 and below 100";
+    }
+    if (o.sumsReferenceColumn || o.jobCells.sumReferences) {
+        // A reference's named amounts are searched for by the rest of the sum, in full.
+        return std::string("\"--sums-reference-column\" and \"--discount\" cannot be given together");
+    }
+    if (o.items) return std::string("\"--items\" and \"--discount\" cannot be given together");
+    if (o.nearest) return std::string("\"--nearest\" and \"--discount\" cannot be given together");
+    if (o.fee) return std::string("\"--fee\" and \"--discount\" cannot be given together");
+    if (o.binaryOnly) {
+        // A discounted amount is a rounded decimal: the 48-bit test has no reading of it.
+        return std::string("\"--binary-only\" and \"--discount\" cannot be given together");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 // Several sums, and the jobs: what they exclude and need.
 std::optional<std::string> checkStatement(const CliOptions& o) {
@@ -197,6 +231,9 @@ std::optional<std::string> checkStatement(const CliOptions& o) {
     if (!o.sums.empty() && o.sumsInput) return std::string("\"--sums\" and \"--sums-input\" cannot be given together");
     if (!o.sums.empty() && o.sumsColumn && !o.sumsInput) {
         return std::string("\"--sums\" and \"--sums-column\" cannot be given together");
+    }
+    if (o.discount) {
+        if (auto refused = checkDiscount(o)) return refused;
     }
     if (o.statement()) {
         if (o.sum) return std::string("\"--sum\" and several sums cannot be given together");

@@ -18,6 +18,7 @@
 #include "cli/messages.h"
 #include "cli/text_sniffer.h"
 #include "statement/assignment.h"
+#include "statement/discount_candidates.h"
 #include "statement/fee.h"
 #include "statement/full_assignment.h"
 #include "statement/scoped_candidates.h"
@@ -72,6 +73,26 @@ StatementSum sumOutcome(const StatementRequest& request, const statement::Assign
     }
     for (int t : outcome.collidesWith) sum.collidesWith.push_back(t + 1);
     return sum;
+}
+
+// The discounted amounts of a sum's match and of its alternative marked,
+// and the match's total the reading's exact one.
+void markDiscounts(StatementSum& sum, const statement::DiscountCandidates& discounts,
+                   const statement::SumOutcome& outcome, int s) {
+    const auto mark = [&](std::vector<StatementAmount>& amounts, const statement::Combination& combination) {
+        const std::vector<int> discounted = discounts.discountedOf(s, combination);
+        for (std::size_t i = 0, next = 0; i < combination.size() && i < amounts.size(); ++i) {
+            if (next < discounted.size() && discounted[next] == combination[i]) {
+                amounts[i].discounted = discounts.discountedValueOf(combination[i]);
+                ++next;
+            }
+        }
+    };
+    if (outcome.candidate >= 0) {
+        mark(sum.amounts, outcome.combination);
+        sum.total = discounts.totalOf(s, outcome.combination);
+    }
+    if (outcome.alternative) mark(sum.alternative, outcome.alternativeCombination);
 }
 
 }  // namespace
@@ -389,13 +410,18 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     }
     std::vector<statement::SumScope> scopes;
     if (narrows(request.narrowing)) scopes = statement::scopesOf(request.amountFacts, request.sumFacts, request.narrowing);
+    // --discount: each sum's readings (statement/discount_candidates.h) in place of the search's matches.
+    std::optional<statement::DiscountCandidates> discounts;
+    if (request.discount) {
+        discounts.emplace(input.amounts, input.sums, input.variance, request.discount->percent, scopes, request.stop);
+    }
     // Where every sum takes the whole list (nothing narrows them) of up to 40
     // amounts, the sums are searched side by side, each thread with a source
     // of its own over the same input (statement/parallel_candidates.h); past
     // 40 the sums share rows worked out as they are walked, and a narrowed
     // statement's sums share sources of their parts: one thread.
     std::vector<statement::SumCandidates> searched;
-    const bool sideBySide = scopes.empty() && request.threads > 1 &&
+    const bool sideBySide = !discounts && scopes.empty() && request.threads > 1 &&
                             request.amounts.size() <= static_cast<std::size_t>(engine::kSplitEntryLimit);
     if (sideBySide) {
         searched = statement::candidatesOfEverySum(
@@ -403,6 +429,12 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
             request.candidates, request.threads);
     }
     statement::ScopedCandidates source(std::move(input), std::move(scopes), request.stop, testsOf(request));
+    const auto firstOf = [&](int s, std::int64_t most) {
+        return discounts ? discounts->candidates(s, most) : source.candidates(s, most);
+    };
+    const auto freeOf = [&](int s, const std::vector<bool>& taken, std::int64_t most) {
+        return discounts ? discounts->freeCandidates(s, taken, most) : source.freeCandidates(s, taken, most);
+    };
     std::vector<statement::AmountFacts> facts = request.amountFacts;
     facts.resize(request.amounts.size());
 
@@ -411,7 +443,7 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     std::vector<bool> complete;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
         std::vector<statement::Combination> found = searchOfSum(request, s, say, [&] {
-            if (!sideBySide) return source.candidates(static_cast<int>(s), request.candidates);
+            if (!sideBySide) return firstOf(static_cast<int>(s), request.candidates);
             if (searched[s].error) std::rethrow_exception(searched[s].error);
             return std::move(searched[s].candidates);
         });
@@ -421,7 +453,7 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     }
     const statement::FreeSearch free = [&](int s, const std::vector<bool>& taken) {
         std::vector<statement::Combination> found = searchOfSum(
-            request, static_cast<std::size_t>(s), say, [&] { return source.freeCandidates(s, taken, kFreeMatches); });
+            request, static_cast<std::size_t>(s), say, [&] { return freeOf(s, taken, kFreeMatches); });
         const bool byRun = request.preference == statement::Preference::Run;
         statement::reorder(found, byRun ? statement::Preference::Fewest : request.preference, facts);
         return found;
@@ -432,6 +464,7 @@ StatementResult runStatement(const StatementRequest& request, const std::functio
     StatementResult result;
     for (std::size_t s = 0; s < request.sums.size(); ++s) {
         result.sums.push_back(sumOutcome(request, assignment, s, statement.candidates[s].size()));
+        if (discounts) markDiscounts(result.sums.back(), *discounts, assignment.sums[s], static_cast<int>(s));
         result.sums.back().notices = source.notices(static_cast<int>(s));
     }
     result.summary.sums = static_cast<int>(request.sums.size());

@@ -3,6 +3,7 @@
 // column; each sum's candidates from the search run, the best assignment,
 // and what is written of it.
 
+#include "amount/exact_decimal.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -118,6 +119,11 @@ struct StatementRequest {
     statement::Narrowing narrowing;
     statement::Preference preference = statement::Preference::Run;
     std::optional<std::string> fee;  // --fee: each sum may fall short of its amounts by up to this
+    // --discount: each amount may be paid less this percentage (statement/discount_candidates.h).
+    struct Discount {
+        ExactDecimal percent;
+    };
+    std::optional<Discount> discount;
 };
 
 struct StatementResult {

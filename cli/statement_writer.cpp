@@ -9,23 +9,26 @@
 namespace quorvane::cli {
 namespace {
 
-void writeAmounts(std::ostream& out, bool rows, const std::vector<StatementAmount>& amounts) {
+void writeAmounts(std::ostream& out, bool rows, const std::vector<StatementAmount>& amounts,
+                  const std::string& percent) {
     for (const StatementAmount& a : amounts) {
         if (rows) out << a.row << ": ";
         out << a.value;
+        if (!a.discounted.empty()) out << " -" << percent << "% " << a.discounted;
         if (!a.label.empty()) out << "  " << a.label;
         out << '\n';
     }
 }
 
-void writeText(std::ostream& out, bool rows, const std::vector<StatementSum>& sums, const StatementSummary& summary) {
+void writeText(std::ostream& out, bool rows, const std::vector<StatementSum>& sums, const StatementSummary& summary,
+               const std::string& percent) {
     for (const StatementSum& s : sums) {
         out << "Sum " << s.number;
         if (rows) out << " (row " << s.row << ")";
         out << ": " << s.text;
         if (!s.label.empty()) out << "  " << s.label;
         out << '\n';
-        writeAmounts(out, rows, s.amounts);
+        writeAmounts(out, rows, s.amounts, percent);
         if (s.fee) out << "Fee: " << *s.fee << '\n';
         out << "Status: " << s.status << '\n';
         if (!s.collidesWith.empty()) {
@@ -35,13 +38,13 @@ void writeText(std::ostream& out, bool rows, const std::vector<StatementSum>& su
         }
         if (s.hasAlternative) {
             out << (s.alternative.empty() ? "Alternative: none\n" : "Alternative:\n");
-            writeAmounts(out, rows, s.alternative);
+            writeAmounts(out, rows, s.alternative, percent);
         }
         for (const std::string& notice : s.notices) out << "Note: " << notice << '\n';
         out << "-----\n";
     }
     out << "Unused:\n";
-    writeAmounts(out, rows, summary.unused);
+    writeAmounts(out, rows, summary.unused, percent);
     out << "-----\n"
         << "Sums matched: " << summary.matched << " of " << summary.sums << '\n'
         << "Assignment: " << (summary.proven ? "best" : "best found") << '\n';
@@ -64,9 +67,19 @@ std::string joined(const List& list, Each each) {
     return all;
 }
 
+// --discount: the rows of the amounts taken discounted.
+std::vector<long> discountedOf(const std::vector<StatementAmount>& amounts) {
+    std::vector<long> rows;
+    for (const StatementAmount& a : amounts) {
+        if (!a.discounted.empty()) rows.push_back(a.row);
+    }
+    return rows;
+}
+
 void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums, StatementShown shown) {
     out << "number,sum," << (shown.sumLabels ? "sum_label," : "") << "sum_row,status,rows,texts,values,"
-        << (shown.labels ? "labels," : "") << "total," << (shown.fee ? "fee," : "") << "collides_with,candidates\n";
+        << (shown.labels ? "labels," : "") << "total," << (shown.fee ? "fee," : "")
+        << (shown.discount.empty() ? "" : "discounted,") << "collides_with,candidates\n";
     for (const StatementSum& s : sums) {
         std::vector<std::string> fields = {std::to_string(s.number), s.text};
         if (shown.sumLabels) fields.push_back(s.label);
@@ -80,6 +93,7 @@ void writeCsv(std::ostream& out, const std::vector<StatementSum>& sums, Statemen
         if (shown.labels) fields.push_back(joined(s.amounts, [](const StatementAmount& a) { return a.label; }));
         fields.push_back(machineNumber(s.total));
         if (shown.fee) fields.push_back(machineNumber(s.fee.value_or("")));
+        if (!shown.discount.empty()) fields.push_back(joined(discountedOf(s.amounts), [](long row) { return std::to_string(row); }));
         fields.insert(fields.end(), {
             joined(s.collidesWith, [](int n) { return std::to_string(n); }),
             std::to_string(s.candidates),
@@ -130,6 +144,7 @@ void writeJson(std::ostream& out, const std::vector<StatementSum>& sums, const S
         if (shown.labels) line["labels"] = lists.labels;
         line["total"] = machineNumber(s.total);
         if (shown.fee) line["fee"] = s.fee ? Json(machineNumber(*s.fee)) : Json(nullptr);
+        if (!shown.discount.empty()) line["discounted"] = discountedOf(s.amounts);
         line["collides_with"] = s.collidesWith;
         line["candidates"] = s.candidates;
         if (s.hasAlternative) line["alternative"] = alternativeOf(s, shown);
@@ -154,7 +169,7 @@ void writeStatement(std::ostream& out, OutputFormat format, bool rows, const std
     case OutputFormat::Json: writeJson(out, sums, summary, shown); return;
     case OutputFormat::Text: break;
     }
-    writeText(out, rows, sums, summary);
+    writeText(out, rows, sums, summary, shown.discount);
 }
 
 }  // namespace quorvane::cli

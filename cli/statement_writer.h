@@ -19,6 +19,7 @@ struct StatementAmount {
     long row = 0;
     std::string text;
     std::string value;
+    std::string discounted{};  // --discount: the value paid less the discount, "" when paid in full
     std::string label{};  // --label-column's cell, "" without
 };
 
@@ -46,6 +47,10 @@ struct StatementShown {
     bool labels = false;
     bool sumLabels = false;
     bool fee = false;  // --fee: "Fee: " lines, a csv "fee" field after "total", json "fee"
+    // --discount=PERCENT ("2", without "%"; "" without): a discounted amount
+    // marked in text ("1337.30 -2% 1310.55"), a csv "discounted" field after
+    // "total" (rows joined by ";"), json "discounted" (rows).
+    std::string discount{};
 };
 
 struct StatementSummary {

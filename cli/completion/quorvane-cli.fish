@@ -59,6 +59,7 @@ for column in label-column group-column date-column sums-label-column sums-group
     complete -c quorvane-cli -l $column -x -a '(__quorvane_cli_columns)'
 end
 complete -c quorvane-cli -l prefer -x -a 'run fewest oldest'
+complete -c quorvane-cli -l discount -x -d 'a cash discount in percent'
 complete -c quorvane-cli -l date-format -x -a 'dmy mdy ymd'
 complete -c quorvane-cli -s h -d 'show the help and exit'
 complete -c quorvane-cli -s V -d 'show the version and exit'
