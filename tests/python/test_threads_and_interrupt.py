@@ -71,7 +71,9 @@ def test_the_second_match_follows_the_first():
 ], ids=["whole_job", "lazy_find", "statement"])
 def test_sigint_from_a_thread_stops_the_search(call):
     before = settled_threads()
-    timer = interrupt_soon()
+    # Soon: the whole job ends at its result's 64 MiB bound after about a
+    # quarter of a second, which a later signal on a loaded machine misses.
+    timer = interrupt_soon(0.03)
     with pytest.raises(KeyboardInterrupt):
         call()
     timer.join()
