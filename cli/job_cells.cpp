@@ -41,7 +41,9 @@ void sumObjects(const JsonValue& value, JobLists& lists) {
     std::size_t count = 0;
     for (const JsonValue& item : value) {
         ++count;
-        for (const auto& [key, member] : item.items()) {
+        for (const auto& member : item.items()) {
+            // A named copy: clang 14 cannot capture a structured binding.
+            const std::string& key = member.key();
             const bool known = key == "sum" || std::any_of(std::begin(members), std::end(members),
                                                            [&](const auto& m) { return key == m.first; });
             if (!known) throw JobError{"\"" + key + "\" is not a member of a sum (sum, label, group, date, reference)"};
