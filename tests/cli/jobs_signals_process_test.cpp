@@ -104,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(Each, Issue31_JobsSignals,
 TEST(Issue31_JobsSignal, InterruptsAListingWithoutEnd) {
     const std::string job = thirtyOnesJob();
     ProgramSetup setup;
-    setup.args = {"--jobs"};
+    // One thread: with a job on every core, each holding its 64 MiB, the
+    // first line waits for the first job among eight, which under the
+    // sanitizers on a busy machine took longer than the test waits.
+    setup.args = {"--jobs", "--threads=1"};
     setup.input = lines(std::vector<std::string>(40, job));
     setup.defaultSignals = {SIGINT};
     setup.whileRunning = [](pid_t pid, const std::string& out) {
