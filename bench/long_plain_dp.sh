@@ -77,10 +77,10 @@ PY
 }
 
 printf '%-8s %-6s %10s %10s %8s | %10s %10s %8s | %s\n' case mode "qv s" "plain s" ratio "qv MiB" "plain MiB" ratio answers
-for spec in "a3 1000 1 1000000 3 172 31 0 first" "a3none 1000 1 1000000 3 172 31 1 exists" \
+for case_line in "a3 1000 1 1000000 3 172 31 0 first" "a3none 1000 1 1000000 3 172 31 1 exists" \
             "wide 1000 1 100000000 2 40 32 0 exists" "c10k 10000 1 10000000 2 20 33 0 first" \
             "c100 100 100 500000 2 50 41 0 count"; do
-  read -r name n lo hi dec picks seed even mode <<< "$spec"
+  read -r name n lo hi dec picks seed even mode <<< "$case_line"
   sum=$(make_list "$n" "$lo" "$hi" "$dec" "$picks" "$seed" "$work/$name.txt" "$even")
   flags=(--limit=10000 --max=1)
   [ "$mode" = count ] && flags=(--limit=10000 --count)
