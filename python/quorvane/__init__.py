@@ -173,13 +173,18 @@ class Match:
     """One match, as quorvane-cli lists it: ``number`` from 1, ``combination``
     the run's combination number (bit i set: amount i + 1 is in it), the
     amounts' ``rows`` from 1 and their ``texts`` as given, their stored
-    ``values`` and the ``total`` as the run adds them (two decimals)."""
+    ``values`` and the ``total`` as the run adds them (two decimals); with
+    the job's ``labels`` each amount's ``labels``, with ``discount`` the
+    ``discounted`` rows, with ``fee`` the shortfall ``fee``."""
     number: int
     combination: int
     rows: Tuple[int, ...]
     texts: Tuple[str, ...]
     values: Tuple[Decimal, ...]
     total: Decimal
+    labels: Tuple[str, ...] = ()
+    discounted: Tuple[int, ...] = ()
+    fee: Optional[Decimal] = None
 
 
 @dataclass(frozen=True)
@@ -193,7 +198,9 @@ class Near(Match):
 def _match(obj: dict, separator: str) -> Match:
     values = tuple(_decimal(v, separator) for v in obj["values"])
     common = dict(combination=int(obj["combination"]), rows=tuple(obj["rows"]), texts=tuple(obj["texts"]),
-                  values=values, total=_decimal(obj["total"], separator))
+                  values=values, total=_decimal(obj["total"], separator), labels=tuple(obj.get("labels", ())),
+                  discounted=tuple(obj.get("discounted", ())),
+                  fee=_decimal(obj["fee"], separator) if "fee" in obj else None)
     if "nearest" in obj:
         return Near(number=obj["nearest"], difference=_decimal(obj["difference"], separator),
                     matches=obj["matches"], **common)
@@ -253,7 +260,7 @@ def _whole(job: dict, texts: list) -> dict:
 def find(amounts: Iterable[Amount], sum: Amount, variance: Amount = "0", *, max: Optional[int] = None,
          items: Union[None, str, Tuple[Optional[int], Optional[int]]] = None, limit: Optional[int] = 10000,
          binary_only: bool = False, decimal: str = ".", clean: bool = False, skip_invalid: bool = False,
-         floats: Optional[str] = None) -> Matches:
+         floats: Optional[str] = None, **options: Any) -> Matches:
     """The matches of ``amounts`` for ``sum`` within ``variance``, lazily, in
     the run's order: the combination of all amounts first, down to the
     first amount alone. As ``quorvane-cli --sum=SUM --variance=VARIANCE``:
@@ -262,7 +269,9 @@ def find(amounts: Iterable[Amount], sum: Amount, variance: Amount = "0", *, max:
     amounts taken (None: 30, as the window), ``binary_only`` matches by the
     48-bit test alone, ``decimal`` is the decimal separator of the texts
     ("." or ","), ``clean`` takes exported money forms ("$1,234.50",
-    "(12.00)"), ``skip_invalid`` leaves out an amount that is no number.
+    "(12.00)"), ``skip_invalid`` leaves out an amount that is no number;
+    any further key of a job by its name, underscores for dashes
+    (``labels=[...]``, ``discount="2"``, ``fee="7.50"``).
 
         >>> m = next(quorvane.find(["10", "20", "30"], "30"))
         >>> m.rows, m.values, m.total
@@ -271,14 +280,14 @@ def find(amounts: Iterable[Amount], sum: Amount, variance: Amount = "0", *, max:
     Raises AmountError, LimitError, OptionError, SumError (at the first
     ``next()``, or where the search meets an overflow)."""
     job, texts = _job(amounts, sum, variance, decimal, floats, max=max, items=items, limit=limit,
-                      binary_only=binary_only, clean=clean, skip_invalid=skip_invalid)
+                      binary_only=binary_only, clean=clean, skip_invalid=skip_invalid, **options)
     return Matches(job, texts, decimal)
 
 
 def count(amounts: Iterable[Amount], sum: Amount, variance: Amount = "0", *,
           items: Union[None, str, Tuple[Optional[int], Optional[int]]] = None, limit: Optional[int] = 10000,
           binary_only: bool = False, decimal: str = ".", clean: bool = False, skip_invalid: bool = False,
-          floats: Optional[str] = None) -> int:
+          floats: Optional[str] = None, **options: Any) -> int:
     """The exact number of matches ``find`` would list without ``max``
     (``quorvane-cli --count``), without listing them.
 
@@ -286,14 +295,14 @@ def count(amounts: Iterable[Amount], sum: Amount, variance: Amount = "0", *,
         2
     """
     job, texts = _job(amounts, sum, variance, decimal, floats, count=True, items=items, limit=limit,
-                      binary_only=binary_only, clean=clean, skip_invalid=skip_invalid)
+                      binary_only=binary_only, clean=clean, skip_invalid=skip_invalid, **options)
     return int(_whole(job, texts)["summary"]["matches"])
 
 
 def nearest(amounts: Iterable[Amount], sum: Amount, n: int, variance: Amount = "0", *,
             items: Union[None, str, Tuple[Optional[int], Optional[int]]] = None, limit: Optional[int] = 10000,
             binary_only: bool = False, decimal: str = ".", clean: bool = False, skip_invalid: bool = False,
-            floats: Optional[str] = None) -> list:
+            floats: Optional[str] = None, **options: Any) -> list:
     """The ``n`` combinations nearest to ``sum``, matching or not, nearest
     first (``quorvane-cli --nearest=N``): a list of Near.
 
@@ -301,7 +310,7 @@ def nearest(amounts: Iterable[Amount], sum: Amount, n: int, variance: Amount = "
         [((1, 2), Decimal('0.00')), ((3,), Decimal('0.01'))]
     """
     job, texts = _job(amounts, sum, variance, decimal, floats, nearest=n, items=items, limit=limit,
-                      binary_only=binary_only, clean=clean, skip_invalid=skip_invalid)
+                      binary_only=binary_only, clean=clean, skip_invalid=skip_invalid, **options)
     return [_match(obj, decimal) for obj in _whole(job, texts)["matches"]]
 
 

@@ -36,6 +36,9 @@ class Match:
     texts: Tuple[str, ...]
     values: Tuple[Decimal, ...]
     total: Decimal
+    labels: Tuple[str, ...]
+    discounted: Tuple[int, ...]
+    fee: Optional[Decimal]
 
 @dataclass(frozen=True)
 class Near(Match):
@@ -68,13 +71,13 @@ class Statement:
 
 def find(amounts: Iterable[Amount], sum: Amount, variance: Amount = ..., *, max: Optional[int] = ...,
          items: Items = ..., limit: Optional[int] = ..., binary_only: bool = ..., decimal: str = ...,
-         clean: bool = ..., skip_invalid: bool = ..., floats: Floats = ...) -> Matches: ...
+         clean: bool = ..., skip_invalid: bool = ..., floats: Floats = ..., **options: Any) -> Matches: ...
 def count(amounts: Iterable[Amount], sum: Amount, variance: Amount = ..., *, items: Items = ...,
           limit: Optional[int] = ..., binary_only: bool = ..., decimal: str = ..., clean: bool = ...,
-          skip_invalid: bool = ..., floats: Floats = ...) -> int: ...
+          skip_invalid: bool = ..., floats: Floats = ..., **options: Any) -> int: ...
 def nearest(amounts: Iterable[Amount], sum: Amount, n: int, variance: Amount = ..., *, items: Items = ...,
             limit: Optional[int] = ..., binary_only: bool = ..., decimal: str = ..., clean: bool = ...,
-            skip_invalid: bool = ..., floats: Floats = ...) -> list[Near]: ...
+            skip_invalid: bool = ..., floats: Floats = ..., **options: Any) -> list[Near]: ...
 def statement(amounts: Iterable[Amount], sums: Iterable[Amount], variance: Amount = ..., *, items: Items = ...,
               limit: Optional[int] = ..., candidates: Optional[int] = ..., work: Optional[int] = ...,
               binary_only: bool = ..., decimal: str = ..., clean: bool = ..., skip_invalid: bool = ...,

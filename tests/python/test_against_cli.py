@@ -29,7 +29,11 @@ FIND_CASES = [
     ("negative_and_ties", ["549755813888", "0.5", "0.5"], "549755813889", "0", {}, []),
     ("twenty_amounts", [str(i) for i in range(1, 21)], "40", "0", {"max": 50}, ["--max=50"]),
     ("long_list", LONG, "1000", "0", {"max": 20}, ["--max=20"]),
+    ("discount", ["1337.30", "618.24", "250.00"], "1928.79", "0", {"discount": "2"}, ["--discount=2"]),
+    ("fee", ["10", "20", "30"], "25", "0", {"fee": "7.50"}, ["--fee=7.50"]),
 ]
+# The options --nearest refuses beside it.
+NOT_WITH_NEAREST = ("discount", "fee")
 
 
 def cli_args(amounts, sum, variance, options, limit="--limit=10000"):
@@ -56,6 +60,8 @@ def test_find_lists_the_commands_matches_in_its_order(amounts, sum, variance, op
 
     assert [m.values for m in found] == [tuple(value(v) for v in l["values"]) for l in listed]
     assert [m.total for m in found] == [value(l["total"]) for l in listed]
+    assert [m.discounted for m in found] == [tuple(l.get("discounted", ())) for l in listed]
+    assert [m.fee for m in found] == [value(l["fee"]) if "fee" in l else None for l in listed]
     summary = dict(lines[-1])
     del summary["summary"]
     assert matches.summary == summary
@@ -74,7 +80,8 @@ def test_count_of_thirty_ones_is_thirty_choose_fifteen():
 
 
 @pytest.mark.parametrize("amounts,sum,variance,options,cli_options",
-                         named([c for c in FIND_CASES if "max" not in c[4] and c[1] is not LONG]))
+                         named([c for c in FIND_CASES if "max" not in c[4] and c[1] is not LONG
+                               and not any(k in c[4] for k in NOT_WITH_NEAREST)]))
 def test_nearest_is_the_commands_nearest(amounts, sum, variance, options, cli_options):
     _, lines = cli_json("--nearest=4", *cli_args(amounts, sum, variance, cli_options))
     separator = options.get("decimal", ".")
@@ -185,3 +192,10 @@ def test_a_statements_further_keys_are_the_jobs(options, keys):
     result = quorvane.statement(amounts, sums, **options)
     assert [r.fields for r in result.sums] == expected["sums"]
     assert result.summary == expected["summary"]
+
+
+def test_find_gives_each_amount_its_label_as_the_job_does():
+    job = {"amounts": ["1337.30", "618.24", "250.00"], "labels": ["INV-1", "INV-2", "INV-3"], "sum": "1955.54"}
+    found = list(quorvane.find(job["amounts"], job["sum"], labels=job["labels"]))
+    listed = quorvane.run_job(job)["matches"]
+    assert [m.labels for m in found] == [tuple(l["labels"]) for l in listed] == [("INV-1", "INV-2")]
