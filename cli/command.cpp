@@ -160,21 +160,6 @@ SearchResult runSearch(RunKind kind, ReconcileState& state, TerminalWindow& wind
     return result;
 }
 
-// Past 40 amounts: the search over reachable totals (cli/long_run.h). The
-// command's interrupt guard covers it; the walk stops between matches.
-int finishedLong(const LongResult& result, const Streams& io, Messages& messages);
-
-int reconcileLong(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
-                  const AmountFeeder& added, const Streams& io, Messages& messages) {
-    const LongRun run{options, window, writer, io.out, runKindOf(options),
-                      [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
-                      [&] { return signalOf(io) != 0; }, io.catchSignals};
-    // Nothing may wait to be written while a signal can end the process at once.
-    io.out.flush();
-    io.err.flush();
-    return finishedLong(runLong(run), io, messages);
-}
-
 int finishedLong(const LongResult& result, const Streams& io, Messages& messages) {
     if (int signal = signalOf(io)) return messages.interrupted(signal);
     if (!io.out) return messages.writeFailure();
@@ -189,15 +174,19 @@ int finishedLong(const LongResult& result, const Streams& io, Messages& messages
     return result.found ? kExitMatch : kExitNoMatch;
 }
 
-// --discount: the readings' search (cli/discount_run.h), at any length.
-int reconcileDiscount(const CliOptions& options, TerminalWindow& window, MatchWriter& writer,
-                      const AmountFeeder& added, const Streams& io, Messages& messages) {
+// The searches quorvane-cli runs beside the window's loop: past 40 amounts
+// over reachable totals (cli/long_run.h), and with --discount over the
+// readings (cli/discount_run.h). The command's interrupt guard covers them;
+// the walks stop between matches.
+int reconcileBeside(LongResult (*search)(const LongRun&), const CliOptions& options, TerminalWindow& window,
+                    MatchWriter& writer, const AmountFeeder& added, const Streams& io, Messages& messages) {
     const LongRun run{options, window, writer, io.out, runKindOf(options),
                       [&](std::size_t slot, std::string value) { return entryAt(added, slot, std::move(value)); },
                       [&] { return signalOf(io) != 0; }, io.catchSignals};
+    // Nothing may wait to be written while a signal can end the process at once.
     io.out.flush();
     io.err.flush();
-    return finishedLong(runDiscount(run), io, messages);
+    return finishedLong(search(run), io, messages);
 }
 
 int reconcile(const CliOptions& options, ReconcileState& state, const Streams& io) {
@@ -253,9 +242,9 @@ int reconcile(const CliOptions& options, ReconcileState& state, const Streams& i
             messages.say(feeder.nothingReadMessage());
             return kExitFailure;
         }
-        if (options.discount) return reconcileDiscount(options, window, *writer, feeder, io, messages);
+        if (options.discount) return reconcileBeside(&runDiscount, options, window, *writer, feeder, io, messages);
         if (takesLongSearch(window.numbersCount())) {
-            return reconcileLong(options, window, *writer, feeder, io, messages);
+            return reconcileBeside(&runLong, options, window, *writer, feeder, io, messages);
         }
         state.EntryLimit = std::min(state.EntryLimit, kLongestList);
         std::vector<MatchEntry> entries;

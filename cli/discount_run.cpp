@@ -6,6 +6,7 @@
 
 #include "amount/exact_decimal.h"
 #include "cli/interrupt.h"
+#include "cli/loaded_list.h"
 #include "amount/text.h"
 #include "core/match.h"
 #include "core/search.h"
@@ -22,35 +23,13 @@ struct Loaded {
     engine::DiscountTerms terms;
 };
 
-ExactDecimal exactOf(const std::string& text) {
-    std::optional<ExactDecimal> exact = exactDecimalOf(text);
-    if (!exact) throw ConversionError(text);
-    return *exact;
-}
-
-// As Run loads: the entries top first (each added to the total), then
-// VaryEdit, then SumStr.
+// As Run loads (cli/loaded_list.h), and the terms of the discount search.
 Loaded load(const LongRun& run, const ExactDecimal& percent) {
-    TerminalWindow& window = run.window;
+    LoadedList list = loadList(run.window);
     Loaded loaded;
-    std::vector<ExactDecimal> exact;
-    Real48 total;
-    window.setCaption(Caption::PossTot, formatAmount(total));
-    for (int i = 0; i < window.numbersCount(); ++i) {
-        const std::string text = window.numbersText(i);
-        window.numbersSelect(i);
-        loaded.stored.push_back(parseAmount(text));
-        total = total + loaded.stored.back();
-        window.setCaption(Caption::PossTot, formatAmount(total));
-        exact.push_back(exactOf(text));
-    }
-    loaded.total = formatAmount(total);
-    window.setCaption(Caption::Label4, "");
-    const std::string varianceText = window.editText(EditField::VaryEdit);
-    const std::string sumText = window.editText(EditField::SumStr);
-    (void)parseAmount(varianceText);
-    (void)parseAmount(sumText);
-    loaded.terms = engine::discountTermsOf(exact, exactOf(sumText), exactOf(varianceText), percent);
+    loaded.terms = engine::discountTermsOf(list.exact, list.exactTarget, list.exactVariance, percent);
+    loaded.stored = std::move(list.stored);
+    loaded.total = std::move(list.total);
     return loaded;
 }
 

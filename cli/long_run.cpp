@@ -7,6 +7,7 @@
 #include "amount/exact_decimal.h"
 #include "amount/text.h"
 #include "cli/interrupt.h"
+#include "cli/loaded_list.h"
 #include "core/match.h"
 #include "core/search.h"
 #include "engine/long/long_count.h"
@@ -41,43 +42,19 @@ struct Loaded {
     engine::Problem problem;
 };
 
-ExactDecimal exactOf(const std::string& text) {
-    // parseAmount took the text, and both read the same grammar.
-    std::optional<ExactDecimal> exact = exactDecimalOf(text);
-    if (!exact) throw ConversionError(text);
-    return *exact;
-}
-
-// As Run loads: the entries top first (each added to the total), then
-// VaryEdit, then SumStr.
+// As Run loads (cli/loaded_list.h), and the problem of the long search.
 Loaded load(const LongRun& run) {
-    TerminalWindow& window = run.window;
+    LoadedList list = loadList(run.window);
     Loaded loaded;
-    std::vector<ExactDecimal> exact;
-    Real48 total;
-    window.setCaption(Caption::PossTot, formatAmount(total));
-    for (int i = 0; i < window.numbersCount(); ++i) {
-        const std::string text = window.numbersText(i);
-        window.numbersSelect(i);
-        loaded.stored.push_back(parseAmount(text));
-        total = total + loaded.stored.back();
-        window.setCaption(Caption::PossTot, formatAmount(total));
-        exact.push_back(exactOf(text));
-    }
-    loaded.total = formatAmount(total);
-    window.setCaption(Caption::Label4, "");
-    const std::string varianceText = window.editText(EditField::VaryEdit);
-    const std::string sumText = window.editText(EditField::SumStr);
-    const Real48 variance = parseAmount(varianceText);
-    const Real48 target = parseAmount(sumText);
     engine::Problem& problem = loaded.problem;
-    for (const Real48& value : loaded.stored) problem.entries.push_back(value.toWide());
-    problem.target = target.toWide();
-    problem.variance = variance.toWide();
+    for (const Real48& value : list.stored) problem.entries.push_back(value.toWide());
+    problem.target = list.target.toWide();
+    problem.variance = list.variance.toWide();
     problem.binaryTest = false;
     if (run.options.items) problem.items = {run.options.items->first, run.options.items->second};
-    problem.exact = engine::toCommonUnit(exact, exactOf(sumText),
-                                         exactOf(varianceText));
+    problem.exact = engine::toCommonUnit(list.exact, list.exactTarget, list.exactVariance);
+    loaded.stored = std::move(list.stored);
+    loaded.total = std::move(list.total);
     return loaded;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/byte_source.h"
+#include "tests/cli/fixtures.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/row_name.h"
 
@@ -22,9 +23,8 @@ using quorvane::testing::ProgramRun;
 using quorvane::testing::runProgram;
 using quorvane::testing::summary;
 
-std::string fixture(const std::string& file) { return std::string(QUORVANE_FIXTURES) + "/" + file; }
-// How a message names a fixture.
-std::string shown(const std::string& file) { return quorvane::cli::fileName(fixture(file)); }
+using quorvane::testing::fixture;
+using quorvane::testing::shown;
 
 // A folder of its own for the files a case writes, removed afterwards.
 class Folder {

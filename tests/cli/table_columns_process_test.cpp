@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/byte_source.h"
+#include "tests/cli/fixtures.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/row_name.h"
 
@@ -19,9 +20,8 @@ using quorvane::testing::ProgramRun;
 using quorvane::testing::runProgram;
 using quorvane::testing::summary;
 
-std::string fixture(const std::string& file) { return std::string(QUORVANE_FIXTURES) + "/" + file; }
-// How a message about the amounts' input names a fixture.
-std::string shown(const std::string& file) { return quorvane::cli::fileName(fixture(file)); }
+using quorvane::testing::fixture;
+using quorvane::testing::shown;
 
 struct ColumnsRun {
     std::string name;
