@@ -1,5 +1,7 @@
 #include "amount/exact_decimal.h"
 
+#include "amount/errors.h"
+
 namespace quorvane {
 
 std::string formatExactDecimal(const ExactDecimal& value, std::string_view separator) {
@@ -22,6 +24,12 @@ std::string formatExactDecimal(const ExactDecimal& value, std::string_view separ
     text += separator;
     text += scaled.substr(point);
     return text;
+}
+
+ExactDecimal exactDecimalOrThrow(std::string_view text) {
+    std::optional<ExactDecimal> exact = exactDecimalOf(text);
+    if (!exact) throw ConversionError(std::string(text));
+    return *exact;
 }
 
 }  // namespace quorvane

@@ -37,6 +37,11 @@ struct ExactDecimal {
 //   "1,5", "", "5 5", "1e500" -> nothing
 std::optional<ExactDecimal> exactDecimalOf(std::string_view text);
 
+// The same for a text that must be a number: ConversionError (the text's
+// "'%s' is not a valid floating point value") where the grammar refuses it.
+//   "10.10" -> {"101", -1}        "1,5" -> throws ConversionError
+ExactDecimal exactDecimalOrThrow(std::string_view text);
+
 // The exact value written out in plain decimal with at least two decimals
 // and every decimal the value needs, "." or the separator given: the form a
 // difference between exact totals is shown in.

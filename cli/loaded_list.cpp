@@ -1,21 +1,8 @@
 #include "cli/loaded_list.h"
 
-#include <optional>
-
-#include "amount/errors.h"
 #include "amount/text.h"
 
 namespace quorvane::cli {
-namespace {
-
-// The exact value of a text parseAmount took: both read the same grammar.
-ExactDecimal exactOf(const std::string& text) {
-    std::optional<ExactDecimal> exact = exactDecimalOf(text);
-    if (!exact) throw ConversionError(text);
-    return *exact;
-}
-
-}  // namespace
 
 LoadedList loadList(TerminalWindow& window) {
     LoadedList loaded;
@@ -27,7 +14,7 @@ LoadedList loadList(TerminalWindow& window) {
         loaded.stored.push_back(parseAmount(text));
         total = total + loaded.stored.back();
         window.setCaption(Caption::PossTot, formatAmount(total));
-        loaded.exact.push_back(exactOf(text));
+        loaded.exact.push_back(exactDecimalOrThrow(text));
     }
     loaded.total = formatAmount(total);
     window.setCaption(Caption::Label4, "");
@@ -35,8 +22,8 @@ LoadedList loadList(TerminalWindow& window) {
     const std::string sumText = window.editText(EditField::SumStr);
     loaded.variance = parseAmount(varianceText);
     loaded.target = parseAmount(sumText);
-    loaded.exactVariance = exactOf(varianceText);
-    loaded.exactTarget = exactOf(sumText);
+    loaded.exactVariance = exactDecimalOrThrow(varianceText);
+    loaded.exactTarget = exactDecimalOrThrow(sumText);
     return loaded;
 }
 

@@ -8,22 +8,12 @@
 #include "engine/long/discount_search.h"
 
 namespace quorvane::statement {
-namespace {
-
-ExactDecimal exactOf(const std::string& text) {
-    std::optional<ExactDecimal> exact = exactDecimalOf(text);
-    if (!exact) throw ConversionError(text);
-    return *exact;
-}
-
-}  // namespace
-
 DiscountCandidates::DiscountCandidates(const std::vector<std::string>& amounts, const std::vector<std::string>& sums,
                                        const std::string& variance, const ExactDecimal& percent,
                                        std::vector<SumScope> scopes, StopRequest stop)
-    : variance_(exactOf(variance)), percent_(percent), scopes_(std::move(scopes)), stop_(std::move(stop)) {
-    for (const std::string& text : amounts) amounts_.push_back(exactOf(text));
-    for (const std::string& text : sums) sums_.push_back(exactOf(text));
+    : variance_(exactDecimalOrThrow(variance)), percent_(percent), scopes_(std::move(scopes)), stop_(std::move(stop)) {
+    for (const std::string& text : amounts) amounts_.push_back(exactDecimalOrThrow(text));
+    for (const std::string& text : sums) sums_.push_back(exactDecimalOrThrow(text));
     unit_ = engine::discountUnitOf(amounts_);
 }
 

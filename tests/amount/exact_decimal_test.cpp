@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "amount/errors.h"
 #include "amount/exact_decimal.h"
 #include "amount/text.h"
 
@@ -57,6 +58,16 @@ TEST(ExactDecimalOf, UsesTheDecimalSeparatorInForce) {
     EXPECT_EQ(exactDecimalOf("1,25"), decimal(false, "125", -2));
     EXPECT_EQ(exactDecimalOf("1.25"), std::nullopt);
     setDecimalSeparator(".");
+}
+
+TEST(ExactDecimalOrThrow, GivesTheValueOrTheConversionError) {
+    EXPECT_EQ(exactDecimalOrThrow("10.10"), decimal(false, "101", -1));
+    try {
+        (void)exactDecimalOrThrow("1,5");
+        FAIL() << "\"1,5\" is no number under \".\"";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'1,5' is not a valid floating point value");
+    }
 }
 
 struct FormatCase {
